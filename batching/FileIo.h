@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace batching {
+
+// A file that could not be opened, read, created or written. The message names the file by
+// its full path and gives the system's reason.
+class FileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The text would not fit in a text box.
+class CapacityError : public std::runtime_error {
+  public:
+    CapacityError() : std::runtime_error("Text exceeds memo capacity") {}
+};
+
+// The most text a text box takes, in bytes. Checked before a file is read, so a huge file is
+// refused before memory runs out.
+inline constexpr std::size_t kTextCapacity = std::size_t{512} << 20;
+
+// The path as the user would look for it: relative names are made absolute against the working
+// directory.
+std::string fullPath(const std::string& path);
+
+// Reads the whole file. Throws FileError, or CapacityError past maxBytes.
+std::string readWholeFile(const std::string& path, std::size_t maxBytes = kTextCapacity);
+
+// Writes the bytes to a temporary file in the same folder and renames it over the path only
+// once complete: a failure leaves no partial file, and an existing file stays as it was.
+void writeFileReplacing(const std::string& path, std::string_view bytes);
+
+} // namespace batching

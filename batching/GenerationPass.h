@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "Counters.h"
+#include "LineLists.h"
+
+namespace batching {
+
+inline constexpr const char* kCompletionNotice = "生成完毕";
+
+// Writes the source from ResumeIndex to its end into list files numbered from ListNumber, 999
+// lines each and the rest in the last, then gives the notice once. Counters move only after a
+// write succeeded; a failed write ends the run with its error and the group as it was.
+void runGenerationPass(const SourceLines& source, Group& group, CounterStore& counters,
+                       const std::function<void(std::string_view)>& notice);
+
+} // namespace batching

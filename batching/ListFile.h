@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "LineLists.h"
+
+namespace batching {
+
+inline constexpr std::size_t kGroupSize = 999;
+
+// "0.downlist", "12.downlist": relative, so it lands in the working directory.
+std::string listFileName(std::int64_t listNumber);
+
+// The lines of one list file, held as the file's text: each line followed by CR LF.
+class LineGroup : public Group {
+  public:
+    std::size_t count() const override { return count_; }
+    void add(std::string_view line) override;
+    void clear() override;
+    // UTF-8, every line followed by CR LF.
+    const std::string& text() const { return text_; }
+    // Replaces the group with text in the same form (each line followed by CR LF).
+    void assign(std::string_view text);
+    // Encoded in the ANSI code page, no mark, written whole or not at all.
+    void saveToFile(const std::string& fileName) override;
+
+  private:
+    std::string text_;
+    std::size_t count_ = 0;
+};
+
+} // namespace batching

@@ -1,0 +1,208 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "WindowFixture.h"
+#include "platform/LinkLabel.h"
+#include "platform/PlainTextBox.h"
+#include "platform/Shell.h"
+
+namespace {
+
+std::string memoText(TForm1& form) { return std::string(form.Memo1->utf8View()); }
+
+void dropFile(QWidget* target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+} // namespace
+
+class ImportTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void importDecodesAndCountsLines_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("memo");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF中文\r\nb\r\n") << QByteArray("中文\r\nb\r\n") << "共2条";
+        QTest::newRow("UTF-8 without mark") << QByteArray("中文\nb") << QByteArray("中文\r\nb") << "共2条";
+        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE\x2D\x4E\x0A\x00x\x00", 8) << QByteArray("中\r\nx") << "共2条";
+        QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\x4E\x2D\x00\x0D\x00\x0A", 8) << QByteArray("中\r\n") << "共1条";
+        QTest::newRow("GBK") << QByteArray("\xD6\xD0\xCE\xC4\r\n") << QByteArray("中文\r\n") << "共1条";
+        QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QByteArray("a\r\nb\r\nc\r\n") << "共3条";
+        QTest::newRow("CR only") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n") << "共2条";
+        QTest::newRow("no final break") << QByteArray("a\r\nb") << QByteArray("a\r\nb") << "共2条";
+        QTest::newRow("blank line before the end") << QByteArray("a\r\nb\r\n\r\n") << QByteArray("a\r\nb\r\n\r\n") << "共3条";
+        QTest::newRow("empty") << QByteArray() << QByteArray() << "共0条";
+    }
+    void importDecodesAndCountsLines() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, memo);
+        QFETCH(QString, panel);
+        WindowFixture fixture;
+        fixture.setMemo1("typed by hand\r\n");
+        const QString file = fixture.workDir() + "/links.txt";
+        writeFileBytes(file, bytes);
+        fixture.answerOpenDialog(file);
+
+        fixture.click(fixture.form().Button4);
+
+        QCOMPARE(fixture.openDialogRuns(), 1);
+        QVERIFY(fixture.boxes().isEmpty());
+        QCOMPARE(QByteArray::fromStdString(memoText(fixture.form())), memo);
+        QCOMPARE(fixture.form().StatusPanel0->text(), panel);
+    }
+
+    void cancelChangesNothing() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        fixture.setMemo1(numberedLines(1200));
+        fixture.click(form.Button3);
+        const QString before = QDir::currentPath();
+        fixture.answerOpenDialog(std::nullopt);
+
+        fixture.click(form.Button4);
+
+        QCOMPARE(fixture.openDialogRuns(), 1);
+        QCOMPARE(memoText(form), numberedLines(1200));
+        QVERIFY(form.StatusPanel0->text().isEmpty());
+        QCOMPARE(form.Edit1->text(), QStringLiteral("1"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("999"));
+        QCOMPARE(QDir::currentPath(), before);
+    }
+
+    void failedImportKeepsTextPanelAndCounters_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << "missing.txt" << "No such file or directory";
+        QTest::newRow("directory") << "folder" << "Is a directory";
+        // Unreadable even for root: reading a process's memory at address 0 fails.
+        QTest::newRow("unreadable") << "/proc/self/mem" << "Input/output error";
+    }
+    void failedImportKeepsTextPanelAndCounters() {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QVERIFY(QDir(fixture.workDir()).mkdir("folder"));
+        writeFileBytes(fixture.workDir() + "/first.txt", QByteArray(numberedLines(1200).c_str()));
+        fixture.answerOpenDialog(fixture.workDir() + "/first.txt");
+        fixture.click(form.Button4);
+        fixture.click(form.Button3);
+        QCOMPARE(form.StatusPanel0->text(), QStringLiteral("共1200条"));
+        QCOMPARE(fixture.boxes().size(), 1);
+
+        const QString chosen = QDir(fixture.workDir()).filePath(path);
+        fixture.answerOpenDialog(chosen);
+        fixture.click(form.Button4);
+
+        QCOMPARE(fixture.boxes().size(), 2);
+        const ShownBox& box = fixture.boxes()[1];
+        QCOMPARE(box.kind, MessageKind::Error);
+        QVERIFY2(box.text.contains(chosen) && box.text.contains(reason), qPrintable(box.text));
+        QCOMPARE(memoText(form), numberedLines(1200));
+        QCOMPARE(form.StatusPanel0->text(), QStringLiteral("共1200条"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("1"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("999"));
+    }
+
+    void listFilesLandBesideTheImportedList() {
+        WindowFixture fixture;
+        QVERIFY(QDir(fixture.workDir()).mkpath("lists/today"));
+        const QString folder = fixture.workDir() + "/lists/today";
+        writeFileBytes(folder + "/links.txt", "http://a/1\r\nhttp://a/2\r\n");
+        fixture.answerOpenDialog(folder + "/links.txt");
+
+        fixture.click(fixture.form().Button4);
+        fixture.click(fixture.form().Button3);
+
+        QCOMPARE(QDir::currentPath(), QDir(folder).canonicalPath());
+        QCOMPARE(readFileBytes(folder + "/0.downlist"), QByteArray("http://a/1\r\nhttp://a/2\r\n"));
+        QVERIFY(!QFile::exists(fixture.workDir() + "/0.downlist"));
+    }
+
+    void newListAfterARunIsWrittenWholeUnderNewNumbers() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        writeFileBytes(fixture.workDir() + "/first.txt", QByteArray(numberedLines(2500, "a").c_str()));
+        writeFileBytes(fixture.workDir() + "/second.txt", QByteArray(numberedLines(5000, "b").c_str()));
+        fixture.answerOpenDialog(fixture.workDir() + "/first.txt");
+        fixture.click(form.Button4);
+        fixture.click(form.Button3);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("1998"));
+        const QByteArray lastOfFirstRun = readFileBytes(fixture.workDir() + "/2.downlist");
+
+        fixture.answerOpenDialog(fixture.workDir() + "/second.txt");
+        fixture.click(form.Button4);
+        QCOMPARE(form.StatusPanel0->text(), QStringLiteral("共5000条"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("3"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("0"));
+        fixture.click(form.Button3);
+
+        QCOMPARE(readFileBytes(fixture.workDir() + "/2.downlist"), lastOfFirstRun);
+        QByteArray written;
+        for (int number = 3; number <= 8; ++number)
+            written += readFileBytes(fixture.workDir() + QStringLiteral("/%1.downlist").arg(number));
+        QCOMPARE(written, numberedListFile(0, 5000, "b"));
+        QCOMPARE(readFileBytes(fixture.workDir() + "/8.downlist"), numberedListFile(4995, 5, "b"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("8"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("4995"));
+    }
+
+    void importWithoutAPriorRunKeepsTheListNumber() {
+        WindowFixture fixture;
+        writeFileBytes(fixture.workDir() + "/links.txt", "x\r\n");
+        fixture.answerOpenDialog(fixture.workDir() + "/links.txt");
+        fixture.click(fixture.form().Button4);
+        QCOMPARE(fixture.form().Edit1->text(), QStringLiteral("0"));
+        QCOMPARE(fixture.form().Edit2->text(), QStringLiteral("0"));
+    }
+
+    void droppedFileIsImportedLikeAChosenOne() {
+        WindowFixture fixture;
+        QVERIFY(QDir(fixture.workDir()).mkpath("dropped"));
+        const QString file = fixture.workDir() + "/dropped/links.txt";
+        writeFileBytes(file, "a\nb\n");
+        for (QWidget* target : {static_cast<QWidget*>(fixture.form().Memo1),
+                                static_cast<QWidget*>(&fixture.form())}) {
+            fixture.setMemo1("");
+            dropFile(target, file);
+            QCOMPARE(memoText(fixture.form()), std::string("a\r\nb\r\n"));
+            QCOMPARE(fixture.form().StatusPanel0->text(), QStringLiteral("共2条"));
+            QCOMPARE(QDir::currentPath(), QDir(fixture.workDir() + "/dropped").canonicalPath());
+        }
+        dropFile(fixture.form().Memo1, fixture.workDir() + "/dropped/missing.txt");
+        QCOMPARE(fixture.boxes().size(), 1);
+        QCOMPARE(memoText(fixture.form()), std::string("a\r\nb\r\n"));
+    }
+
+    void webLinksDifferOnlyInTheirHost() {
+        WindowFixture fixture;
+        QStringList opened;
+        const AddressOpener previous =
+            setAddressOpener([&](const QString& address) { opened.append(address); });
+        fixture.click(fixture.form().Button2);
+        fixture.click(fixture.form().Label2);
+        setAddressOpener(previous);
+        QCOMPARE(opened, QStringList({"http://" PELLORAN_UPDATE_HOST "/?qq=Pelloran1.0.20140820",
+                                      "http://" PELLORAN_BLOG_HOST "/?qq=Pelloran1.0.20140820"}));
+        QVERIFY(fixture.boxes().isEmpty());
+    }
+};
+
+QTEST_MAIN(ImportTest)
+#include "ImportTest.moc"

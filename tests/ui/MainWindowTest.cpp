@@ -1,0 +1,142 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "platform/LinkLabel.h"
+#include "platform/PlainTextBox.h"
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void captionJoinsNameAndVersion() {
+        WindowFixture fixture;
+        QCOMPARE(fixture.form().windowTitle(), QStringLiteral("Pelloran1.0.20140820"));
+        QCOMPARE(SoftId, QStringLiteral("Pelloran"));
+        QCOMPARE(SoftName, QStringLiteral("Pelloran"));
+    }
+
+    void firstTabIsNamedAfterTheProgramAndShown() {
+        WindowFixture fixture;
+        QTabWidget* pages = fixture.form().PageControl1;
+        QCOMPARE(pages->count(), 2);
+        QCOMPARE(pages->tabText(0), QStringLiteral("Pelloran"));
+        QCOMPARE(pages->tabText(1), QStringLiteral("关于"));
+        QCOMPARE(pages->currentWidget(), fixture.form().TabSheet1);
+        QVERIFY(fixture.form().Memo1->isVisible());
+    }
+
+    void windowHasAFixedClientAreaWithoutMaximize() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QCOMPARE(form.size(), QSize(730, 508));
+        QCOMPARE(form.minimumSize(), QSize(730, 508));
+        QCOMPARE(form.maximumSize(), QSize(730, 508));
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        form.resize(900, 700);
+        QCOMPARE(form.size(), QSize(730, 508));
+    }
+
+    void hiddenEditsStayHiddenAndCountersAreReadOnly() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        for (QLineEdit* edit : {form.Edit_SoftVer, form.Edit1, form.Edit2})
+            QVERIFY2(!edit->isVisible(), qPrintable(edit->objectName()));
+        QCOMPARE(form.Edit_SoftVer->text(), QStringLiteral("1.0.20140820"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("0"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("0"));
+        QVERIFY(form.Edit1->isReadOnly());
+        QVERIFY(form.Edit2->isReadOnly());
+        form.PageControl1->setCurrentIndex(1);
+        form.PageControl1->setCurrentIndex(0);
+        QVERIFY(!form.Edit1->isVisible());
+    }
+
+    void controlsCarryTheirCaptionsAndPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Button1") << "Button1" << "退出" << QRect(631, 458, 75, 25);
+        QTest::newRow("Button2") << "Button2" << "软件更新" << QRect(541, 458, 75, 25);
+        QTest::newRow("Button3") << "Button3" << "按组(999条)生成下载列表" << QRect(159, 382, 178, 25);
+        QTest::newRow("Button4") << "Button4" << "导入下载列表" << QRect(15, 382, 138, 25);
+        QTest::newRow("Label3") << "Label3"
+                                << "本程序可以将上千上万下载链接按组(999条)快速生成迅雷下载列表."
+                                << QRect(347, 390, 360, 12);
+        QTest::newRow("Label2") << "Label2" << "作者博客" << QRect(19, 464, 78, 12);
+    }
+    void controlsCarryTheirCaptionsAndPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, geometry);
+        WindowFixture fixture;
+        auto* widget = fixture.form().findChild<QWidget*>(name);
+        QVERIFY(widget);
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            QCOMPARE(button->text(), caption);
+        else
+            QCOMPARE(qobject_cast<QLabel*>(widget)->text(), caption);
+        QCOMPARE(widget->geometry(), geometry);
+    }
+
+    void boxesAndPanelsAreLaidOutAsDesigned() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QCOMPARE(form.Memo1->geometry(), QRect(16, 14, 450, 355));
+        QCOMPARE(form.Memo2->geometry(), QRect(472, 14, 248, 355));
+        QCOMPARE(form.Memo1->parentWidget(), form.GroupBox1);
+        QCOMPARE(form.GroupBox1->parentWidget(), form.TabSheet1);
+        QCOMPARE(form.Label1->parentWidget(), form.TabSheet2);
+        QCOMPARE(form.StatusBar1->geometry(), QRect(0, 489, 730, 19));
+        QCOMPARE(form.StatusPanel0->width(), 450);
+        QCOMPARE(form.StatusPanel1->width(), 300);
+        QVERIFY(form.StatusPanel0->text().isEmpty());
+        QVERIFY(!form.StatusPanel1->text().isEmpty());
+        QCOMPARE(form.Label2->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(form.Label1->text(), QStringLiteral("http://" PELLORAN_UPDATE_HOST "/"));
+        QVERIFY(form.GroupBox1->title().isEmpty());
+    }
+
+    void textBoxesArePlainAndKeepWindowsLineEnds() {
+        WindowFixture fixture;
+        for (PlainTextBox* memo : {fixture.form().Memo1, fixture.form().Memo2}) {
+            QCOMPARE(memo->eolMode(), QsciScintilla::EolWindows);
+            QCOMPARE(memo->wrapMode(), QsciScintilla::WrapNone);
+            QVERIFY(!memo->isReadOnly());
+            QVERIFY(!memo->autoIndent());
+            QCOMPARE(memo->lexer(), nullptr);
+            QCOMPARE(memo->marginWidth(0), 0);
+            QCOMPARE(memo->marginWidth(1), 0);
+            QVERIFY(memo->SendScintilla(QsciScintillaBase::SCI_GETPASTECONVERTENDINGS));
+            QVERIFY(memo->utf8View().empty());
+        }
+        // Typing Enter gives CR LF, the form the list files take their lines in.
+        PlainTextBox* memo = fixture.form().Memo1;
+        memo->setFocus();
+        QTest::keyClicks(memo, "a");
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, "b");
+        QCOMPARE(std::string(memo->utf8View()), std::string("a\r\nb"));
+        QCOMPARE(memo->lineCount(), std::size_t{2});
+    }
+
+    void exitButtonClosesTheWindow() {
+        WindowFixture fixture;
+        QVERIFY(fixture.form().isVisible());
+        fixture.click(fixture.form().Button1);
+        QVERIFY(!fixture.form().isVisible());
+        QVERIFY(fixture.boxes().isEmpty());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
+#include <QTest>
+#include <stdexcept>
+
+#include "platform/Application.h"
+#include "platform/MessageBoxes.h"
+#include "platform/PlainTextBox.h"
+#include "platform/Shell.h"
+#include "platform/StyleManager.h"
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+    QList<QPair<MessageKind, QString>> shown_;
+
+  private slots:
+    void init() {
+        shown_.clear();
+        setMessagePresenter([this](MessageKind kind, const QString& title, const QString& text) {
+            QCOMPARE(title, QStringLiteral("Pelloran"));
+            shown_.append({kind, text});
+        });
+    }
+    void cleanup() { setMessagePresenter({}); }
+
+    void errorBoxAddsAPeriodOnlyWhereOneIsMissing_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "Disk full" << "Disk full.";
+        QTest::newRow("period") << "Done." << "Done.";
+        QTest::newRow("bang, below the period") << "Stop!" << "Stop!";
+        QTest::newRow("space, below the period") << "trailing " << "trailing ";
+        QTest::newRow("comma, below the period") << "a," << "a,";
+        QTest::newRow("hyphen, below the period") << "a-" << "a-";
+        QTest::newRow("slash, above the period") << "a/" << "a/.";
+        QTest::newRow("digit") << "error 5" << "error 5.";
+        QTest::newRow("Chinese") << "无法写入" << "无法写入.";
+        QTest::newRow("newline") << "two\nlines\n" << "two\nlines\n";
+    }
+    void errorBoxAddsAPeriodOnlyWhereOneIsMissing() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(errorBoxText(message), shown);
+        ShowErrorBox(message);
+        QCOMPARE(shown_.size(), 1);
+        QCOMPARE(shown_[0].first, MessageKind::Error);
+        QCOMPARE(shown_[0].second, shown);
+    }
+
+    void escapingErrorsReachTheErrorBoxAndTheProgramGoesOn() {
+        TApplication::handle([] { throw std::runtime_error("Cannot create file \"/x/0.downlist\". Read-only file system"); });
+        TApplication::handle([] { throw 42; });
+        bool ranAfterwards = false;
+        TApplication::handle([&] { ranAfterwards = true; });
+        QCOMPARE(shown_.size(), 2);
+        QCOMPARE(shown_[0].second,
+                 QStringLiteral("Cannot create file \"/x/0.downlist\". Read-only file system."));
+        QCOMPARE(shown_[1].second, QStringLiteral("Unknown error."));
+        QVERIFY(ranAfterwards);
+    }
+
+    void noticeIsPlain() {
+        ShowMessage(QStringLiteral("生成完毕"));
+        QCOMPARE(shown_.size(), 1);
+        QCOMPARE(shown_[0].first, MessageKind::Notice);
+        QCOMPARE(shown_[0].second, QStringLiteral("生成完毕"));
+    }
+
+    void rubyGraphiteStyleIsEmbeddedAndColoursTheTextBoxes() {
+        qApp->setStyleSheet(QString());
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Ruby Graphite")));
+        QVERIFY(shown_.isEmpty());
+        QVERIFY(qApp->styleSheet().contains(QStringLiteral("PlainTextBox")));
+        PlainTextBox box;
+        box.ensurePolished();
+        QVERIFY(box.paperColor() != QColor(Qt::white));
+        QCOMPARE(box.paper(), box.paperColor());
+    }
+
+    void missingStyleIsReportedAndTheLookStays() {
+        qApp->setStyleSheet(QStringLiteral("QWidget { color: red; }"));
+        QVERIFY(!TStyleManager::TrySetStyle(QStringLiteral("Ruby Graphite"), true,
+                                            QStringLiteral(":/no-such-folder")));
+        QCOMPARE(shown_.size(), 1);
+        QCOMPARE(shown_[0].first, MessageKind::Error);
+        QCOMPARE(shown_[0].second, QStringLiteral("Style 'Ruby Graphite' not found."));
+        QCOMPARE(qApp->styleSheet(), QStringLiteral("QWidget { color: red; }"));
+        qApp->setStyleSheet(QString());
+    }
+
+    void addressesGoToTheReplaceableOpener() {
+        QStringList opened;
+        const AddressOpener previous =
+            setAddressOpener([&](const QString& address) { opened.append(address); });
+        ShellOpen(QStringLiteral("http://example.com/"));
+        setAddressOpener(previous);
+        QCOMPARE(opened, QStringList({"http://example.com/"}));
+    }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "PlatformTest.moc"

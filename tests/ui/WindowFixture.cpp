@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "platform/OpenDialog.h"
+#include "platform/PlainTextBox.h"
+
+WindowFixture::WindowFixture() : previousDir_(QDir::currentPath()) {
+    QDir::setCurrent(dir_.path());
+    setMessagePresenter([this](MessageKind kind, const QString& title, const QString& text) {
+        boxes_.append({kind, title, text});
+    });
+    TOpenDialog::setRunner([this](QWidget*, const QString&) {
+        ++dialogRuns_;
+        return dialogAnswer_;
+    });
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+}
+
+WindowFixture::~WindowFixture() {
+    form_.reset();
+    TOpenDialog::setRunner({});
+    setMessagePresenter({});
+    QDir::setCurrent(previousDir_);
+}
+
+void WindowFixture::click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+void WindowFixture::setMemo1(const std::string& utf8) { form_->Memo1->setUtf8Text(utf8); }
+
+QByteArray readFileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+}
+
+std::string numberedLines(int count, const std::string& prefix) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += prefix + std::to_string(i) + "\r\n";
+    return text;
+}
+
+QByteArray numberedListFile(int first, int count, const std::string& prefix) {
+    QByteArray bytes;
+    for (int i = first; i < first + count; ++i)
+        bytes += QByteArray::fromStdString(prefix + std::to_string(i) + "\r\n");
+    return bytes;
+}
+
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}

@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Unit1.h"
+#include "platform/MessageBoxes.h"
+
+// Boxes the window shows, captured instead of opened.
+struct ShownBox {
+    MessageKind kind;
+    QString title;
+    QString text;
+};
+
+// A fresh window in a fresh working directory, with message boxes captured and the open dialog
+// answered by the test.
+class WindowFixture {
+  public:
+    WindowFixture();
+    ~WindowFixture();
+
+    TForm1& form() { return *form_; }
+    const QList<ShownBox>& boxes() const { return boxes_; }
+    QString workDir() const { return dir_.path(); }
+
+    // What the open dialog answers next: a file, or nothing for Cancel.
+    void answerOpenDialog(std::optional<QString> fileName) { dialogAnswer_ = std::move(fileName); }
+    int openDialogRuns() const { return dialogRuns_; }
+
+    void click(QWidget* widget);
+    void setMemo1(const std::string& utf8);
+
+  private:
+    QString previousDir_;
+    QTemporaryDir dir_;
+    std::unique_ptr<TForm1> form_;
+    QList<ShownBox> boxes_;
+    std::optional<QString> dialogAnswer_;
+    int dialogRuns_ = 0;
+};
+
+// Test helpers for files.
+QByteArray readFileBytes(const QString& path);
+void writeFileBytes(const QString& path, const QByteArray& bytes);
+// "prefix0\r\nprefix1\r\n..." as the memo holds it.
+std::string numberedLines(int count, const std::string& prefix = "http://example.com/file");
+// The bytes a list file of lines [first, first + count) of numberedLines must have.
+QByteArray numberedListFile(int first, int count, const std::string& prefix = "http://example.com/file");
+QStringList filesIn(const QString& dir);

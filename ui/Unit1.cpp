@@ -1,0 +1,185 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Unit1.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QStatusBar>
+
+#include "FileIo.h"
+#include "GenerationPass.h"
+#include "LineRule.h"
+#include "LinkListDecoder.h"
+#include "platform/Application.h"
+#include "platform/BusyCursor.h"
+#include "platform/MemoGroup.h"
+#include "platform/MessageBoxes.h"
+#include "platform/OpenDialog.h"
+#include "platform/Shell.h"
+#include "ui_Unit1.h"
+
+QString SoftId;
+QString SoftName;
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
+    ui_->setupUi(this);
+    StatusBar1 = ui_->StatusBar1;
+    Button1 = ui_->Button1;
+    Edit_SoftVer = ui_->Edit_SoftVer;
+    Button2 = ui_->Button2;
+    PageControl1 = ui_->PageControl1;
+    TabSheet1 = ui_->TabSheet1;
+    TabSheet2 = ui_->TabSheet2;
+    Label1 = ui_->Label1;
+    GroupBox1 = ui_->GroupBox1;
+    Memo1 = ui_->Memo1;
+    Button3 = ui_->Button3;
+    Memo2 = ui_->Memo2;
+    Edit1 = ui_->Edit1;
+    Edit2 = ui_->Edit2;
+    Button4 = ui_->Button4;
+    Label2 = ui_->Label2;
+    Label3 = ui_->Label3;
+    OpenDialog1 = new TOpenDialog(this);
+    counters_ = std::make_unique<EditCounters>(Edit1, Edit2);
+
+    setUpLook();
+    setUpStatusBar();
+    wireHandlers();
+    FormCreate(this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setUpLook() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(730, 508);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    // 宋体 where it exists; elsewhere the CJK fonts a Linux desktop has.
+    QFont formFont;
+    formFont.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                          QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
+                          QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")});
+    formFont.setPixelSize(12);
+    setFont(formFont);
+    Memo1->setFont(formFont);
+    Memo2->setFont(formFont);
+    QFont addressFont = formFont;
+    addressFont.setPixelSize(19);
+    Label1->setFont(addressFont);
+    Label1->setText(QStringLiteral("http://" PELLORAN_UPDATE_HOST "/"));
+    Label1->adjustSize();
+}
+
+void TForm1::setUpStatusBar() {
+    StatusPanel0 = new QLabel(StatusBar1);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setFixedWidth(450);
+    StatusPanel1 = new QLabel(QStringLiteral("Pelloran 自由软件 · GPL-3.0-or-later · http://" PELLORAN_UPDATE_HOST),
+                              StatusBar1);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setFixedWidth(300);
+    StatusBar1->addWidget(StatusPanel0);
+    StatusBar1->addWidget(StatusPanel1);
+}
+
+void TForm1::wireHandlers() {
+    // The application object shows what a handler raises; the handlers themselves catch nothing.
+    const auto wire = [this](auto* sender, auto signal, void (TForm1::*handler)(QObject*)) {
+        connect(sender, signal, this,
+                [this, sender, handler] { TApplication::handle([&] { (this->*handler)(sender); }); });
+    };
+    wire(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    wire(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    wire(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    wire(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+    wire(Label2, &LinkLabel::clicked, &TForm1::Label2Click);
+    for (PlainTextBox* memo : {Memo1, Memo2})
+        connect(memo, &PlainTextBox::fileDropped, this, [this](const QString& path) {
+            TApplication::handle([&] { ImportFile(path); });
+        });
+}
+
+void TForm1::FormCreate(QObject*) {
+    SoftId = QStringLiteral("Pelloran");
+    SoftName = QStringLiteral("Pelloran");
+    setWindowTitle(SoftName + Edit_SoftVer->text());
+    PageControl1->setTabText(0, SoftName);
+}
+
+void TForm1::Button1Click(QObject*) { close(); }
+
+QString TForm1::webAddress(const char* host) const {
+    return QStringLiteral("http://") + QString::fromUtf8(host) + QStringLiteral("/?qq=") + SoftId +
+           Edit_SoftVer->text();
+}
+
+void TForm1::Button2Click(QObject*) { ShellOpen(webAddress(PELLORAN_UPDATE_HOST)); }
+
+void TForm1::Label2Click(QObject*) { ShellOpen(webAddress(PELLORAN_BLOG_HOST)); }
+
+void TForm1::Button3Click(QObject*) {
+    const batching::TextLines source(Memo1->utf8View());
+    MemoGroup group(Memo2);
+    BusyCursor busy;
+    try {
+        batching::runGenerationPass(source, group, *counters_, [&](std::string_view notice) {
+            group.show();
+            busy.release();
+            ShowMessage(QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size())));
+        });
+    } catch (...) {
+        group.show();
+        throw;
+    }
+    group.show();
+}
+
+void TForm1::Button4Click(QObject*) {
+    if (!OpenDialog1->Execute())
+        return;
+    ImportFile(OpenDialog1->FileName);
+}
+
+void TForm1::ImportFile(const QString& fileName) {
+    // As the open dialog does: the list files then land beside the imported list.
+    QDir::setCurrent(QFileInfo(fileName).absolutePath());
+
+    std::size_t lineCount = 0;
+    {
+        BusyCursor busy;
+        const std::string path = QFile::encodeName(fileName).toStdString();
+        const std::string text = batching::decodeLinkList(batching::readWholeFile(path));
+        if (text.size() > batching::kTextCapacity)
+            throw batching::CapacityError();
+        lineCount = batching::countLines(text);
+        Memo1->setUtf8Text(text);
+    }
+    StatusPanel0->setText(QStringLiteral("共%1条").arg(lineCount));
+    batching::applySourceReplaced(*counters_);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedLocalFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!droppedLocalFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = droppedLocalFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    TApplication::handle([&] { ImportFile(path); });
+}

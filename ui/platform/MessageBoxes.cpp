@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MessageBoxes.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <utility>
+
+#include "ApplicationTitle.h"
+
+namespace {
+
+MessagePresenter& currentPresenter() {
+    static MessagePresenter presenter;
+    return presenter;
+}
+
+void showModalBox(MessageKind kind, const QString& title, const QString& text) {
+    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    title, text, QMessageBox::Ok);
+    box.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = box.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        box.move(frame.topLeft());
+    }
+    box.exec();
+}
+
+void present(MessageKind kind, const QString& text) {
+    const MessagePresenter& presenter = currentPresenter();
+    if (presenter)
+        presenter(kind, applicationTitle(), text);
+    else
+        showModalBox(kind, applicationTitle(), text);
+}
+
+} // namespace
+
+MessagePresenter setMessagePresenter(MessagePresenter presenter) {
+    return std::exchange(currentPresenter(), std::move(presenter));
+}
+
+void ShowMessage(const QString& text) { present(MessageKind::Notice, text); }
+
+void ShowErrorBox(const QString& message) { present(MessageKind::Error, errorBoxText(message)); }
+
+QString errorBoxText(const QString& message) {
+    if (message.isEmpty() || message.back() <= QChar(u'.'))
+        return message;
+    return message + u'.';
+}

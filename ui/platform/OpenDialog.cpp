@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "OpenDialog.h"
+
+#include <QFileDialog>
+#include <utility>
+
+namespace {
+
+std::optional<QString> runFileDialog(QWidget* parent, const QString& fileName) {
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+TOpenDialog::Runner& currentRunner() {
+    static TOpenDialog::Runner runner;
+    return runner;
+}
+
+} // namespace
+
+TOpenDialog::Runner TOpenDialog::setRunner(Runner runner) {
+    return std::exchange(currentRunner(), std::move(runner));
+}
+
+TOpenDialog::TOpenDialog(QWidget* parent) : QObject(parent), parentWidget_(parent) {}
+
+bool TOpenDialog::Execute() {
+    const Runner& runner = currentRunner();
+    std::optional<QString> chosen =
+        runner ? runner(parentWidget_, FileName) : runFileDialog(parentWidget_, FileName);
+    if (!chosen)
+        return false;
+    FileName = *chosen;
+    return true;
+}

@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QColor>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A QScintilla box set up as a plain multi-line text box: no code-editor behaviour, CR LF line
+// ends, no wrapping. It keeps its text as UTF-8, which the list-making works on directly.
+class PlainTextBox : public QsciScintilla {
+    Q_OBJECT
+    // Set by the style sheet: QScintilla paints its text area itself.
+    Q_PROPERTY(QColor paperColor READ paperColor WRITE setPaperColor)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
+    Q_PROPERTY(QColor caretColor READ caretColor WRITE setCaretColor)
+    Q_PROPERTY(QColor selectionBackgroundColor READ selectionBackgroundColor WRITE
+                   setSelectionBackgroundColor)
+    Q_PROPERTY(QColor selectionForegroundColor READ selectionForegroundColor WRITE
+                   setSelectionForegroundColor)
+
+  public:
+    explicit PlainTextBox(QWidget* parent = nullptr);
+
+    // The whole text, valid until the next change.
+    std::string_view utf8View() const;
+    // Replaces the whole text in one step; it cannot be undone, as a load from a file.
+    void setUtf8Text(const std::string& text);
+    // Lines by the line rule: a final break opens no further line.
+    std::size_t lineCount() const;
+
+    QColor paperColor() const { return paper_; }
+    void setPaperColor(const QColor& color);
+    QColor textColor() const { return text_; }
+    void setTextColor(const QColor& color);
+    QColor caretColor() const { return caret_; }
+    void setCaretColor(const QColor& color);
+    QColor selectionBackgroundColor() const { return selectionBackground_; }
+    void setSelectionBackgroundColor(const QColor& color);
+    QColor selectionForegroundColor() const { return selectionForeground_; }
+    void setSelectionForegroundColor(const QColor& color);
+
+    void setFont(const QFont& font);
+
+  signals:
+    // A local file was dropped on the box.
+    void fileDropped(const QString& path);
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    QColor paper_{Qt::white};
+    QColor text_{Qt::black};
+    QColor caret_{Qt::black};
+    QColor selectionBackground_{Qt::darkBlue};
+    QColor selectionForeground_{Qt::white};
+};
+
+// The first local file among dropped data, or an empty string.
+QString droppedLocalFile(const QMimeData* data);
