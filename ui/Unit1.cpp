@@ -6,7 +6,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "FileIo.h"
@@ -59,6 +61,11 @@ void TForm1::setUpLook() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(730, 508);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableVirtualGeometry().center());
+        move(frame.topLeft());
+    }
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
@@ -69,8 +76,11 @@ void TForm1::setUpLook() {
                           QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")});
     formFont.setPixelSize(12);
     setFont(formFont);
-    Memo1->setFont(formFont);
-    Memo2->setFont(formFont);
+    // QScintilla sizes its text in points only: 9 pt is 12 px at 96 dpi.
+    QFont memoFont = formFont;
+    memoFont.setPointSize(9);
+    Memo1->setFont(memoFont);
+    Memo2->setFont(memoFont);
     QFont addressFont = formFont;
     addressFont.setPixelSize(19);
     Label1->setFont(addressFont);
@@ -82,7 +92,7 @@ void TForm1::setUpStatusBar() {
     StatusPanel0 = new QLabel(StatusBar1);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setFixedWidth(450);
-    StatusPanel1 = new QLabel(QStringLiteral("Pelloran 自由软件 · GPL-3.0-or-later · http://" PELLORAN_UPDATE_HOST),
+    StatusPanel1 = new QLabel(QStringLiteral("Pelloran 自由软件 (GPL-3.0-or-later)"),
                               StatusBar1);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel1->setFixedWidth(300);
