@@ -48,8 +48,15 @@ void PlainTextBox::setUtf8Text(const std::string& text) {
     // Undo would keep a second copy of a list that may be hundreds of megabytes.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
+    // Room for the whole text at once, rather than a buffer grown in steps, each a copy.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size() + 1));
+    // Insertion notices would have QScintilla copy the whole text into a UTF-16 string for
+    // accessibility: twice the text's size and a second of work for a large list.
+    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     if (!text.empty())
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.c_str());
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_GOTOPOS, 0);
