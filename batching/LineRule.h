@@ -24,6 +24,9 @@ class TextLines : public SourceLines {
   public:
     TextLines() = default;
     explicit TextLines(std::string_view text);
+    explicit TextLines(const char* text) : TextLines(std::string_view(text)) {}
+    // The lines point into the text, so a temporary string would leave them dangling.
+    explicit TextLines(std::string&&) = delete;
 
     std::size_t count() const override { return starts_.empty() ? 0 : starts_.size() - 1; }
     std::string_view line(std::size_t index) const override;

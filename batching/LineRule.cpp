@@ -1,0 +1,80 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LineRule.h"
+
+#include <stdexcept>
+
+#include "ByteScan.h"
+#include "CrLfAppender.h"
+
+namespace batching {
+
+namespace {
+
+bool endsWithLineBreak(std::string_view text) {
+    return !text.empty() && scan::isLineBreak(static_cast<unsigned char>(text.back()));
+}
+
+// Calls onBreak(offset just past the break) for each break, CR LF counting as one.
+template <typename OnBreak> void forEachLineBreak(std::string_view text, OnBreak onBreak) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* from = begin;
+    while (true) {
+        const char* lineBreak = scan::findLineBreak(from, end);
+        if (lineBreak == end) {
+            return;
+        }
+        if (*lineBreak == '\r' && lineBreak + 1 != end && lineBreak[1] == '\n') {
+            ++lineBreak;
+        }
+        from = lineBreak + 1;
+        onBreak(static_cast<std::size_t>(from - begin));
+    }
+}
+
+} // namespace
+
+std::size_t countLines(std::string_view text) {
+    std::size_t breaks = 0;
+    forEachLineBreak(text, [&breaks](std::size_t) { ++breaks; });
+    return breaks + (text.empty() || endsWithLineBreak(text) ? 0 : 1);
+}
+
+std::string toCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8 + 16);
+    CrLfAppender appender(out);
+    appender.append(text);
+    appender.finish();
+    return out;
+}
+
+TextLines::TextLines(std::string_view text) : text_(text) {
+    if (text.empty()) {
+        return;
+    }
+    starts_.push_back(0);
+    forEachLineBreak(text, [this](std::size_t next) { starts_.push_back(next); });
+    if (!endsWithLineBreak(text)) {
+        starts_.push_back(text.size());
+    }
+}
+
+std::string_view TextLines::line(std::size_t index) const {
+    if (index >= count()) {
+        throw std::out_of_range("Line " + std::to_string(index) + " asked of a text of " +
+                                std::to_string(count()) + " lines");
+    }
+    std::string_view line = text_.substr(starts_[index], starts_[index + 1] - starts_[index]);
+    // Each line but an unterminated last one ends with exactly one break.
+    if (!line.empty() && line.back() == '\n') {
+        line.remove_suffix(1);
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+} // namespace batching

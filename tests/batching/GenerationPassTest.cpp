@@ -1,0 +1,243 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "GenerationPass.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FileIo.h"
+#include "LineRule.h"
+#include "ListFile.h"
+#include "TempDirectory.h"
+
+namespace {
+
+using batching::ConversionError;
+using batching::FileError;
+using batching::LineGroup;
+using batching::PlainCounters;
+using batching::TextLines;
+using testing_support::folderNames;
+using testing_support::readBytes;
+using testing_support::TempDirectory;
+using testing_support::WorkingDirectory;
+using testing_support::writeBytes;
+
+using Names = std::vector<std::string>;
+
+std::string link(std::size_t index) {
+    return "http://dl.example.com/files/" + std::to_string(index) + "/part.zip";
+}
+
+// Source lines 0..count-1 as the text box holds them; `prefix` tells two sources apart.
+std::string sourceText(std::size_t count, const std::string& prefix = "") {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += prefix + link(i) + "\r\n";
+    }
+    return text;
+}
+
+// The bytes a list file holds for source lines [first, last).
+std::string listBytes(std::size_t first, std::size_t last, const std::string& prefix = "") {
+    std::string bytes;
+    for (std::size_t i = first; i < last; ++i) {
+        bytes += prefix + link(i) + "\r\n";
+    }
+    return bytes;
+}
+
+// Each pass runs in a fresh folder as its working directory, where the list files land.
+class GenerationPass : public testing::Test {
+  protected:
+    GenerationPass() : inside_(folder_.path()) {}
+
+    void run(const std::string& text) {
+        const TextLines lines(text);
+        batching::runGenerationPass(lines, group_, counters_, [this](std::string_view notice) {
+            notices_.emplace_back(notice);
+        });
+    }
+
+    void expectCounters(const std::string& listNumber, const std::string& resumeIndex) {
+        EXPECT_EQ(counters_.listNumberText(), listNumber);
+        EXPECT_EQ(counters_.resumeIndexText(), resumeIndex);
+    }
+
+    TempDirectory folder_;
+    WorkingDirectory inside_;
+    LineGroup group_;
+    PlainCounters counters_;
+    std::vector<std::string> notices_;
+};
+
+struct PassCase {
+    const char* name;
+    std::size_t lines;
+    std::string listNumber;
+    std::string resumeIndex;
+    // file name -> source lines [first, last) it holds
+    std::map<std::string, std::pair<std::size_t, std::size_t>> files;
+    std::string finalListNumber;
+    std::string finalResumeIndex;
+    std::size_t notices;
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+class PassCases : public GenerationPass, public testing::WithParamInterface<PassCase> {};
+
+TEST_P(PassCases, WritesTheFilesMovesTheCountersAndNotifiesOnce) {
+    const PassCase& c = GetParam();
+    counters_ = PlainCounters(c.listNumber, c.resumeIndex);
+    run(sourceText(c.lines));
+
+    Names expectedNames;
+    for (const auto& [name, range] : c.files) {
+        expectedNames.push_back(name);
+        EXPECT_EQ(readBytes(name), listBytes(range.first, range.second)) << name;
+        EXPECT_TRUE(counters_.wasWritten(batching::StrToInt(name.substr(0, name.find('.')))));
+    }
+    EXPECT_EQ(folderNames("."), expectedNames);
+    expectCounters(c.finalListNumber, c.finalResumeIndex);
+    EXPECT_EQ(notices_, std::vector<std::string>(c.notices, "生成完毕"));
+    EXPECT_EQ(group_.count(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PassCases,
+    testing::Values(
+        PassCase{"NoLines", 0, "0", "0", {}, "0", "0", 0},
+        PassCase{"OneLine", 1, "0", "0", {{"0.downlist", {0, 1}}}, "0", "0", 1},
+        PassCase{"OneFullFile", 999, "0", "0", {{"0.downlist", {0, 999}}}, "0", "0", 1},
+        PassCase{"OneLineMoreThanAFile",
+                 1000,
+                 "0",
+                 "0",
+                 {{"0.downlist", {0, 999}}, {"1.downlist", {999, 1000}}},
+                 "1",
+                 "999",
+                 1},
+        PassCase{"ThreeFiles",
+                 2500,
+                 "0",
+                 "0",
+                 {{"0.downlist", {0, 999}}, {"1.downlist", {999, 1998}}, {"2.downlist", {1998, 2500}}},
+                 "2",
+                 "1998",
+                 1},
+        PassCase{"FromAStoredResumePoint",
+                 2500,
+                 "7",
+                 "10",
+                 {{"7.downlist", {10, 1009}}, {"8.downlist", {1009, 2008}}, {"9.downlist", {2008, 2500}}},
+                 "9",
+                 "2008",
+                 1},
+        PassCase{"ResumeAtTheLastLine", 5, "3", "4", {{"3.downlist", {4, 5}}}, "3", "4", 1},
+        PassCase{"ResumePastTheEnd", 5, "3", "5", {}, "3", "5", 0},
+        PassCase{"LeadingZerosInCounters", 3, "007", "01", {{"7.downlist", {1, 3}}}, "007", "01",
+                 1}));
+
+TEST_F(GenerationPass, SecondRunRewritesTheLastFile) {
+    const std::string text = sourceText(2500);
+    run(text);
+    writeBytes("0.downlist", "kept");
+    writeBytes("2.downlist", "stale");
+    run(text);
+    EXPECT_EQ(readBytes("0.downlist"), "kept");
+    EXPECT_EQ(readBytes("2.downlist"), listBytes(1998, 2500));
+    EXPECT_EQ(folderNames("."), (Names{"0.downlist", "1.downlist", "2.downlist"}));
+    expectCounters("2", "1998");
+    EXPECT_EQ(notices_.size(), 2U);
+}
+
+TEST_F(GenerationPass, ReplacedSourceContinuesTheNumbering) {
+    run(sourceText(2500));
+    batching::applySourceReplaced(counters_);
+    expectCounters("3", "0");
+    run(sourceText(5000, "new-"));
+    for (std::size_t file = 0; file < 6; ++file) {
+        const std::size_t first = file * 999;
+        EXPECT_EQ(readBytes(batching::listFileName(static_cast<std::int64_t>(file + 3))),
+                  listBytes(first, std::min<std::size_t>(first + 999, 5000), "new-"));
+    }
+    EXPECT_EQ(readBytes("2.downlist"), listBytes(1998, 2500)); // the old list's last file stays
+    EXPECT_EQ(folderNames(".").size(), 9U);
+    expectCounters("8", "4995");
+    EXPECT_EQ(notices_.size(), 2U);
+}
+
+TEST_F(GenerationPass, LongLineIsWrittenWhole) {
+    const std::string longLine(10000, 'm');
+    run(longLine + "\r\nshort\r\n");
+    EXPECT_EQ(readBytes("0.downlist"), longLine + "\r\nshort\r\n");
+}
+
+struct BadCounterCase {
+    std::string listNumber;
+    std::string resumeIndex;
+};
+
+void PrintTo(const BadCounterCase& c, std::ostream* os) {
+    *os << "ListNumber " << testing::PrintToString(c.listNumber) << ", ResumeIndex "
+        << testing::PrintToString(c.resumeIndex);
+}
+
+class BadCounters : public GenerationPass, public testing::WithParamInterface<BadCounterCase> {};
+
+TEST_P(BadCounters, ThrowAndWriteNothing) {
+    counters_ = PlainCounters(GetParam().listNumber, GetParam().resumeIndex);
+    EXPECT_THROW(run(sourceText(1500)), ConversionError);
+    EXPECT_EQ(folderNames("."), Names{});
+    expectCounters(GetParam().listNumber, GetParam().resumeIndex);
+    EXPECT_TRUE(notices_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadCounters,
+                         testing::Values(BadCounterCase{"abc", "0"}, BadCounterCase{"0", "-1"},
+                                         BadCounterCase{" 1", "0"}, BadCounterCase{"0", ""},
+                                         // No number can follow the largest one.
+                                         BadCounterCase{"9223372036854775807", "0"}));
+
+TEST_F(GenerationPass, FailedFirstWriteMovesNothing) {
+    std::filesystem::create_directory("0.downlist");
+    const std::string here = std::filesystem::current_path().string();
+    try {
+        run(sourceText(2500));
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file \"" + here + "/0.downlist\". Is a directory");
+    }
+    expectCounters("0", "0");
+    EXPECT_FALSE(counters_.wasWritten(0));
+    EXPECT_EQ(group_.text(), listBytes(0, 999));
+    EXPECT_EQ(folderNames("."), Names{"0.downlist"});
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(GenerationPass, FailedLaterWriteKeepsWhatWasWritten) {
+    std::filesystem::create_directory("1.downlist");
+    writeBytes("2.downlist", "existing");
+    EXPECT_THROW(run(sourceText(2500)), FileError);
+    EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 999));
+    EXPECT_EQ(readBytes("2.downlist"), "existing");
+    expectCounters("1", "999");
+    EXPECT_EQ(group_.text(), listBytes(999, 1998));
+    EXPECT_EQ(folderNames("."), (Names{"0.downlist", "1.downlist", "2.downlist"}));
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(GenerationPass, WritingWithoutANoticeHandlerIsFine) {
+    const std::string text = sourceText(2);
+    const TextLines lines(text);
+    batching::runGenerationPass(lines, group_, counters_, nullptr);
+    EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 2));
+}
+
+} // namespace
