@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ByteScan.h"
+#include "HugePages.h"
 #include "IconvConverter.h"
 #include "Utf8.h"
 
@@ -228,7 +229,7 @@ std::string encodeToCodePage(std::string_view utf8, const std::string& codePage)
 
 std::string decodeFromCodePage(std::string_view bytes, const std::string& codePage) {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2 + 16);
+    reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
     decodeCodePageInto(convertersFor(codePage).fromCodePage, bytes,
                        [&out](std::string_view piece) { out.append(piece); });
     return out;

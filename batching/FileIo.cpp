@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "HugePages.h"
+
 namespace batching {
 
 namespace {
@@ -139,6 +141,7 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
             throw CapacityError();
         }
         // One extra byte: reaching it means the file grew while we read it.
+        reserveLarge(data, size + 1);
         data.resize(size + 1);
     }
     if (const int error = readToEnd(file.get(), data, 0, maxBytes); error != 0) {

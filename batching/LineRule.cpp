@@ -6,6 +6,7 @@
 
 #include "ByteScan.h"
 #include "CrLfAppender.h"
+#include "HugePages.h"
 
 namespace batching {
 
@@ -43,7 +44,7 @@ std::size_t countLines(std::string_view text) {
 
 std::string toCrLf(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + text.size() / 8 + 16);
+    reserveLarge(out, text.size() + text.size() / 8 + 16);
     CrLfAppender appender(out);
     appender.append(text);
     appender.finish();
@@ -54,6 +55,9 @@ TextLines::TextLines(std::string_view text) : text_(text) {
     if (text.empty()) {
         return;
     }
+    // Links run to some tens of bytes: this rarely needs to grow, and room never used costs
+    // address space only.
+    reserveLarge(starts_, text.size() / 24 + 2);
     starts_.push_back(0);
     forEachLineBreak(text, [this](std::size_t next) { starts_.push_back(next); });
     if (!endsWithLineBreak(text)) {

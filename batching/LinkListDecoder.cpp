@@ -7,6 +7,7 @@
 
 #include "ByteScan.h"
 #include "CrLfAppender.h"
+#include "HugePages.h"
 #include "IconvConverter.h"
 #include "Utf8.h"
 
@@ -29,6 +30,29 @@ bool isWellFormedUtf8(const char* from, const char* end) {
             return false;
         }
         from += sequence.length;
+    }
+}
+
+// The first place where UTF-8 text is not yet in the text box's form: a break other than CR LF
+// or a malformed sequence; end when there is none.
+const char* firstChangeNeeded(const char* at, const char* end) {
+    while (true) {
+        at = scan::findLineBreakOrNonAscii(at, end);
+        if (at == end) {
+            return end;
+        }
+        if (*at == '\r' && at + 1 != end && at[1] == '\n') {
+            at += 2;
+            continue;
+        }
+        if (*at == '\r' || *at == '\n') {
+            return at;
+        }
+        const utf8::Sequence sequence = utf8::checkSequence(at, end);
+        if (!sequence.wellFormed) {
+            return at;
+        }
+        at += sequence.length;
     }
 }
 
@@ -165,24 +189,39 @@ std::string decodeLinkList(std::string_view bytes, const std::string& codePage) 
     const char* const end = begin + bytes.size();
     std::string out;
     if (bytes.starts_with(kUtf8Mark)) {
-        out.reserve(bytes.size() + bytes.size() / 8 + 16);
+        reserveLarge(out, bytes.size() + bytes.size() / 8 + 16);
         decodeUtf8(begin + kUtf8Mark.size(), end, Malformed::Replace, out);
     } else if (bytes.starts_with(kUtf16LittleEndianMark)) {
-        out.reserve(bytes.size() + bytes.size() / 2 + 16);
+        reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
         decodeUtf16<false>(begin + kUtf16LittleEndianMark.size(), end, out);
     } else if (bytes.starts_with(kUtf16BigEndianMark)) {
-        out.reserve(bytes.size() + bytes.size() / 2 + 16);
+        reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
         decodeUtf16<true>(begin + kUtf16BigEndianMark.size(), end, out);
     } else {
         // Read it as UTF-8 first: that is the usual case, and plain ASCII comes out the same
         // either way. Only malformed UTF-8 sends it to the code page, starting over.
-        out.reserve(bytes.size() + bytes.size() / 8 + 16);
+        reserveLarge(out, bytes.size() + bytes.size() / 8 + 16);
         if (!decodeUtf8(begin, end, Malformed::Refuse, out)) {
             out.clear();
             decodeCodePage(bytes, codePage, out);
         }
     }
     return out;
+}
+
+std::string decodeLinkListInPlace(std::string bytes, const std::string& codePage) {
+    checkAnsiCodePage(codePage);
+    if (bytes.starts_with(kUtf16LittleEndianMark) || bytes.starts_with(kUtf16BigEndianMark)) {
+        return decodeLinkList(bytes, codePage);
+    }
+    const std::size_t markLength = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+    const char* const end = bytes.data() + bytes.size();
+    // Without a mark, text in form is ASCII or well-formed UTF-8: it reads the same either way.
+    if (firstChangeNeeded(bytes.data() + markLength, end) != end) {
+        return decodeLinkList(bytes, codePage);
+    }
+    bytes.erase(0, markLength);
+    return bytes;
 }
 
 } // namespace batching

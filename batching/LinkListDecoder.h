@@ -19,4 +19,8 @@ TextEncoding detectEncoding(std::string_view bytes);
 // and a dangling UTF-16 byte become U+FFFD.
 std::string decodeLinkList(std::string_view bytes, const std::string& codePage = ansiCodePage());
 
+// The same, taking the file's bytes: when they are already in that form (UTF-8 or ASCII with
+// CR LF breaks, the usual case) their buffer is handed back, so a large list is never copied.
+std::string decodeLinkListInPlace(std::string bytes, const std::string& codePage = ansiCodePage());
+
 } // namespace batching

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ListFile.h"
 
+#include "ByteScan.h"
 #include "CodePage.h"
 #include "Counters.h"
 #include "FileIo.h"
@@ -12,6 +13,12 @@ namespace batching {
 std::string listFileName(std::int64_t listNumber) { return IntToStr(listNumber) + ".downlist"; }
 
 void LineGroup::add(std::string_view line) {
+    // Links in a list are much alike: room for a whole group at once saves growing it step by
+    // step through fresh memory. Not for huge lines, where the guess could be far off.
+    constexpr std::size_t kLongestLineToGuessFrom = 8192;
+    if (text_.empty() && line.size() <= kLongestLineToGuessFrom) {
+        text_.reserve(kGroupSize * (line.size() + 2) * 5 / 4);
+    }
     text_.append(line);
     text_.append("\r\n");
     ++count_;
@@ -32,7 +39,15 @@ void LineGroup::assign(std::string_view text) {
 }
 
 void LineGroup::saveToFile(const std::string& fileName) {
-    writeFileReplacing(fileName, encodeToCodePage(text_));
+    const std::string& codePage = ansiCodePage();
+    checkAnsiCodePage(codePage);
+    // ASCII is the same in the code page (just checked): most lists need no copy at all.
+    const char* const end = text_.data() + text_.size();
+    if (scan::findNonAscii(text_.data(), end) == end) {
+        writeFileReplacing(fileName, text_);
+    } else {
+        writeFileReplacing(fileName, encodeToCodePage(text_, codePage));
+    }
 }
 
 } // namespace batching

@@ -71,7 +71,8 @@ TEST(FileIo, FullPathMakesRelativeNamesAbsolute) {
 
 TEST(FileIo, ReadsEveryByte) {
     TempDirectory folder;
-    const std::string bytes = std::string("a\0b\r\n\xFF", 6) + std::string(200000, 'x');
+    // Past the size from which buffers take huge pages, and not a whole number of them.
+    const std::string bytes = std::string("a\0b\r\n\xFF", 6) + std::string(3 << 20, 'x');
     writeBytes(folder.file("list.txt"), bytes);
     writeBytes(folder.file("empty.txt"), "");
     EXPECT_EQ(readWholeFile(folder.file("list.txt")), bytes);

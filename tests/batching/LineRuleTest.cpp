@@ -66,14 +66,14 @@ TEST(LineRule, FindsBreaksAtEveryOffset) {
 
 TEST(LineRule, ManyLinesAreIndexedInOrder) {
     std::string text;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 200000; ++i) {
         text += "http://example.com/" + std::to_string(i) + (i % 3 == 0 ? "\n" : "\r\n");
     }
     const TextLines lines(text);
-    ASSERT_EQ(lines.count(), 5000U);
+    ASSERT_EQ(lines.count(), 200000U);
     EXPECT_EQ(lines.line(0), "http://example.com/0");
     EXPECT_EQ(lines.line(2999), "http://example.com/2999");
-    EXPECT_EQ(lines.line(4999), "http://example.com/4999");
+    EXPECT_EQ(lines.line(199999), "http://example.com/199999");
 }
 
 TEST(LineRule, LinePastTheEndThrows) {

@@ -37,6 +37,10 @@ TEST_P(ImportedFiles, DecodesToUtf8WithCrLfBreaks) {
     EXPECT_EQ(decodeLinkList(GetParam().bytes, "CP936"), GetParam().expected);
 }
 
+TEST_P(ImportedFiles, TakingTheBytesDecodesTheSame) {
+    EXPECT_EQ(batching::decodeLinkListInPlace(GetParam().bytes, "CP936"), GetParam().expected);
+}
+
 const std::string kUtf8Mark = "\xEF\xBB\xBF";
 const std::string kLeMark = "\xFF\xFE";
 const std::string kBeMark = "\xFE\xFF";
@@ -231,10 +235,11 @@ TEST(LinkListDecoder, RandomBytesDecodeToWellFormedCrLfText) {
     }
 }
 
+// Large enough for the buffers that take huge pages.
 TEST(LinkListDecoder, LongAsciiListKeepsEveryLine) {
     std::string lfOnly;
     std::string crLf;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
         const std::string link = "http://dl.example.com/files/" + std::to_string(i) + ".zip";
         lfOnly += link + "\n";
         crLf += link + "\r\n";
@@ -242,6 +247,25 @@ TEST(LinkListDecoder, LongAsciiListKeepsEveryLine) {
     EXPECT_EQ(decodeLinkList(lfOnly, "CP936"), crLf);
     EXPECT_EQ(decodeLinkList(crLf, "CP936"), crLf);
     EXPECT_EQ(decodeLinkList(kUtf8Mark + crLf, "CP936"), crLf);
+}
+
+// A list already in form (the usual case) is handed back in its own buffer, not copied.
+TEST(LinkListDecoder, TakingBytesInFormKeepsTheirBuffer) {
+    std::string crLf;
+    for (int i = 0; i < 1000; ++i) {
+        crLf += "http://dl.example.com/" + std::to_string(i) + "/中文.zip\r\n";
+    }
+    std::string bytes = crLf;
+    const char* const buffer = bytes.data();
+    const std::string decoded = batching::decodeLinkListInPlace(std::move(bytes), "CP936");
+    EXPECT_EQ(decoded, crLf);
+    EXPECT_EQ(decoded.data(), buffer);
+
+    std::string marked = kUtf8Mark + crLf;
+    const char* const markedBuffer = marked.data();
+    const std::string withoutMark = batching::decodeLinkListInPlace(std::move(marked), "CP936");
+    EXPECT_EQ(withoutMark, crLf);
+    EXPECT_EQ(withoutMark.data(), markedBuffer);
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Times the core on one link list: import (read and decode) and one generation pass, the work
+// of the window's two buttons without the window.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "Counters.h"
+#include "FileIo.h"
+#include "GenerationPass.h"
+#include "LineRule.h"
+#include "LinkListDecoder.h"
+#include "ListFile.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pelloran-bench --input FILE --out DIR [--list-number N] [--resume-index I]\n";
+
+// Far above the text box's limit: the benchmark measures the core, not that limit.
+constexpr std::size_t kMaxInputBytes = std::size_t{16} << 30;
+
+struct Options {
+    std::string input;
+    std::string out;
+    std::string listNumber = "0";
+    std::string resumeIndex = "0";
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; i += 2) {
+        const std::string_view option = argv[i];
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const std::string value = argv[i + 1];
+        if (option == "--input") {
+            options.input = value;
+        } else if (option == "--out") {
+            options.out = value;
+        } else if (option == "--list-number") {
+            options.listNumber = value;
+        } else if (option == "--resume-index") {
+            options.resumeIndex = value;
+        } else {
+            return false;
+        }
+    }
+    if (options.input.empty() || options.out.empty()) {
+        return false;
+    }
+    try {
+        batching::StrToInt(options.listNumber);
+        batching::StrToInt(options.resumeIndex);
+    } catch (const batching::ConversionError&) {
+        return false;
+    }
+    return true;
+}
+
+// Counts the files the pass writes.
+class CountingGroup : public batching::Group {
+  public:
+    std::size_t count() const override { return group_.count(); }
+    void add(std::string_view line) override { group_.add(line); }
+    void clear() override { group_.clear(); }
+    void saveToFile(const std::string& fileName) override {
+        group_.saveToFile(fileName);
+        ++saved_;
+    }
+    std::size_t saved() const { return saved_; }
+
+  private:
+    batching::LineGroup group_;
+    std::size_t saved_ = 0;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long long peakRssBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+int run(const Options& options) {
+    batching::checkAnsiCodePage();
+    // The output folder is made before the clock starts.
+    const std::string input = batching::fullPath(options.input);
+    std::filesystem::create_directories(options.out);
+
+    const auto decodeStart = std::chrono::steady_clock::now();
+    const std::string text =
+        batching::decodeLinkListInPlace(batching::readWholeFile(input, kMaxInputBytes));
+    const double decodeSeconds = secondsSince(decodeStart);
+
+    std::filesystem::current_path(options.out);
+    const auto generateStart = std::chrono::steady_clock::now();
+    const batching::TextLines lines(text);
+    CountingGroup group;
+    batching::PlainCounters counters(options.listNumber, options.resumeIndex);
+    batching::runGenerationPass(lines, group, counters, [](std::string_view) {});
+    const double generateSeconds = secondsSince(generateStart);
+
+    std::printf("ListNumber=%s\nResumeIndex=%s\ndecode_seconds=%.6f\ngenerate_seconds=%.6f\n"
+                "peak_rss_bytes=%lld\nlines=%zu\nfiles=%zu\n",
+                counters.listNumberText().c_str(), counters.resumeIndexText().c_str(),
+                decodeSeconds, generateSeconds, peakRssBytes(), lines.count(), group.saved());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    try {
+        return run(options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "pelloran-bench: %s\n", error.what());
+        return 1;
+    }
+}
