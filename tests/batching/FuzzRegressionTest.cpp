@@ -15,7 +15,9 @@ struct EncodeCase {
     std::string bytes; // CP936
 };
 
-void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // glibc's iconv skips the Unicode tag characters U+E0000..U+E007F and reports success, so they
 // vanished from list files without a trace. CP936 has no bytes for them: like any character it

@@ -1,0 +1,125 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Any file the user imports becomes text the box can hold, and the lines the box shows are the
+// lines the counters count and the list files get.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "CodePage.h"
+#include "FuzzCheck.h"
+#include "IconvWhole.h"
+#include "LineRule.h"
+#include "LinkListDecoder.h"
+#include "ReferenceLines.h"
+#include "StrictUtf8.h"
+
+namespace {
+
+using batching::TextEncoding;
+using fuzz::IconvWhole;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+struct Expectation {
+    TextEncoding encoding;
+    std::string_view body; // what follows the mark
+    IconvWhole* reader;    // glibc's reading of the body; none where it is taken as it is
+};
+
+// glibc reads UTF-16 a surrogate pair or a unit at a time; a unit it refuses (a lone surrogate)
+// and a dangling final byte are U+FFFD.
+std::string utf16ByUnits(std::string_view body, IconvWhole& reader) {
+    std::string out;
+    while (body.size() >= 2) {
+        std::size_t taken = body.size() >= 4 ? 4 : 2;
+        std::optional<std::string> read = reader.convert(body.substr(0, taken));
+        if (!read && taken == 4) {
+            taken = 2;
+            read = reader.convert(body.substr(0, taken));
+        }
+        out.append(read.value_or(std::string(kReplacement)));
+        body.remove_prefix(taken);
+    }
+    if (!body.empty()) {
+        out.append(kReplacement);
+    }
+    return out;
+}
+
+Expectation expectationFor(std::string_view bytes) {
+    static IconvWhole littleEndian("UTF-8", "UTF-16LE");
+    static IconvWhole bigEndian("UTF-8", "UTF-16BE");
+    static IconvWhole codePage("UTF-8", batching::ansiCodePage());
+    if (bytes.starts_with(kUtf8Mark)) {
+        return {TextEncoding::Utf8WithMark, bytes.substr(kUtf8Mark.size()), nullptr};
+    }
+    if (bytes.starts_with(kUtf16LittleEndianMark)) {
+        return {TextEncoding::Utf16LittleEndian, bytes.substr(2), &littleEndian};
+    }
+    if (bytes.starts_with(kUtf16BigEndianMark)) {
+        return {TextEncoding::Utf16BigEndian, bytes.substr(2), &bigEndian};
+    }
+    if (fuzz::hasNonAscii(bytes) && fuzz::isValidUtf8(bytes)) {
+        return {TextEncoding::Utf8, bytes, nullptr};
+    }
+    return {TextEncoding::AnsiCodePage, bytes, &codePage};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string text = batching::decodeLinkList(bytes);
+
+    // The box, the line rule and the encoder all take UTF-8 on trust.
+    fuzz::require(fuzz::isValidUtf8(text), "decoded text is valid UTF-8");
+    // The box holds CR LF only; a lone CR or LF is a break the user cannot see or keep.
+    fuzz::require(fuzz::hasOnlyCrLfBreaks(text), "decoded text has CR LF breaks only");
+
+    // A list already in form is handed back without a copy; that shortcut must not change it.
+    fuzz::requireEqual(text, batching::decodeLinkListInPlace(std::string(bytes)),
+                       "decoding in place gives the same text");
+
+    // The counters move by countLines, the generation pass reads TextLines: they must agree,
+    // and the lines put back together must be the whole text.
+    const batching::TextLines lines(text);
+    fuzz::require(lines.count() == batching::countLines(text), "TextLines agrees with countLines");
+    std::string joined;
+    for (std::size_t k = 0; k < lines.count(); ++k) {
+        joined.append(k == 0 ? "" : "\r\n").append(lines.line(k));
+    }
+    if (fuzz::endsWithLineBreak(text)) {
+        joined += "\r\n";
+    }
+    fuzz::requireEqual(text, joined, "the lines joined by CR LF give the text back");
+
+    // Mark first; without one, valid UTF-8 with a non-ASCII byte is UTF-8 (what today's editors
+    // save), all else the code page. Checked with our own UTF-8 reader.
+    const Expectation expected = expectationFor(bytes);
+    fuzz::require(batching::detectEncoding(bytes) == expected.encoding,
+                  "detectEncoding follows the mark, then the UTF-8 check");
+
+    // Well-formed UTF-8 passes through untouched but for its breaks; the code page and UTF-16
+    // are read as glibc reads them, with U+FFFD wherever it stops. (Malformed UTF-8 is left to
+    // the properties above: the core replaces a maximal subpart with one U+FFFD, and glibc has
+    // no such reading to compare with.)
+    std::optional<std::string> body;
+    if (expected.encoding == TextEncoding::AnsiCodePage) {
+        body = expected.reader->convertReplacing(expected.body, kReplacement);
+    } else if (expected.reader != nullptr) {
+        body = utf16ByUnits(expected.body, *expected.reader);
+    } else if (fuzz::isValidUtf8(expected.body)) {
+        body = expected.body;
+    }
+    if (body) {
+        fuzz::requireEqual(fuzz::referenceCrLf(*body), text,
+                           "the text is the input's characters with CR LF breaks");
+    }
+    return 0;
+}
