@@ -144,8 +144,15 @@ void returnToInitialState(iconv_t converter, std::string& out) {
     }
 }
 
-// The stretch iconv takes in one go: well-formed UTF-8 up to a malformed sequence, the end, or
-// an ASCII run long enough to copy on its own.
+// glibc's converters skip the Unicode tag characters U+E0000..U+E007F (F3 A0 80 80 to
+// F3 A0 81 BF) and report success, so they would vanish from a link without a trace.
+bool isSkippedByIconv(const char* at, std::size_t length) {
+    const auto byte = [at](std::size_t i) { return static_cast<unsigned char>(at[i]); };
+    return length == 4 && byte(0) == 0xF3 && byte(1) == 0xA0 && (byte(2) & 0xFE) == 0x80;
+}
+
+// The stretch iconv takes in one go: well-formed UTF-8 up to a malformed sequence, a character
+// iconv would skip, the end, or an ASCII run long enough to copy on its own.
 const char* endOfStretch(const char* from, const char* end) {
     const char* at = from;
     while (at != end) {
@@ -158,7 +165,7 @@ const char* endOfStretch(const char* from, const char* end) {
             continue;
         }
         const utf8::Sequence sequence = utf8::checkSequence(at, end);
-        if (!sequence.wellFormed) {
+        if (!sequence.wellFormed || isSkippedByIconv(at, sequence.length)) {
             return at;
         }
         at += sequence.length;
@@ -217,8 +224,11 @@ std::string encodeToCodePage(std::string_view utf8, const std::string& codePage)
         }
         const char* const stretchEnd = endOfStretch(nonAscii, end);
         if (stretchEnd == nonAscii) {
-            appendPercentEncoded(out, nonAscii, 1); // not UTF-8: keep the byte, visibly
-            from = nonAscii + 1;
+            // A byte that is not UTF-8, or a character iconv would skip: keep it, visibly.
+            const utf8::Sequence sequence = utf8::checkSequence(nonAscii, end);
+            const std::size_t length = sequence.wellFormed ? sequence.length : 1;
+            appendPercentEncoded(out, nonAscii, length);
+            from = nonAscii + length;
             continue;
         }
         encodeStretch(converter, nonAscii, stretchEnd, out);

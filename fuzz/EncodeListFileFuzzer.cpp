@@ -35,11 +35,9 @@ void appendPercentEncoded(std::string& out, std::string_view bytes) {
     }
 }
 
-enum class TagCharacters { PercentEncoded, Dropped };
-
 // Character by character: kept as itself where the code page holds it, else its UTF-8 bytes
 // percent-encoded; a stray byte that is not UTF-8 is percent-encoded alone.
-std::string expectedReadBack(std::string_view bytes, TagCharacters tags) {
+std::string expectedReadBack(std::string_view bytes) {
     std::string out;
     for (std::size_t at = 0; at < bytes.size();) {
         const fuzz::CodePointAt read = fuzz::codePointAt(bytes, at);
@@ -48,7 +46,7 @@ std::string expectedReadBack(std::string_view bytes, TagCharacters tags) {
         const Fate fate = read.valid ? oracle().fateOf(read.codePoint) : Fate::Unavailable;
         if (fate == Fate::Kept) {
             out.append(character);
-        } else if (fate != Fate::Dropped || tags == TagCharacters::PercentEncoded) {
+        } else {
             appendPercentEncoded(out, character);
         }
     }
@@ -66,15 +64,7 @@ std::string encodeAndReadBack(std::string_view bytes, std::string_view property)
                       "the list file holds no undefined bytes");
     }
 
-    const std::string expected = expectedReadBack(bytes, TagCharacters::PercentEncoded);
-    // Known fault (tests/batching/FuzzRegressionTest.cpp, TagCharacters): glibc drops the tag
-    // characters and reports success, and encodeToCodePage believes it. Let through only that,
-    // so the fuzzer goes on looking for anything else.
-    const bool knownFault =
-        readBack != expected && readBack == expectedReadBack(bytes, TagCharacters::Dropped);
-    if (!knownFault) {
-        fuzz::requireEqual(expected, readBack, property);
-    }
+    fuzz::requireEqual(expectedReadBack(bytes), readBack, property);
     return encoded;
 }
 
