@@ -76,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"EmojiBetweenAscii", "a😀b", "a%F0%9F%98%80b"},
         EncodeCase{"EmojiBetweenChinese", "中😀文", "\xD6\xD0%F0%9F%98%80\xCE\xC4"},
         EncodeCase{"ReplacementCharacter", "\xEF\xBF\xBD", "%EF%BF%BD"},
+        // Tag characters U+E0000..U+E007F, which iconv drops without an error.
+        EncodeCase{"TagCharacter", "a\xF3\xA0\x80\x81" "b", "a%F3%A0%80%81b"},
+        EncodeCase{"TagCharacterAmongChinese", "中\xF3\xA0\x81\xBF文",
+                   "\xD6\xD0%F3%A0%81%BF\xCE\xC4"},
         EncodeCase{"InvalidByte", "a\xFF" "b", "a%FFb"},
         EncodeCase{"TruncatedSequence", "\xE4\xB8", "%E4%B8"},
         EncodeCase{"InvalidAfterChinese", "中\xC0" "a", "\xD6\xD0%C0a"},
