@@ -4,7 +4,9 @@
 // of the window's two buttons without the window.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -21,7 +23,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pelloran-bench --input FILE --out DIR [--list-number N] [--resume-index I]\n";
+    "usage: pelloran-bench --input FILE --out DIR [--list-number N] [--resume-index I]\n"
+    "                      [--warm-runs K]\n";
 
 // Far above the text box's limit: the benchmark measures the core, not that limit.
 constexpr std::size_t kMaxInputBytes = std::size_t{16} << 30;
@@ -31,6 +34,7 @@ struct Options {
     std::string out;
     std::string listNumber = "0";
     std::string resumeIndex = "0";
+    std::int64_t warmRuns = 0;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -48,6 +52,12 @@ bool parse(int argc, char** argv, Options& options) {
             options.listNumber = value;
         } else if (option == "--resume-index") {
             options.resumeIndex = value;
+        } else if (option == "--warm-runs") {
+            try {
+                options.warmRuns = batching::StrToInt(value);
+            } catch (const batching::ConversionError&) {
+                return false;
+            }
         } else {
             return false;
         }
@@ -91,29 +101,63 @@ long long peakRssBytes() {
     return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
+struct Timing {
+    double decodeSeconds;
+    double generateSeconds;
+};
+
+// One import and one generation pass into `out`, which must exist.
+Timing importAndGenerate(const std::string& input, const std::string& out, const Options& options,
+                         CountingGroup& group, batching::PlainCounters& counters,
+                         std::size_t& lineCount) {
+    const auto decodeStart = std::chrono::steady_clock::now();
+    const std::string text =
+        batching::decodeLinkListInPlace(batching::readWholeFile(input, kMaxInputBytes));
+    const double decodeSeconds = secondsSince(decodeStart);
+
+    std::filesystem::current_path(out);
+    const auto generateStart = std::chrono::steady_clock::now();
+    const batching::TextLines lines(text);
+    counters = batching::PlainCounters(options.listNumber, options.resumeIndex);
+    batching::runGenerationPass(lines, group, counters, [](std::string_view) {});
+    lineCount = lines.count();
+    return {decodeSeconds, secondsSince(generateStart)};
+}
+
 int run(const Options& options) {
     batching::checkAnsiCodePage();
     // The output folder is made before the clock starts.
     const std::string input = batching::fullPath(options.input);
     std::filesystem::create_directories(options.out);
 
-    const auto decodeStart = std::chrono::steady_clock::now();
-    const std::string text =
-        batching::decodeLinkListInPlace(batching::readWholeFile(input, kMaxInputBytes));
-    const double decodeSeconds = secondsSince(decodeStart);
-
-    std::filesystem::current_path(options.out);
-    const auto generateStart = std::chrono::steady_clock::now();
-    const batching::TextLines lines(text);
+    const std::string out = batching::fullPath(options.out);
     CountingGroup group;
-    batching::PlainCounters counters(options.listNumber, options.resumeIndex);
-    batching::runGenerationPass(lines, group, counters, [](std::string_view) {});
-    const double generateSeconds = secondsSince(generateStart);
-
+    batching::PlainCounters counters;
+    std::size_t lineCount = 0;
+    const Timing cold = importAndGenerate(input, out, options, group, counters, lineCount);
+    const long long peak = peakRssBytes();
     std::printf("ListNumber=%s\nResumeIndex=%s\ndecode_seconds=%.6f\ngenerate_seconds=%.6f\n"
                 "peak_rss_bytes=%lld\nlines=%zu\nfiles=%zu\n",
                 counters.listNumberText().c_str(), counters.resumeIndexText().c_str(),
-                decodeSeconds, generateSeconds, peakRssBytes(), lines.count(), group.saved());
+                cold.decodeSeconds, cold.generateSeconds, peak, lineCount, group.saved());
+
+    // The same work again in this process, each into a fresh folder beside DIR: the steady
+    // state, without the first touch of fresh memory that weighs on a small list's cold run.
+    double warmBest = 0;
+    for (std::int64_t run = 0; run < options.warmRuns; ++run) {
+        const std::string warmOut = out + ".warm-" + std::to_string(run);
+        std::filesystem::remove_all(warmOut);
+        std::filesystem::create_directories(warmOut);
+        CountingGroup warmGroup;
+        const Timing warm = importAndGenerate(input, warmOut, options, warmGroup, counters, lineCount);
+        const double seconds = warm.decodeSeconds + warm.generateSeconds;
+        warmBest = run == 0 ? seconds : std::min(warmBest, seconds);
+        std::filesystem::current_path(out);
+        std::filesystem::remove_all(warmOut);
+    }
+    if (options.warmRuns > 0)
+        std::printf("warm_runs=%lld\nwarm_best_seconds=%.6f\n",
+                    static_cast<long long>(options.warmRuns), warmBest);
     return 0;
 }
 
