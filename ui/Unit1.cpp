@@ -166,7 +166,7 @@ void TForm1::ImportFile(const QString& fileName) {
     {
         BusyCursor busy;
         const std::string path = QFile::encodeName(fileName).toStdString();
-        const std::string text = batching::decodeLinkList(batching::readWholeFile(path));
+        const std::string text = batching::decodeLinkListInPlace(batching::readWholeFile(path));
         if (text.size() > batching::kTextCapacity)
             throw batching::CapacityError();
         lineCount = batching::countLines(text);
