@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 #include "platform/OpenDialog.h"
@@ -16,7 +17,7 @@ WindowFixture::WindowFixture() : previousDir_(QDir::currentPath()) {
     });
     TOpenDialog::setRunner([this](QWidget*, const QString&) {
         ++dialogRuns_;
-        return dialogAnswer_;
+        return dialogAnswerer_ ? dialogAnswerer_() : dialogAnswer_;
     });
     form_ = std::make_unique<TForm1>();
     form_->show();
@@ -32,6 +33,14 @@ WindowFixture::~WindowFixture() {
 void WindowFixture::click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
 void WindowFixture::setMemo1(const std::string& utf8) { form_->Memo1->setUtf8Text(utf8); }
+
+std::string WindowFixture::memo1Text() const { return std::string(form_->Memo1->utf8View()); }
+
+void WindowFixture::importFile(const QString& fileName) {
+    dialogAnswerer_ = {};
+    answerOpenDialog(fileName);
+    click(form_->Button4);
+}
 
 QByteArray readFileBytes(const QString& path) {
     QFile file(path);

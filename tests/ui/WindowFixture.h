@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,10 +33,18 @@ class WindowFixture {
 
     // What the open dialog answers next: a file, or nothing for Cancel.
     void answerOpenDialog(std::optional<QString> fileName) { dialogAnswer_ = std::move(fileName); }
+    // The open dialog's answers come from `answer`, run while the dialog is open: what it does
+    // happens between the user's choice and the load.
+    void answerOpenDialogWith(std::function<std::optional<QString>()> answer) {
+        dialogAnswerer_ = std::move(answer);
+    }
     int openDialogRuns() const { return dialogRuns_; }
 
     void click(QWidget* widget);
     void setMemo1(const std::string& utf8);
+    std::string memo1Text() const;
+    // Chooses the file in the open dialog of "导入下载列表".
+    void importFile(const QString& fileName);
 
   private:
     QString previousDir_;
@@ -43,6 +52,7 @@ class WindowFixture {
     std::unique_ptr<TForm1> form_;
     QList<ShownBox> boxes_;
     std::optional<QString> dialogAnswer_;
+    std::function<std::optional<QString>()> dialogAnswerer_;
     int dialogRuns_ = 0;
 };
 

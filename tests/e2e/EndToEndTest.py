@@ -1,0 +1,422 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Pelloran developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Drives the built program on a virtual X display as a user would, with the mouse, the keyboard
+and the clipboard: paste 2,500 links and generate, import a list from another folder through the
+file dialog and generate again, then quit. Checks every list file byte for byte.
+
+Usage: EndToEndTest.py PROGRAM
+Exits 77 (skipped) where Xvfb, xdotool or xclip is missing or the display cannot start.
+PELLORAN_RELIABILITY_LOG names the record file that gets one row per user run.
+PELLORAN_E2E_SCREENSHOTS names a folder for a screenshot of each step (needs ImageMagick).
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+SKIP = 77
+MAIN_TITLE = r"^Pelloran1\.0\.20140820$"
+BOX_TITLE = r"^Pelloran$"
+CODE_PAGE = "cp936"
+
+# Window geometry from Unit1.ui. Button3 and Button4 sit on the tab page, whose offset inside
+# the window depends on the tab bar's height, so their row is measured on the screen.
+BUTTON_TOP_ON_PAGE = 382
+BUTTON_HEIGHT = 25
+BUTTON3_X = 159 + 178 // 2
+BUTTON4_X = 15 + 138 // 2
+MEMO1_CENTRE_ON_PAGE = (16 + 450 // 2, 14 + 355 // 2)
+BUTTON1_CENTRE = (631 + 75 // 2, 458 + 25 // 2)
+# What the measurement found here with the Ruby Graphite style, for when it cannot be made.
+USUAL_PAGE_TOP = 23
+
+
+class Failure(Exception):
+    pass
+
+
+def skip(reason):
+    print(f"SKIPPED: {reason}", flush=True)
+    sys.exit(SKIP)
+
+
+def wait_for(what, probe, timeout=15.0):
+    """Polls probe() until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def start_display(env):
+    """Starts Xvfb on a display number it picks itself; returns (process, ':N')."""
+    read_end, write_end = os.pipe()
+    try:
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    except OSError as error:
+        skip(f"Xvfb cannot start: {error}")
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 10
+    os.set_blocking(read_end, False)
+    while not number.endswith(b"\n"):
+        if server.poll() is not None:
+            skip(f"Xvfb cannot start: {server.stderr.read().decode(errors='replace').strip()}")
+        if time.monotonic() > deadline:
+            server.kill()
+            skip("Xvfb did not report a display within 10 s")
+        try:
+            number += os.read(read_end, 16)
+        except BlockingIOError:
+            time.sleep(0.05)
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+class Desktop:
+    """The virtual display and the tools that act on it."""
+
+    def __init__(self, env, screenshots):
+        self.env = env
+        self.screenshots = screenshots
+        self.shot = 0
+        self.can_capture = shutil.which("import") is not None
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                                text=True, timeout=20)
+        if check and result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout
+
+    def visible_windows(self, title):
+        out = self.xdotool("search", "--onlyvisible", "--name", title, check=False)
+        return [int(line) for line in out.split()]
+
+    def geometry(self, window):
+        """X, Y, WIDTH and HEIGHT; empty for a window that has gone."""
+        out = self.xdotool("getwindowgeometry", "--shell", str(window), check=False)
+        return {key: int(value) for key, value in re.findall(r"(\w+)=(\d+)", out)}
+
+    def click(self, window, x, y):
+        self.xdotool("mousemove", "--window", str(window), str(x), str(y), "click", "1")
+
+    def keys(self, window, *keys):
+        self.xdotool("windowfocus", "--sync", str(window))
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, window, text):
+        self.xdotool("windowfocus", "--sync", str(window))
+        self.xdotool("type", "--delay", "2", text)
+
+    def capture(self, window="root"):
+        """The window's pixels as (width, height, rgb bytes), or None without ImageMagick."""
+        if not self.can_capture:
+            return None
+        result = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"],
+                                env=self.env, capture_output=True, timeout=20)
+        if result.returncode != 0:
+            return None
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", result.stdout)
+        if not match:
+            return None
+        width, height = int(match.group(1)), int(match.group(2))
+        return width, height, result.stdout[match.end():]
+
+    def screenshot(self, step):
+        if not self.screenshots or not self.can_capture:
+            return
+        self.shot += 1
+        path = Path(self.screenshots) / f"{self.shot:02d}-{step}.png"
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, timeout=20)
+        print(f"screenshot {path}", flush=True)
+
+
+def pixel(image, x, y):
+    width, _, data = image
+    at = (y * width + x) * 3
+    return data[at:at + 3]
+
+
+def measure_button_row(desktop, window):
+    """The window row through the middle of Button3, found as the run of one colour, as tall as
+    the button's face, in a column just inside the button's left edge."""
+    image = desktop.capture(window)
+    if image is None:
+        print(f"note: no screen capture; assuming a tab page {USUAL_PAGE_TOP} px down",
+              flush=True)
+        return BUTTON_TOP_ON_PAGE + USUAL_PAGE_TOP + BUTTON_HEIGHT // 2
+    column = 159 + 6
+    runs = []
+    start = BUTTON_TOP_ON_PAGE
+    for y in range(BUTTON_TOP_ON_PAGE + 1, min(BUTTON_TOP_ON_PAGE + 80, image[1])):
+        if pixel(image, column, y) != pixel(image, column, start):
+            runs.append((start, y - start))
+            start = y
+    faces = [(top, length) for top, length in runs
+             if BUTTON_HEIGHT - 6 <= length <= BUTTON_HEIGHT]
+    if not faces:
+        raise Failure(f"no button face in column {column}; runs of one colour: {runs}")
+    top, length = faces[0]
+    return top + length // 2
+
+
+def memo1_shows_text(image, page_top):
+    """Whether Memo1's text area, away from where the caret blinks, holds more than paper."""
+    if image is None:
+        return False
+    colours = {pixel(image, x, y) for x in range(16 + 40, 16 + 300, 2)
+               for y in range(14 + page_top + 4, 14 + page_top + 150, 2)}
+    return len(colours) > 1
+
+
+def run_program(program, work, env):
+    return subprocess.Popen([program], cwd=work, env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT)
+
+
+def peak_kb(pid):
+    try:
+        status = Path(f"/proc/{pid}/status").read_text()
+    except OSError:
+        return None
+    match = re.search(r"VmHWM:\s+(\d+)", status)
+    return int(match.group(1)) if match else None
+
+
+def reset_peak(pid):
+    """Resets the high-water mark to the current size, where the kernel lets us."""
+    try:
+        Path(f"/proc/{pid}/clear_refs").write_text("5")
+    except OSError:
+        pass
+    return peak_kb(pid)
+
+
+def growth_mb(pid, baseline):
+    now = peak_kb(pid)
+    if now is None or baseline is None:
+        return "-"
+    return f"{(now - baseline) / 1024:.1f}"
+
+
+class Record:
+    """Rows of the reliability record, kind "user"."""
+
+    def __init__(self):
+        self.path = os.environ.get("PELLORAN_RELIABILITY_LOG")
+        if self.path:
+            Path(self.path).parent.mkdir(parents=True, exist_ok=True)
+            Path(self.path).write_text("")
+
+    def add(self, tried, did, checks, growth):
+        kept = [name for name, ok in checks if ok]
+        lost = [name for name, ok in checks if not ok]
+        if self.path:
+            fields = ["user", tried, did, ", ".join(kept), "; ".join(lost) or "none", growth]
+            with open(self.path, "a", encoding="utf-8") as record:
+                record.write("\t".join(f.replace("\t", " ").replace("\n", " ")
+                                       for f in fields) + "\n")
+        return lost
+
+
+def list_lines(lines):
+    """The bytes a list file of these lines must have."""
+    return "".join(line + "\r\n" for line in lines).encode(CODE_PAGE)
+
+
+def folder_entries(folder):
+    return sorted(entry.name for entry in Path(folder).iterdir())
+
+
+def scenario(program, env, root, desktop, record):
+    work = root / "work"
+    elsewhere = root / "elsewhere"
+    work.mkdir()
+    elsewhere.mkdir()
+    pasted = [f"http://example.com/e2e/{'第二' if i % 100 == 7 else 'file'}{i}.zip"
+              for i in range(2500)]
+    clip_file = root / "clipboard.txt"
+    clip_file.write_text("".join(line + "\n" for line in pasted), encoding="utf-8")
+    imported = [f"http://example.org/导入/{i}.zip" for i in range(1200)]
+    import_file = elsewhere / "second list.txt"
+    import_file.write_text("\n".join(imported) + "\n", encoding="utf-8")
+    failures = []
+
+    app = run_program(program, work, env)
+    helpers = [app]
+    step = "started the program"
+    try:
+        window = wait_for("the main window", lambda: desktop.visible_windows(MAIN_TITLE))[0]
+        frame = desktop.geometry(window)
+        if (frame.get("WIDTH"), frame.get("HEIGHT")) != (730, 508):
+            raise Failure(f"the main window's geometry is {frame}, not 730x508")
+        button_row = measure_button_row(desktop, window)
+        page_top = button_row - BUTTON_TOP_ON_PAGE - BUTTON_HEIGHT // 2
+        if not 0 <= page_top <= 40:
+            raise Failure(f"the tab page would be {page_top} px down the window: not a button")
+        print(f"window {window} at {frame['X']},{frame['Y']}; tab page {page_top} px down",
+              flush=True)
+        desktop.screenshot("window")
+
+        # 1: paste through the clipboard and generate.
+        step = "pasted 2,500 links with ctrl+v and clicked 按组(999条)生成下载列表"
+        baseline = reset_peak(app.pid)
+        clip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i",
+                                 str(clip_file)], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        helpers.append(clip)
+        wait_for("the clipboard", lambda: subprocess.run(
+            ["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
+            timeout=10).stdout.startswith(pasted[0].encode()))
+        memo_x, memo_y = MEMO1_CENTRE_ON_PAGE
+        desktop.click(window, memo_x, memo_y + page_top)
+        desktop.keys(window, "ctrl+v")
+        if desktop.can_capture:
+            wait_for("the pasted text in Memo1",
+                     lambda: memo1_shows_text(desktop.capture(window), page_top))
+        else:
+            time.sleep(1)
+        desktop.screenshot("pasted")
+        desktop.click(window, BUTTON3_X, button_row)
+        box = wait_for("the box 生成完毕", lambda: desktop.visible_windows(BOX_TITLE))[0]
+        desktop.screenshot("generated")
+        expected = {"0.downlist": list_lines(pasted[0:999]),
+                    "1.downlist": list_lines(pasted[999:1998]),
+                    "2.downlist": list_lines(pasted[1998:2500])}
+        checks = [(f"{name} byte for byte", (work / name).is_file() and
+                   (work / name).read_bytes() == data) for name, data in expected.items()]
+        checks.append(("no other file", folder_entries(work) == sorted(expected)))
+        desktop.keys(box, "Return")
+        wait_for("the box to close", lambda: not desktop.visible_windows(BOX_TITLE))
+        failures += record.add(
+            step,
+            "showed 生成完毕; wrote 0.downlist (999 lines), 1.downlist (999), 2.downlist (502)",
+            checks, growth_mb(app.pid, baseline))
+
+        # 2: import a list from another folder through the file dialog, and generate.
+        step = "imported a 1,200-line list from another folder through the file dialog, generated"
+        baseline = reset_peak(app.pid)
+        desktop.click(window, BUTTON4_X, button_row)
+        dialog = wait_for("the file dialog", lambda: [
+            w for w in desktop.xdotool("search", "--onlyvisible", "--name", ".",
+                                       check=False).split()
+            if int(w) != window and desktop.geometry(int(w)).get("WIDTH", 0) > 200])
+        dialog = int(dialog[0])
+        desktop.screenshot("dialog")
+        desktop.type(dialog, str(import_file))
+        desktop.screenshot("typed")
+        desktop.keys(dialog, "Return")
+        try:
+            wait_for("the dialog to close",
+                     lambda: dialog not in desktop.visible_windows("."), timeout=2)
+        except Failure:
+            # The first Return may only have closed the list of the name's completions.
+            desktop.keys(dialog, "Return")
+            wait_for("the dialog to close", lambda: dialog not in desktop.visible_windows("."))
+        desktop.screenshot("imported")
+        desktop.click(window, BUTTON3_X, button_row)
+        box = wait_for("the box 生成完毕", lambda: desktop.visible_windows(BOX_TITLE))[0]
+        desktop.screenshot("generated-again")
+        expected_beside = {"3.downlist": list_lines(imported[0:999]),
+                           "4.downlist": list_lines(imported[999:1200])}
+        checks = [(f"{name} beside the imported list, byte for byte",
+                   (elsewhere / name).is_file() and (elsewhere / name).read_bytes() == data)
+                  for name, data in expected_beside.items()]
+        checks.append(("no other file",
+                       folder_entries(elsewhere) == sorted([*expected_beside, import_file.name])))
+        checks.append(("the first run's files",
+                       all((work / name).read_bytes() == data for name, data in expected.items())
+                       and folder_entries(work) == sorted(expected)))
+        desktop.keys(box, "Return")
+        wait_for("the box to close", lambda: not desktop.visible_windows(BOX_TITLE))
+        failures += record.add(
+            step,
+            "wrote 3.downlist (999 lines) and 4.downlist (201) beside the imported list",
+            checks, growth_mb(app.pid, baseline))
+
+        # 3: quit.
+        step = "clicked 退出"
+        desktop.click(window, *BUTTON1_CENTRE)
+        try:
+            status = app.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end within 15 s of 退出")
+        checks = [("exit status 0", status == 0),
+                  ("every list file", all((work / n).read_bytes() == d for n, d in expected.items())
+                   and all((elsewhere / n).read_bytes() == d
+                           for n, d in expected_beside.items()))]
+        failures += record.add(step, f"ended with status {status}", checks, "-")
+        step = None
+    except Failure as failure:
+        desktop.screenshot("failure")
+        if step:
+            record.add(step, f"stopped: {failure}",
+                       [("unknown: the run stopped before its checks were done", False)], "-")
+        raise
+    finally:
+        for process in reversed(helpers):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        output = app.stdout.read().decode(errors="replace").strip()
+        if output:
+            print(f"program output:\n{output}", flush=True)
+    return failures
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    program = os.path.abspath(sys.argv[1])
+    # Started first, so a skipped run leaves no rows of an earlier one behind.
+    record = Record()
+    for tool in ("Xvfb", "xdotool", "xclip"):
+        if shutil.which(tool) is None:
+            skip(f"{tool} is not installed (Debian packages xvfb, xdotool, xclip)")
+    with tempfile.TemporaryDirectory(prefix="pelloran-e2e-") as temporary:
+        root = Path(temporary)
+        runtime = root / "runtime"
+        runtime.mkdir(mode=0o700)
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER")}
+        # The file dialog remembers folders in the user's settings: keep them in the scratch.
+        env.update(XDG_RUNTIME_DIR=str(runtime), XDG_CONFIG_HOME=str(root / "config"),
+                   LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")
+        server, display = start_display(env)
+        env["DISPLAY"] = display
+        desktop = Desktop(env, os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
+        try:
+            failures = scenario(program, env, root, desktop, record)
+        except Failure as failure:
+            print(f"FAILED: {failure}", flush=True)
+            return 1
+        finally:
+            server.terminate()
+            server.wait(timeout=10)
+    if failures:
+        print("FAILED: not kept: " + "; ".join(failures), flush=True)
+        return 1
+    print("PASSED: pasted, generated, imported through the dialog, generated, quit", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
