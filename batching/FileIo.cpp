@@ -20,8 +20,12 @@ namespace {
 
 std::string reason(int error) { return std::strerror(error); }
 
+FileError fileError(const char* action, const std::string& path, const std::string& why) {
+    return FileError(std::string(action) + " \"" + fullPath(path) + "\". " + why);
+}
+
 FileError fileError(const char* action, const std::string& path, int error) {
-    return FileError(std::string(action) + " \"" + fullPath(path) + "\". " + reason(error));
+    return fileError(action, path, reason(error));
 }
 
 class FileDescriptor {
@@ -123,7 +127,8 @@ std::string fullPath(const std::string& path) {
 }
 
 std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer, freezing the window.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         throw fileError("Cannot open file", path, errno);
     }
@@ -134,16 +139,17 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
     if (S_ISDIR(status.st_mode)) {
         throw fileError("Cannot open file", path, EISDIR);
     }
-    std::string data;
-    if (S_ISREG(status.st_mode)) {
-        const auto size = static_cast<std::size_t>(status.st_size);
-        if (size > maxBytes) {
-            throw CapacityError();
-        }
-        // One extra byte: reaching it means the file grew while we read it.
-        reserveLarge(data, size + 1);
-        data.resize(size + 1);
+    if (!S_ISREG(status.st_mode)) {
+        throw fileError("Cannot open file", path, "It is not a regular file");
     }
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (size > maxBytes) {
+        throw CapacityError();
+    }
+    std::string data;
+    // One extra byte: reaching it means the file grew while we read it.
+    reserveLarge(data, size + 1);
+    data.resize(size + 1);
     if (const int error = readToEnd(file.get(), data, 0, maxBytes); error != 0) {
         throw fileError(error == EISDIR ? "Cannot open file" : "Cannot read file", path, error);
     }

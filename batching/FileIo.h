@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "TextCapacity.h"
+
 namespace batching {
 
 // A file that could not be opened, read, created or written. The message names the file by
@@ -16,21 +18,12 @@ class FileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The text would not fit in a text box.
-class CapacityError : public std::runtime_error {
-  public:
-    CapacityError() : std::runtime_error("Text exceeds memo capacity") {}
-};
-
-// The most text a text box takes, in bytes. Checked before a file is read, so a huge file is
-// refused before memory runs out.
-inline constexpr std::size_t kTextCapacity = std::size_t{512} << 20;
-
 // The path as the user would look for it: relative names are made absolute against the working
 // directory.
 std::string fullPath(const std::string& path);
 
-// Reads the whole file. Throws FileError, or CapacityError past maxBytes.
+// Reads the whole regular file. Throws FileError, or CapacityError past maxBytes. Anything
+// else (a named pipe, a device) is refused rather than waited on.
 std::string readWholeFile(const std::string& path, std::size_t maxBytes = kTextCapacity);
 
 // Writes the bytes to a temporary file in the same folder and renames it over the path only

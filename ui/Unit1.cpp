@@ -167,8 +167,7 @@ void TForm1::ImportFile(const QString& fileName) {
         BusyCursor busy;
         const std::string path = QFile::encodeName(fileName).toStdString();
         const std::string text = batching::decodeLinkListInPlace(batching::readWholeFile(path));
-        if (text.size() > batching::kTextCapacity)
-            throw batching::CapacityError();
+        batching::checkTextCapacity(text);
         lineCount = batching::countLines(text);
         Memo1->setUtf8Text(text);
     }

@@ -13,7 +13,6 @@
 #include <functional>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TempDirectory.h"
@@ -21,6 +20,8 @@
 namespace {
 
 using batching::CapacityError;
+using batching::checkTextCapacity;
+using batching::kLineCapacity;
 using batching::FileError;
 using batching::fullPath;
 using batching::readWholeFile;
@@ -92,15 +93,31 @@ TEST(FileIo, CapacityHoldsForFilesThatGrowPastTheirSize) {
     EXPECT_THROW(readWholeFile("/proc/self/maps", 10), CapacityError);
 }
 
-TEST(FileIo, ReadsFromAPipe) {
+// A named pipe without a writer would make the read wait for ever, freezing the window.
+TEST(FileIo, RefusesWhatIsNotARegularFile) {
     TempDirectory folder;
     const std::string fifo = folder.file("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string bytes(300000, 'p');
-    std::thread writer([&] { writeBytes(fifo, bytes); });
-    const std::string read = readWholeFile(fifo);
-    writer.join();
-    EXPECT_EQ(read, bytes);
+    EXPECT_EQ(messageOf([&] { readWholeFile(fifo); }),
+              "Cannot open file \"" + fifo + "\". It is not a regular file");
+    EXPECT_THROW(readWholeFile("/dev/null"), FileError);
+}
+
+TEST(TextCapacity, TakesLinesUpToTheLimitAndNamesTheFirstLongerOne) {
+    const std::string longest(kLineCapacity, 'x');
+    EXPECT_NO_THROW(checkTextCapacity(""));
+    EXPECT_NO_THROW(checkTextCapacity("a\r\n" + longest + "\r\nb"));
+    EXPECT_NO_THROW(checkTextCapacity(longest));
+    std::string message = "(no CapacityError)";
+    try {
+        checkTextCapacity("a\r\nb\r\n" + longest + "y\r\n");
+    } catch (const CapacityError& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message,
+              "Text exceeds memo capacity: line 3 is " + std::to_string(kLineCapacity + 1) +
+                  " bytes long, and a line may have at most " + std::to_string(kLineCapacity));
+    EXPECT_THROW(checkTextCapacity(longest + "y"), CapacityError);
 }
 
 TEST(FileIo, ReadErrorsNameTheFullPathAndTheReason) {

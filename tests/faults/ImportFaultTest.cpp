@@ -1,16 +1,26 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "ReliabilityRecord.h"
 #include "UserState.h"
 #include "WindowFixture.h"
 
-enum class ImportFault { Vanishes, BecomesFolder, IsFolder, SparseThreeGigabytes };
+enum class ImportFault {
+    Vanishes,
+    BecomesFolder,
+    IsFolder,
+    SparseThreeGigabytes,
+    NamedPipe,
+    HundredMegabyteLine
+};
 Q_DECLARE_METATYPE(ImportFault)
 
 namespace {
@@ -38,6 +48,13 @@ class ImportFaultTest : public QObject {
         // Never read: refused by its size alone, so memory stays where it was.
         QTest::newRow("a 3 GB sparse file is imported")
             << ImportFault::SparseThreeGigabytes << true << kCapacityMessage;
+        // Reading it would wait for a writer that never comes, with the window frozen.
+        QTest::newRow("a named pipe is imported")
+            << ImportFault::NamedPipe << true << "It is not a regular file";
+        // The box would lay the line out whole to show it: a gigabyte and most of a minute.
+        QTest::newRow("one line of 100 MB is imported")
+            << ImportFault::HundredMegabyteLine << true
+            << "Text exceeds memo capacity: line 1 is 104857600 bytes long";
     }
     void failedImportLosesNothing() {
         QFETCH(ImportFault, fault);
@@ -78,6 +95,14 @@ class ImportFaultTest : public QObject {
             fixture.answerOpenDialog(chosen);
             break;
         }
+        case ImportFault::NamedPipe:
+            QVERIFY(mkfifo(QFile::encodeName(chosen).constData(), 0600) == 0);
+            fixture.answerOpenDialog(chosen);
+            break;
+        case ImportFault::HundredMegabyteLine:
+            writeFileBytes(chosen, "http://example.com/" + QByteArray((100 << 20) - 23, 'x') + ".zip");
+            fixture.answerOpenDialog(chosen);
+            break;
         }
         const UserState before = captureUserState(fixture, folder);
         // What the folder holds once the dialog's runner has done its part.
@@ -93,7 +118,9 @@ class ImportFaultTest : public QObject {
 
         ReliabilityRow row(badInput ? ReliabilityRow::Kind::Input : ReliabilityRow::Kind::Fault,
                            QString::fromUtf8(QTest::currentDataTag()));
-        row.setPeakGrowthMb(growth, memoryBoundMb(0));
+        const qint64 bytesRead =
+            fault == ImportFault::HundredMegabyteLine ? QFileInfo(chosen).size() : 0;
+        row.setPeakGrowthMb(growth, memoryBoundMb(static_cast<double>(bytesRead), 1));
         QCOMPARE(fixture.openDialogRuns(), 2);
         QCOMPARE(fixture.boxes().size(), 2);
         const ShownBox box = fixture.boxes().constLast();
@@ -101,6 +128,8 @@ class ImportFaultTest : public QObject {
         QCOMPARE(box.kind, MessageKind::Error);
         if (reason == kCapacityMessage)
             QCOMPARE(box.text, kCapacityMessage);
+        else if (fault == ImportFault::HundredMegabyteLine)
+            QVERIFY2(box.text.startsWith(reason), qPrintable(box.text));
         else
             QVERIFY2(box.text.contains(chosen) && box.text.contains(reason), qPrintable(box.text));
 

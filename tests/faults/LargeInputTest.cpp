@@ -108,61 +108,6 @@ class LargeInputTest : public QObject {
         QVERIFY2(row.keptAll(), qPrintable(row.dataLost()));
         QVERIFY2(row.memoryOverBound().isEmpty(), qPrintable(row.memoryOverBound()));
     }
-
-    void oneHundredMegabyteLine() {
-        constexpr qsizetype kBytes = qsizetype{100} << 20;
-        WindowFixture fixture;
-        TForm1& form = fixture.form();
-        const QString folder = fixture.workDir() + QStringLiteral("/lists");
-        QVERIFY(QDir().mkpath(folder));
-        const QString problem = makePriorRun(fixture, folder);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QByteArray line = "http://example.com/" + QByteArray(kBytes - 19 - 4, 'x') + ".zip";
-        const QString source = folder + QStringLiteral("/one-line.txt");
-        writeFileBytes(source, line);
-
-        ReliabilityRow row(ReliabilityRow::Kind::Input,
-                           QStringLiteral("one line of 100 MB (no line break) imported and "
-                                          "generated"));
-        PeakMemory memory;
-        fixture.importFile(source);
-        const QString panel = form.StatusPanel0->text();
-        fixture.click(form.Button3);
-        const double growth = memory.growthMb();
-        row.setPeakGrowthMb(growth, memoryBoundMb(static_cast<double>(kBytes), 1));
-
-        QCOMPARE(fixture.boxes().size(), 2);
-        QCOMPARE(fixture.boxes().constLast().text, QStringLiteral("生成完毕"));
-        QCOMPARE(panel, QStringLiteral("共1条"));
-        row.keep(QStringLiteral("the line in Memo1"),
-                 form.Memo1->utf8View() == std::string_view(line.constData(), line.size()));
-        line += "\r\n";
-        row.keep(QStringLiteral("the line in 2.downlist"),
-                 readFileBytes(folder + QStringLiteral("/2.downlist")) == line);
-        row.keep(QStringLiteral("no other file"),
-                 filesIn(folder) == QStringList({"0.downlist", "1.downlist", "2.downlist",
-                                                 "earlier.txt", "one-line.txt"}),
-                 filesIn(folder).join(QStringLiteral(", ")));
-        row.keep(QStringLiteral("counters"),
-                 form.Edit1->text() == QStringLiteral("2") &&
-                     form.Edit2->text() == QStringLiteral("0"),
-                 QStringLiteral("at %1 and %2").arg(form.Edit1->text(), form.Edit2->text()));
-        row.setDid(QStringLiteral("imported 1 line of %1 bytes (panel %2); wrote it to 2.downlist")
-                       .arg(kBytes)
-                       .arg(panel));
-        const QString next = followingRunProblem(fixture, folder, 3);
-        row.keep(QStringLiteral("a following import and run work"), next.isEmpty(), next);
-        row.finish();
-
-        QVERIFY2(row.keptAll(), qPrintable(row.dataLost()));
-        // Memo1 lays the line out whole when it places the caret (SCI_GOTOPOS in
-        // PlainTextBox::setUtf8Text): QScintilla keeps a position for every character, about
-        // 10 bytes each, and the import takes most of a minute.
-        if (kMemoryBoundApplies)
-            QEXPECT_FAIL("", "Memo1 lays out a 100 MB line whole: ~1 GB and most of a minute",
-                         Abort);
-        QVERIFY2(row.memoryOverBound().isEmpty(), qPrintable(row.memoryOverBound()));
-    }
 };
 
 QTEST_MAIN(LargeInputTest)

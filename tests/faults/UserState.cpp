@@ -8,14 +8,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 UserState captureUserState(WindowFixture& fixture, const QString& folder) {
     TForm1& form = fixture.form();
     UserState state{
         fixture.memo1Text(), form.Edit1->text(), form.Edit2->text(), form.StatusPanel0->text(), {}};
     for (const QString& name : filesIn(folder)) {
         const QFileInfo entry(QDir(folder).filePath(name));
+        struct stat status {};
+        const bool regular = ::stat(QFile::encodeName(entry.filePath()).constData(), &status) == 0 &&
+                             S_ISREG(status.st_mode);
         if (entry.isDir())
             state.entries.insert(name, QByteArray("<folder>"));
+        else if (!regular) // a named pipe: opening it to compare would wait for a writer
+            state.entries.insert(name, QByteArray("<special>"));
         else if (entry.size() > kLargestComparedFile)
             state.entries.insert(name, "<" + QByteArray::number(entry.size()) + " bytes>");
         else
