@@ -73,7 +73,8 @@ void TForm1::setUpLook() {
     QFont formFont;
     formFont.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
                           QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
-                          QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")});
+                          QStringLiteral("WenQuanYi Micro Hei"),
+                          QStringLiteral("Droid Sans Fallback")});
     formFont.setPixelSize(12);
     setFont(formFont);
     // QScintilla sizes its text in points only: 9 pt is 12 px at 96 dpi.
@@ -92,8 +93,7 @@ void TForm1::setUpStatusBar() {
     StatusPanel0 = new QLabel(StatusBar1);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setFixedWidth(450);
-    StatusPanel1 = new QLabel(QStringLiteral("Pelloran 自由软件 (GPL-3.0-or-later)"),
-                              StatusBar1);
+    StatusPanel1 = new QLabel(QStringLiteral("Pelloran 自由软件 (GPL-3.0-or-later)"), StatusBar1);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel1->setFixedWidth(300);
     StatusBar1->addWidget(StatusPanel0);
@@ -103,8 +103,9 @@ void TForm1::setUpStatusBar() {
 void TForm1::wireHandlers() {
     // The application object shows what a handler raises; the handlers themselves catch nothing.
     const auto wire = [this](auto* sender, auto signal, void (TForm1::*handler)(QObject*)) {
-        connect(sender, signal, this,
-                [this, sender, handler] { TApplication::handle([&] { (this->*handler)(sender); }); });
+        connect(sender, signal, this, [this, sender, handler] {
+            TApplication::handle([&] { (this->*handler)(sender); });
+        });
     };
     wire(Button1, &QPushButton::clicked, &TForm1::Button1Click);
     wire(Button2, &QPushButton::clicked, &TForm1::Button2Click);
@@ -112,9 +113,8 @@ void TForm1::wireHandlers() {
     wire(Button4, &QPushButton::clicked, &TForm1::Button4Click);
     wire(Label2, &LinkLabel::clicked, &TForm1::Label2Click);
     for (PlainTextBox* memo : {Memo1, Memo2})
-        connect(memo, &PlainTextBox::fileDropped, this, [this](const QString& path) {
-            TApplication::handle([&] { ImportFile(path); });
-        });
+        connect(memo, &PlainTextBox::fileDropped, this,
+                [this](const QString& path) { TApplication::handle([&] { ImportFile(path); }); });
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -124,16 +124,22 @@ void TForm1::FormCreate(QObject*) {
     PageControl1->setTabText(0, SoftName);
 }
 
-void TForm1::Button1Click(QObject*) { close(); }
+void TForm1::Button1Click(QObject*) {
+    close();
+}
 
 QString TForm1::webAddress(const char* host) const {
     return QStringLiteral("http://") + QString::fromUtf8(host) + QStringLiteral("/?qq=") + SoftId +
            Edit_SoftVer->text();
 }
 
-void TForm1::Button2Click(QObject*) { ShellOpen(webAddress(PELLORAN_UPDATE_HOST)); }
+void TForm1::Button2Click(QObject*) {
+    ShellOpen(webAddress(PELLORAN_UPDATE_HOST));
+}
 
-void TForm1::Label2Click(QObject*) { ShellOpen(webAddress(PELLORAN_BLOG_HOST)); }
+void TForm1::Label2Click(QObject*) {
+    ShellOpen(webAddress(PELLORAN_BLOG_HOST));
+}
 
 void TForm1::Button3Click(QObject*) {
     const batching::TextLines source(Memo1->utf8View());

@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string memoText(TForm1& form) { return std::string(form.Memo1->utf8View()); }
+std::string memoText(TForm1& form) {
+    return std::string(form.Memo1->utf8View());
+}
 
 void dropFile(QWidget* target, const QString& path) {
     QMimeData data;
@@ -37,15 +39,22 @@ class ImportTest : public QObject {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("memo");
         QTest::addColumn<QString>("panel");
-        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF中文\r\nb\r\n") << QByteArray("中文\r\nb\r\n") << "共2条";
-        QTest::newRow("UTF-8 without mark") << QByteArray("中文\nb") << QByteArray("中文\r\nb") << "共2条";
-        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE\x2D\x4E\x0A\x00x\x00", 8) << QByteArray("中\r\nx") << "共2条";
-        QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\x4E\x2D\x00\x0D\x00\x0A", 8) << QByteArray("中\r\n") << "共1条";
-        QTest::newRow("GBK") << QByteArray("\xD6\xD0\xCE\xC4\r\n") << QByteArray("中文\r\n") << "共1条";
-        QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QByteArray("a\r\nb\r\nc\r\n") << "共3条";
+        QTest::newRow("UTF-8 with mark")
+            << QByteArray("\xEF\xBB\xBF中文\r\nb\r\n") << QByteArray("中文\r\nb\r\n") << "共2条";
+        QTest::newRow("UTF-8 without mark")
+            << QByteArray("中文\nb") << QByteArray("中文\r\nb") << "共2条";
+        QTest::newRow("UTF-16 LE")
+            << QByteArray("\xFF\xFE\x2D\x4E\x0A\x00x\x00", 8) << QByteArray("中\r\nx") << "共2条";
+        QTest::newRow("UTF-16 BE")
+            << QByteArray("\xFE\xFF\x4E\x2D\x00\x0D\x00\x0A", 8) << QByteArray("中\r\n") << "共1条";
+        QTest::newRow("GBK") << QByteArray("\xD6\xD0\xCE\xC4\r\n") << QByteArray("中文\r\n")
+                             << "共1条";
+        QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QByteArray("a\r\nb\r\nc\r\n")
+                                 << "共3条";
         QTest::newRow("CR only") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n") << "共2条";
         QTest::newRow("no final break") << QByteArray("a\r\nb") << QByteArray("a\r\nb") << "共2条";
-        QTest::newRow("blank line before the end") << QByteArray("a\r\nb\r\n\r\n") << QByteArray("a\r\nb\r\n\r\n") << "共3条";
+        QTest::newRow("blank line before the end")
+            << QByteArray("a\r\nb\r\n\r\n") << QByteArray("a\r\nb\r\n\r\n") << "共3条";
         QTest::newRow("empty") << QByteArray() << QByteArray() << "共0条";
     }
     void importDecodesAndCountsLines() {
@@ -87,10 +96,13 @@ class ImportTest : public QObject {
     void failedImportKeepsTextPanelAndCounters_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << "missing.txt" << "No such file or directory";
-        QTest::newRow("directory") << "folder" << "Is a directory";
+        QTest::newRow("missing file") << "missing.txt"
+                                      << "No such file or directory";
+        QTest::newRow("directory") << "folder"
+                                   << "Is a directory";
         // Unreadable even for root: reading a process's memory at address 0 fails.
-        QTest::newRow("unreadable") << "/proc/self/mem" << "Input/output error";
+        QTest::newRow("unreadable") << "/proc/self/mem"
+                                    << "Input/output error";
     }
     void failedImportKeepsTextPanelAndCounters() {
         QFETCH(QString, path);
@@ -137,8 +149,10 @@ class ImportTest : public QObject {
     void newListAfterARunIsWrittenWholeUnderNewNumbers() {
         WindowFixture fixture;
         TForm1& form = fixture.form();
-        writeFileBytes(fixture.workDir() + "/first.txt", QByteArray(numberedLines(2500, "a").c_str()));
-        writeFileBytes(fixture.workDir() + "/second.txt", QByteArray(numberedLines(5000, "b").c_str()));
+        writeFileBytes(fixture.workDir() + "/first.txt",
+                       QByteArray(numberedLines(2500, "a").c_str()));
+        writeFileBytes(fixture.workDir() + "/second.txt",
+                       QByteArray(numberedLines(5000, "b").c_str()));
         fixture.answerOpenDialog(fixture.workDir() + "/first.txt");
         fixture.click(form.Button4);
         fixture.click(form.Button3);
@@ -156,7 +170,8 @@ class ImportTest : public QObject {
         QCOMPARE(readFileBytes(fixture.workDir() + "/2.downlist"), lastOfFirstRun);
         QByteArray written;
         for (int number = 3; number <= 8; ++number)
-            written += readFileBytes(fixture.workDir() + QStringLiteral("/%1.downlist").arg(number));
+            written +=
+                readFileBytes(fixture.workDir() + QStringLiteral("/%1.downlist").arg(number));
         QCOMPARE(written, numberedListFile(0, 5000, "b"));
         QCOMPARE(readFileBytes(fixture.workDir() + "/8.downlist"), numberedListFile(4995, 5, "b"));
         QCOMPARE(form.Edit1->text(), QStringLiteral("8"));

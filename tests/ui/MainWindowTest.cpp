@@ -65,14 +65,19 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("Button1") << "Button1" << "退出" << QRect(631, 458, 75, 25);
-        QTest::newRow("Button2") << "Button2" << "软件更新" << QRect(541, 458, 75, 25);
-        QTest::newRow("Button3") << "Button3" << "按组(999条)生成下载列表" << QRect(159, 382, 178, 25);
-        QTest::newRow("Button4") << "Button4" << "导入下载列表" << QRect(15, 382, 138, 25);
+        QTest::newRow("Button1") << "Button1"
+                                 << "退出" << QRect(631, 458, 75, 25);
+        QTest::newRow("Button2") << "Button2"
+                                 << "软件更新" << QRect(541, 458, 75, 25);
+        QTest::newRow("Button3") << "Button3"
+                                 << "按组(999条)生成下载列表" << QRect(159, 382, 178, 25);
+        QTest::newRow("Button4") << "Button4"
+                                 << "导入下载列表" << QRect(15, 382, 138, 25);
         QTest::newRow("Label3") << "Label3"
                                 << "本程序可以将上千上万下载链接按组(999条)快速生成迅雷下载列表."
                                 << QRect(347, 390, 360, 12);
-        QTest::newRow("Label2") << "Label2" << "作者博客" << QRect(19, 464, 78, 12);
+        QTest::newRow("Label2") << "Label2"
+                                << "作者博客" << QRect(19, 464, 78, 12);
     }
     void controlsCarryTheirCaptionsAndPlaces() {
         QFETCH(QString, name);

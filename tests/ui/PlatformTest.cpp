@@ -28,17 +28,28 @@ class PlatformTest : public QObject {
     void errorBoxAddsAPeriodOnlyWhereOneIsMissing_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("plain") << "Disk full" << "Disk full.";
-        QTest::newRow("period") << "Done." << "Done.";
-        QTest::newRow("bang, below the period") << "Stop!" << "Stop!";
-        QTest::newRow("space, below the period") << "trailing " << "trailing ";
-        QTest::newRow("comma, below the period") << "a," << "a,";
-        QTest::newRow("hyphen, below the period") << "a-" << "a-";
-        QTest::newRow("slash, above the period") << "a/" << "a/.";
-        QTest::newRow("digit") << "error 5" << "error 5.";
-        QTest::newRow("Chinese") << "无法写入" << "无法写入.";
-        QTest::newRow("newline") << "two\nlines\n" << "two\nlines\n";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("plain") << "Disk full"
+                               << "Disk full.";
+        QTest::newRow("period") << "Done."
+                                << "Done.";
+        QTest::newRow("bang, below the period") << "Stop!"
+                                                << "Stop!";
+        QTest::newRow("space, below the period") << "trailing "
+                                                 << "trailing ";
+        QTest::newRow("comma, below the period") << "a,"
+                                                 << "a,";
+        QTest::newRow("hyphen, below the period") << "a-"
+                                                  << "a-";
+        QTest::newRow("slash, above the period") << "a/"
+                                                 << "a/.";
+        QTest::newRow("digit") << "error 5"
+                               << "error 5.";
+        QTest::newRow("Chinese") << "无法写入"
+                                 << "无法写入.";
+        QTest::newRow("newline") << "two\nlines\n"
+                                 << "two\nlines\n";
     }
     void errorBoxAddsAPeriodOnlyWhereOneIsMissing() {
         QFETCH(QString, message);
@@ -51,7 +62,9 @@ class PlatformTest : public QObject {
     }
 
     void escapingErrorsReachTheErrorBoxAndTheProgramGoesOn() {
-        TApplication::handle([] { throw std::runtime_error("Cannot create file \"/x/0.downlist\". Read-only file system"); });
+        TApplication::handle([] {
+            throw std::runtime_error("Cannot create file \"/x/0.downlist\". Read-only file system");
+        });
         TApplication::handle([] { throw 42; });
         bool ranAfterwards = false;
         TApplication::handle([&] { ranAfterwards = true; });

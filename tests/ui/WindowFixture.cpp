@@ -30,11 +30,17 @@ WindowFixture::~WindowFixture() {
     QDir::setCurrent(previousDir_);
 }
 
-void WindowFixture::click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+void WindowFixture::click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
 
-void WindowFixture::setMemo1(const std::string& utf8) { form_->Memo1->setUtf8Text(utf8); }
+void WindowFixture::setMemo1(const std::string& utf8) {
+    form_->Memo1->setUtf8Text(utf8);
+}
 
-std::string WindowFixture::memo1Text() const { return std::string(form_->Memo1->utf8View()); }
+std::string WindowFixture::memo1Text() const {
+    return std::string(form_->Memo1->utf8View());
+}
 
 void WindowFixture::importFile(const QString& fileName) {
     dialogAnswerer_ = {};

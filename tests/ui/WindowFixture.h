@@ -62,5 +62,6 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // "prefix0\r\nprefix1\r\n..." as the memo holds it.
 std::string numberedLines(int count, const std::string& prefix = "http://example.com/file");
 // The bytes a list file of lines [first, first + count) of numberedLines must have.
-QByteArray numberedListFile(int first, int count, const std::string& prefix = "http://example.com/file");
+QByteArray numberedListFile(int first, int count,
+                            const std::string& prefix = "http://example.com/file");
 QStringList filesIn(const QString& dir);

@@ -9,5 +9,9 @@ QString& title() {
 }
 } // namespace
 
-QString applicationTitle() { return title(); }
-void setApplicationTitle(const QString& value) { title() = value; }
+QString applicationTitle() {
+    return title();
+}
+void setApplicationTitle(const QString& value) {
+    title() = value;
+}

@@ -17,8 +17,8 @@ MessagePresenter& currentPresenter() {
 }
 
 void showModalBox(MessageKind kind, const QString& title, const QString& text) {
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    title, text, QMessageBox::Ok);
+    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title,
+                    text, QMessageBox::Ok);
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = box.frameGeometry();
@@ -42,9 +42,13 @@ MessagePresenter setMessagePresenter(MessagePresenter presenter) {
     return std::exchange(currentPresenter(), std::move(presenter));
 }
 
-void ShowMessage(const QString& text) { present(MessageKind::Notice, text); }
+void ShowMessage(const QString& text) {
+    present(MessageKind::Notice, text);
+}
 
-void ShowErrorBox(const QString& message) { present(MessageKind::Error, errorBoxText(message)); }
+void ShowErrorBox(const QString& message) {
+    present(MessageKind::Error, errorBoxText(message));
+}
 
 QString errorBoxText(const QString& message) {
     if (message.isEmpty() || message.back() <= QChar(u'.'))

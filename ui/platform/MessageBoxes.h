@@ -9,7 +9,8 @@ enum class MessageKind { Notice, Error };
 
 // Shows a box and returns when the user has answered it. Tests put their own in place so they
 // never block on a modal window.
-using MessagePresenter = std::function<void(MessageKind kind, const QString& title, const QString& text)>;
+using MessagePresenter =
+    std::function<void(MessageKind kind, const QString& title, const QString& text)>;
 
 // Returns the presenter it replaced; an empty one restores the real boxes.
 MessagePresenter setMessagePresenter(MessagePresenter presenter);

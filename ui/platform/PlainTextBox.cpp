@@ -40,7 +40,8 @@ std::string_view PlainTextBox::utf8View() const {
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
     if (length == 0)
         return {};
-    const auto* characters = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const auto* characters =
+        static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     return {characters, length};
 }
 
@@ -62,7 +63,9 @@ void PlainTextBox::setUtf8Text(const std::string& text) {
     SendScintilla(SCI_GOTOPOS, 0);
 }
 
-std::size_t PlainTextBox::lineCount() const { return batching::countLines(utf8View()); }
+std::size_t PlainTextBox::lineCount() const {
+    return batching::countLines(utf8View());
+}
 
 void PlainTextBox::setPaperColor(const QColor& color) {
     paper_ = color;
