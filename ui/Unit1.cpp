@@ -165,13 +165,14 @@ void TForm1::Button4Click(QObject*) {
 }
 
 void TForm1::ImportFile(const QString& fileName) {
+    const QFileInfo file(fileName);
     // As the open dialog does: the list files then land beside the imported list.
-    QDir::setCurrent(QFileInfo(fileName).absolutePath());
+    QDir::setCurrent(file.absolutePath());
 
     std::size_t lineCount = 0;
     {
         BusyCursor busy;
-        const std::string path = QFile::encodeName(fileName).toStdString();
+        const std::string path = QFile::encodeName(file.absoluteFilePath()).toStdString();
         const std::string text = batching::decodeLinkListInPlace(batching::readWholeFile(path));
         batching::checkTextCapacity(text);
         lineCount = batching::countLines(text);
