@@ -136,6 +136,15 @@ class Desktop:
         width, height = int(match.group(1)), int(match.group(2))
         return width, height, result.stdout[match.end():]
 
+    def notice(self):
+        """The message box "生成完毕", once it is open."""
+        return wait_for("the box 生成完毕", lambda: self.visible_windows(BOX_TITLE))[0]
+
+    def answer(self, box):
+        """Presses Return on a message box and waits for it to close."""
+        self.keys(box, "Return")
+        wait_for("the box to close", lambda: not self.visible_windows(BOX_TITLE))
+
     def screenshot(self, step):
         if not self.screenshots or not self.can_capture:
             return
@@ -292,7 +301,7 @@ def scenario(program, env, root, desktop, record):
             time.sleep(1)
         desktop.screenshot("pasted")
         desktop.click(window, BUTTON3_X, button_row)
-        box = wait_for("the box 生成完毕", lambda: desktop.visible_windows(BOX_TITLE))[0]
+        box = desktop.notice()
         desktop.screenshot("generated")
         expected = {"0.downlist": list_lines(pasted[0:999]),
                     "1.downlist": list_lines(pasted[999:1998]),
@@ -300,8 +309,7 @@ def scenario(program, env, root, desktop, record):
         checks = [(f"{name} byte for byte", (work / name).is_file() and
                    (work / name).read_bytes() == data) for name, data in expected.items()]
         checks.append(("no other file", folder_entries(work) == sorted(expected)))
-        desktop.keys(box, "Return")
-        wait_for("the box to close", lambda: not desktop.visible_windows(BOX_TITLE))
+        desktop.answer(box)
         failures += record.add(
             step,
             "showed 生成完毕; wrote 0.downlist (999 lines), 1.downlist (999), 2.downlist (502)",
@@ -329,7 +337,7 @@ def scenario(program, env, root, desktop, record):
             wait_for("the dialog to close", lambda: dialog not in desktop.visible_windows("."))
         desktop.screenshot("imported")
         desktop.click(window, BUTTON3_X, button_row)
-        box = wait_for("the box 生成完毕", lambda: desktop.visible_windows(BOX_TITLE))[0]
+        box = desktop.notice()
         desktop.screenshot("generated-again")
         expected_beside = {"3.downlist": list_lines(imported[0:999]),
                            "4.downlist": list_lines(imported[999:1200])}
@@ -341,8 +349,7 @@ def scenario(program, env, root, desktop, record):
         checks.append(("the first run's files",
                        all((work / name).read_bytes() == data for name, data in expected.items())
                        and folder_entries(work) == sorted(expected)))
-        desktop.keys(box, "Return")
-        wait_for("the box to close", lambda: not desktop.visible_windows(BOX_TITLE))
+        desktop.answer(box)
         failures += record.add(
             step,
             "wrote 3.downlist (999 lines) and 4.downlist (201) beside the imported list",
