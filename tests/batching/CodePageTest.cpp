@@ -76,8 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"EmojiBetweenAscii", "a😀b", "a%F0%9F%98%80b"},
         EncodeCase{"EmojiBetweenChinese", "中😀文", "\xD6\xD0%F0%9F%98%80\xCE\xC4"},
         EncodeCase{"ReplacementCharacter", "\xEF\xBF\xBD", "%EF%BF%BD"},
-        // Tag characters U+E0000..U+E007F, which iconv drops without an error.
+        // Tag characters U+E0000..U+E007F, which iconv drops without an error (found by the
+        // list-file fuzzer: flag emoji lost their tags without a trace).
         EncodeCase{"TagCharacter", "a\xF3\xA0\x80\x81" "b", "a%F3%A0%80%81b"},
+        EncodeCase{"TagFirstOfTheBlock", "a\U000E0000b", "a%F3%A0%80%80b"},
+        EncodeCase{"TagLetterG", "a\U000E0067b", "a%F3%A0%81%A7b"},
+        EncodeCase{"TagCancel", "a\U000E007Fb", "a%F3%A0%81%BFb"},
+        // The flag of Scotland: a waving black flag, the tags "gbsct" and the cancel tag.
+        EncodeCase{"TagsOfTheFlagOfScotland",
+                   "http://x/\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074"
+                   "\U000E007F",
+                   "http://x/%F0%9F%8F%B4%F3%A0%81%A7%F3%A0%81%A2%F3%A0%81%B3%F3%A0%81%A3"
+                   "%F3%A0%81%B4%F3%A0%81%BF"},
+        EncodeCase{"TagBetweenChineseCharacters", "中\U000E0067文",
+                   "\xD6\xD0%F3%A0%81%A7\xCE\xC4"},
         EncodeCase{"TagCharacterAmongChinese", "中\xF3\xA0\x81\xBF文",
                    "\xD6\xD0%F3%A0%81%BF\xCE\xC4"},
         EncodeCase{"InvalidByte", "a\xFF" "b", "a%FFb"},
