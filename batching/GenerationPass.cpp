@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GenerationPass.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -34,8 +35,8 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
     auto index = static_cast<std::size_t>(resumeIndex);
     while (true) {
         if (group.count() == kGroupSize) {
-            // Where the written design began a nested pass for the next file: line `index` has
-            // not been added yet and goes first into the new group.
+            // The group is full: save it and start the next file with line `index`, which has
+            // not been added yet.
             const std::int64_t current = counters.listNumber();
             if (current == std::numeric_limits<std::int64_t>::max()) {
                 throw ConversionError("List number " + IntToStr(current) +
@@ -55,6 +56,38 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
             return;
         }
         ++index;
+    }
+}
+
+void runGenerationPass(const TextLines& source, Group& group, CounterStore& counters,
+                       WrittenLines& written, const std::function<void(std::string_view)>& notice) {
+    // An empty box does nothing, whatever it held before; the counters wait for the next list.
+    const bool newList = source.count() != 0 && !written.stillLead(source);
+    const std::string listNumberBefore = counters.listNumberText();
+    const std::string resumeIndexBefore = counters.resumeIndexText();
+    if (newList) {
+        applySourceReplaced(counters);
+    }
+    const std::string listNumberStarted = counters.listNumberText();
+    const auto rememberWritten = [&] {
+        const auto resumeIndex = static_cast<std::uint64_t>(counters.resumeIndex());
+        written.remember(
+            source, static_cast<std::size_t>(std::min<std::uint64_t>(resumeIndex, source.count())));
+    };
+    try {
+        runGenerationPass(source, group, counters, notice);
+    } catch (...) {
+        // The counters move only when a full file is written; unmoved, nothing of this list was.
+        if (newList && counters.listNumberText() == listNumberStarted) {
+            counters.setListNumberText(listNumberBefore);
+            counters.setResumeIndexText(resumeIndexBefore);
+        } else {
+            rememberWritten();
+        }
+        throw;
+    }
+    if (source.count() != 0) {
+        rememberWritten();
     }
 }
 

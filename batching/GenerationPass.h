@@ -8,6 +8,8 @@
 
 #include "Counters.h"
 #include "LineLists.h"
+#include "LineRule.h"
+#include "WrittenLines.h"
 
 namespace batching {
 
@@ -18,5 +20,12 @@ inline constexpr const char* kCompletionNotice = "生成完毕";
 // write succeeded; a failed write ends the run with its error and the group as it was.
 void runGenerationPass(const SourceLines& source, Group& group, CounterStore& counters,
                        const std::function<void(std::string_view)>& notice);
+
+// A run as the window starts it. A source that no longer begins with the lines written before
+// its resume point is a new list: the run starts at its first line and numbers its files after
+// the last one written. At the end `written` holds the lines before the new resume point. A run
+// that fails before its first file leaves the counters and `written` as they were.
+void runGenerationPass(const TextLines& source, Group& group, CounterStore& counters,
+                       WrittenLines& written, const std::function<void(std::string_view)>& notice);
 
 } // namespace batching

@@ -65,6 +65,15 @@ TextLines::TextLines(std::string_view text) : text_(text) {
     }
 }
 
+std::string_view TextLines::leadingText(std::size_t count) const {
+    if (count > this->count()) {
+        throw std::out_of_range("The first " + std::to_string(count) +
+                                " lines asked of a text of " + std::to_string(this->count()) +
+                                " lines");
+    }
+    return count == 0 ? std::string_view() : text_.substr(0, starts_[count]);
+}
+
 std::string_view TextLines::line(std::size_t index) const {
     if (index >= count()) {
         throw std::out_of_range("Line " + std::to_string(index) + " asked of a text of " +

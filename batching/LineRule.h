@@ -30,6 +30,8 @@ class TextLines : public SourceLines {
 
     std::size_t count() const override { return starts_.empty() ? 0 : starts_.size() - 1; }
     std::string_view line(std::size_t index) const override;
+    // Lines [0, count) with their breaks, as they stand in the text.
+    std::string_view leadingText(std::size_t count) const;
 
   private:
     std::string_view text_;

@@ -146,11 +146,13 @@ void TForm1::Button3Click(QObject*) {
     MemoGroup group(Memo2);
     BusyCursor busy;
     try {
-        batching::runGenerationPass(source, group, *counters_, [&](std::string_view notice) {
-            group.show();
-            busy.release();
-            ShowMessage(QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size())));
-        });
+        batching::runGenerationPass(
+            source, group, *counters_, writtenLines_, [&](std::string_view notice) {
+                group.show();
+                busy.release();
+                ShowMessage(
+                    QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size())));
+            });
     } catch (...) {
         group.show();
         throw;
@@ -166,8 +168,6 @@ void TForm1::Button4Click(QObject*) {
 
 void TForm1::ImportFile(const QString& fileName) {
     const QFileInfo file(fileName);
-    // As the open dialog does: the list files then land beside the imported list.
-    QDir::setCurrent(file.absolutePath());
 
     std::size_t lineCount = 0;
     {
@@ -180,6 +180,10 @@ void TForm1::ImportFile(const QString& fileName) {
     }
     StatusPanel0->setText(QStringLiteral("共%1条").arg(lineCount));
     batching::applySourceReplaced(*counters_);
+    writtenLines_.forget();
+    // As the open dialog does, but only for a list that loaded: the list files then land beside
+    // it, and a failed choice cannot send the next run into another job's folder.
+    QDir::setCurrent(file.absolutePath());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "WrittenLines.h"
 #include "platform/EditCounters.h"
 
 class QGroupBox;
@@ -77,4 +78,6 @@ class TForm1 : public QWidget {
 
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<EditCounters> counters_;
+    // The lines of Memo1 the last run wrote before its resume point.
+    batching::WrittenLines writtenLines_;
 };

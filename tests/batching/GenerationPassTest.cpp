@@ -87,7 +87,9 @@ struct PassCase {
     std::size_t notices;
 };
 
-void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PassCases : public GenerationPass, public testing::WithParamInterface<PassCase> {};
 
@@ -122,26 +124,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "1",
                  "999",
                  1},
-        PassCase{"ThreeFiles",
-                 2500,
-                 "0",
-                 "0",
-                 {{"0.downlist", {0, 999}}, {"1.downlist", {999, 1998}}, {"2.downlist", {1998, 2500}}},
-                 "2",
-                 "1998",
-                 1},
+        PassCase{
+            "ThreeFiles",
+            2500,
+            "0",
+            "0",
+            {{"0.downlist", {0, 999}}, {"1.downlist", {999, 1998}}, {"2.downlist", {1998, 2500}}},
+            "2",
+            "1998",
+            1},
         PassCase{"FromAStoredResumePoint",
                  2500,
                  "7",
                  "10",
-                 {{"7.downlist", {10, 1009}}, {"8.downlist", {1009, 2008}}, {"9.downlist", {2008, 2500}}},
+                 {{"7.downlist", {10, 1009}},
+                  {"8.downlist", {1009, 2008}},
+                  {"9.downlist", {2008, 2500}}},
                  "9",
                  "2008",
                  1},
         PassCase{"ResumeAtTheLastLine", 5, "3", "4", {{"3.downlist", {4, 5}}}, "3", "4", 1},
         PassCase{"ResumePastTheEnd", 5, "3", "5", {}, "3", "5", 0},
-        PassCase{"LeadingZerosInCounters", 3, "007", "01", {{"7.downlist", {1, 3}}}, "007", "01",
-                 1}));
+        PassCase{
+            "LeadingZerosInCounters", 3, "007", "01", {{"7.downlist", {1, 3}}}, "007", "01", 1}));
 
 TEST_F(GenerationPass, SecondRunRewritesTheLastFile) {
     const std::string text = sourceText(2500);
@@ -231,6 +236,56 @@ TEST_F(GenerationPass, FailedLaterWriteKeepsWhatWasWritten) {
     EXPECT_EQ(group_.text(), listBytes(999, 1998));
     EXPECT_EQ(folderNames("."), (Names{"0.downlist", "1.downlist", "2.downlist"}));
     EXPECT_TRUE(notices_.empty());
+}
+
+// Runs as the window starts them, remembering the lines written before the resume point.
+class WindowRuns : public GenerationPass {
+  protected:
+    void runFromBox(const std::string& text) {
+        const TextLines lines(text);
+        batching::runGenerationPass(
+            lines, group_, counters_, written_,
+            [this](std::string_view notice) { notices_.emplace_back(notice); });
+    }
+
+    batching::WrittenLines written_;
+};
+
+TEST_F(WindowRuns, NewListWhoseFirstWriteFailsMovesNothingAndIsNewAgainNextTime) {
+    runFromBox(sourceText(2500));
+    std::filesystem::create_directory("3.downlist");
+    const std::string replaced = sourceText(500, "new-");
+    EXPECT_THROW(runFromBox(replaced), FileError);
+    expectCounters("2", "1998");
+
+    std::filesystem::remove("3.downlist");
+    runFromBox(replaced);
+    EXPECT_EQ(readBytes("3.downlist"), listBytes(0, 500, "new-"));
+    EXPECT_EQ(readBytes("2.downlist"), listBytes(1998, 2500));
+    expectCounters("3", "0");
+}
+
+TEST_F(WindowRuns, NewListWhoseLaterWriteFailsResumesAfterWhatItWrote) {
+    runFromBox(sourceText(2500));
+    std::filesystem::create_directory("4.downlist");
+    const std::string replaced = sourceText(1500, "new-");
+    EXPECT_THROW(runFromBox(replaced), FileError);
+    expectCounters("4", "999");
+
+    std::filesystem::remove("4.downlist");
+    runFromBox(replaced);
+    EXPECT_EQ(readBytes("3.downlist"), listBytes(0, 999, "new-"));
+    EXPECT_EQ(readBytes("4.downlist"), listBytes(999, 1500, "new-"));
+    expectCounters("4", "999");
+}
+
+TEST_F(WindowRuns, EmptyBoxDoesNothingAndKeepsTheResumePoint) {
+    runFromBox(sourceText(2500));
+    runFromBox("");
+    expectCounters("2", "1998");
+    runFromBox(sourceText(2500) + "http://added\r\n");
+    EXPECT_EQ(readBytes("2.downlist"), listBytes(1998, 2500) + "http://added\r\n");
+    EXPECT_EQ(notices_.size(), 2U);
 }
 
 TEST_F(GenerationPass, WritingWithoutANoticeHandlerIsFine) {

@@ -1,12 +1,49 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
+#include "LineRule.h"
 #include "WindowFixture.h"
 #include "platform/PlainTextBox.h"
+
+namespace {
+
+using MemoEdit = std::function<void(PlainTextBox*)>;
+// File name -> the lines [first, last) of the edited Memo1 it must hold.
+using ExpectedFiles = QMap<QString, QPair<int, int>>;
+
+const std::string kOther = "http://other.example.com/";
+
+void pasteOver(PlainTextBox* memo, const std::string& text) {
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+}
+
+void pasteAtEnd(PlainTextBox* memo, const std::string& text) {
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+}
+
+QByteArray linesOf(const std::string& text, int first, int last) {
+    const batching::TextLines lines(text);
+    QByteArray bytes;
+    for (int i = first; i < last; ++i)
+        bytes += QByteArray::fromStdString(std::string(lines.line(static_cast<std::size_t>(i))) +
+                                           "\r\n");
+    return bytes;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MemoEdit)
 
 class GenerateTest : public QObject {
     Q_OBJECT
@@ -83,6 +120,96 @@ class GenerateTest : public QObject {
         QCOMPARE(readFileBytes(fixture.workDir() + "/1.downlist"), numberedListFile(999, 501));
         QCOMPARE(fixture.boxes().size(), 2);
         QCOMPARE(fixture.boxes()[1].text, QStringLiteral("生成完毕"));
+    }
+
+    // After a run over 2500 lines (0-2.downlist, counters 2 and 1998) the user changes Memo1 and
+    // clicks again: no line of what the box now holds may be left out of the list files.
+    void changedListIsWrittenWhole_data() {
+        QTest::addColumn<MemoEdit>("edit");
+        QTest::addColumn<ExpectedFiles>("files");
+        QTest::addColumn<QString>("listNumber");
+        QTest::addColumn<QString>("resumeIndex");
+        QTest::addColumn<int>("notices");
+
+        QTest::newRow("unchanged: the last file is rewritten")
+            << MemoEdit([](PlainTextBox*) {}) << ExpectedFiles{{"2.downlist", {1998, 2500}}} << "2"
+            << "1998" << 2;
+        QTest::newRow("appended: the last file is completed and the list goes on")
+            << MemoEdit([](PlainTextBox* memo) { pasteAtEnd(memo, numberedLines(600, kOther)); })
+            << ExpectedFiles{{"2.downlist", {1998, 2997}}, {"3.downlist", {2997, 3100}}} << "3"
+            << "2997" << 2;
+        QTest::newRow("replaced by a shorter paste: a new list after the last file")
+            << MemoEdit([](PlainTextBox* memo) { pasteOver(memo, numberedLines(500, kOther)); })
+            << ExpectedFiles{{"3.downlist", {0, 500}}} << "3"
+            << "0" << 2;
+        QTest::newRow("replaced by a longer paste")
+            << MemoEdit([](PlainTextBox* memo) { pasteOver(memo, numberedLines(2100, kOther)); })
+            << ExpectedFiles{{"3.downlist", {0, 999}},
+                             {"4.downlist", {999, 1998}},
+                             {"5.downlist", {1998, 2100}}}
+            << "5"
+            << "1998" << 2;
+        QTest::newRow("shortened above the resume point: lines 6-15 deleted")
+            << MemoEdit([](PlainTextBox* memo) {
+                   memo->setSelection(6, 0, 16, 0);
+                   QTest::keyClick(memo, Qt::Key_Delete);
+               })
+            << ExpectedFiles{{"3.downlist", {0, 999}},
+                             {"4.downlist", {999, 1998}},
+                             {"5.downlist", {1998, 2490}}}
+            << "5"
+            << "1998" << 2;
+        QTest::newRow("edited above the resume point")
+            << MemoEdit([](PlainTextBox* memo) {
+                   memo->setCursorPosition(5, 0);
+                   QTest::keyClicks(memo, "x");
+               })
+            << ExpectedFiles{{"3.downlist", {0, 999}},
+                             {"4.downlist", {999, 1998}},
+                             {"5.downlist", {1998, 2500}}}
+            << "5"
+            << "1998" << 2;
+        QTest::newRow("emptied: nothing is written and nothing moves")
+            << MemoEdit([](PlainTextBox* memo) {
+                   QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+                   QTest::keyClick(memo, Qt::Key_Delete);
+               })
+            << ExpectedFiles{} << "2"
+            << "1998" << 1;
+    }
+    void changedListIsWrittenWhole() {
+        QFETCH(MemoEdit, edit);
+        QFETCH(ExpectedFiles, files);
+        QFETCH(QString, listNumber);
+        QFETCH(QString, resumeIndex);
+        QFETCH(int, notices);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        fixture.setMemo1(numberedLines(2500));
+        fixture.click(form.Button3);
+        QMap<QString, QByteArray> before;
+        for (const QString& name : filesIn(fixture.workDir()))
+            before[name] = readFileBytes(fixture.workDir() + "/" + name);
+        // Marks what the second run rewrites, even with the same bytes.
+        writeFileBytes(fixture.workDir() + "/2.downlist", "old");
+        before["2.downlist"] = "old";
+
+        edit(form.Memo1);
+        const std::string edited = fixture.memo1Text();
+        fixture.click(form.Button3);
+
+        QMap<QString, QByteArray> expected = before;
+        for (auto file = files.cbegin(); file != files.cend(); ++file)
+            expected[file.key()] = linesOf(edited, file.value().first, file.value().second);
+        QCOMPARE(filesIn(fixture.workDir()), expected.keys());
+        for (auto file = expected.cbegin(); file != expected.cend(); ++file)
+            QVERIFY2(readFileBytes(fixture.workDir() + "/" + file.key()) == file.value(),
+                     qPrintable(file.key()));
+        QCOMPARE(form.Edit1->text(), listNumber);
+        QCOMPARE(form.Edit2->text(), resumeIndex);
+        QCOMPARE(fixture.boxes().size(), notices);
+        for (const ShownBox& box : fixture.boxes())
+            QCOMPARE(box.text, QStringLiteral("生成完毕"));
     }
 
     void clickingAgainRewritesTheLastFile() {

@@ -96,9 +96,10 @@ class ImportTest : public QObject {
     void failedImportKeepsTextPanelAndCounters_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << "missing.txt"
+        // In another folder: a failed choice must not make it the folder the list files go to.
+        QTest::newRow("missing file") << "other/missing.txt"
                                       << "No such file or directory";
-        QTest::newRow("directory") << "folder"
+        QTest::newRow("directory") << "other/folder"
                                    << "Is a directory";
         // Unreadable even for root: reading a process's memory at address 0 fails.
         QTest::newRow("unreadable") << "/proc/self/mem"
@@ -109,7 +110,7 @@ class ImportTest : public QObject {
         QFETCH(QString, reason);
         WindowFixture fixture;
         TForm1& form = fixture.form();
-        QVERIFY(QDir(fixture.workDir()).mkdir("folder"));
+        QVERIFY(QDir(fixture.workDir()).mkpath("other/folder"));
         writeFileBytes(fixture.workDir() + "/first.txt", QByteArray(numberedLines(1200).c_str()));
         fixture.answerOpenDialog(fixture.workDir() + "/first.txt");
         fixture.click(form.Button4);
@@ -129,6 +130,7 @@ class ImportTest : public QObject {
         QCOMPARE(form.StatusPanel0->text(), QStringLiteral("共1200条"));
         QCOMPARE(form.Edit1->text(), QStringLiteral("1"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("999"));
+        QCOMPARE(QDir::currentPath(), QDir(fixture.workDir()).canonicalPath());
     }
 
     void listFilesLandBesideTheImportedList() {
