@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 
 #include "FileIo.h"
@@ -61,11 +62,7 @@ void TForm1::setUpLook() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(730, 508);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableVirtualGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnDesktop();
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
@@ -90,14 +87,38 @@ void TForm1::setUpLook() {
 }
 
 void TForm1::setUpStatusBar() {
+    // Placed by hand: the status bar's own layout puts spacing and margins between its items,
+    // which would move panel 1 off its place right after panel 0.
     StatusPanel0 = new QLabel(StatusBar1);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    StatusPanel0->setFixedWidth(450);
+    StatusPanel0->setGeometry(0, 0, 450, StatusBar1->height());
     StatusPanel1 = new QLabel(QStringLiteral("Pelloran 自由软件 (GPL-3.0-or-later)"), StatusBar1);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel1->setFixedWidth(300);
-    StatusBar1->addWidget(StatusPanel0);
-    StatusBar1->addWidget(StatusPanel1);
+    StatusPanel1->setGeometry(450, 0, 300, StatusBar1->height());
+}
+
+void TForm1::centreOnDesktop() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    centredFrameSize_ = frame.size();
+    frame.moveCenter(screen->availableVirtualGeometry().center());
+    move(frame.topLeft());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The frame's size is known only once the window exists.
+    if (!event->spontaneous())
+        centreOnDesktop();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // A window manager frames the window only after it is shown; centre the whole frame then.
+    if (isVisible() && frameGeometry().size() != centredFrameSize_)
+        centreOnDesktop();
 }
 
 void TForm1::wireHandlers() {

@@ -69,10 +69,14 @@ class TForm1 : public QWidget {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void setUpLook();
     void setUpStatusBar();
+    // Centres the whole window, frame included, on the desktop.
+    void centreOnDesktop();
     void wireHandlers();
     QString webAddress(const char* host) const;
 
@@ -80,4 +84,6 @@ class TForm1 : public QWidget {
     std::unique_ptr<EditCounters> counters_;
     // The lines of Memo1 the last run wrote before its resume point.
     batching::WrittenLines writtenLines_;
+    // The frame size the window was last centred with.
+    QSize centredFrameSize_;
 };

@@ -210,14 +210,37 @@ class ImportTest : public QObject {
     void webLinksDifferOnlyInTheirHost() {
         WindowFixture fixture;
         QStringList opened;
-        const AddressOpener previous =
-            setAddressOpener([&](const QString& address) { opened.append(address); });
+        const AddressOpener previous = setAddressOpener([&](const QString& address) {
+            opened.append(address);
+            return true;
+        });
         fixture.click(fixture.form().Button2);
         fixture.click(fixture.form().Label2);
         setAddressOpener(previous);
         QCOMPARE(opened, QStringList({"http://" PELLORAN_UPDATE_HOST "/?qq=Pelloran1.0.20140820",
                                       "http://" PELLORAN_BLOG_HOST "/?qq=Pelloran1.0.20140820"}));
         QVERIFY(fixture.boxes().isEmpty());
+    }
+
+    void webLinkThatCannotBeOpenedIsReported_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("软件更新") << "Button2"
+                                  << "http://" PELLORAN_UPDATE_HOST "/?qq=Pelloran1.0.20140820";
+        QTest::newRow("blog label") << "Label2"
+                                    << "http://" PELLORAN_BLOG_HOST "/?qq=Pelloran1.0.20140820";
+    }
+    void webLinkThatCannotBeOpenedIsReported() {
+        QFETCH(QString, control);
+        QFETCH(QString, address);
+        WindowFixture fixture;
+        const AddressOpener previous = setAddressOpener([](const QString&) { return false; });
+        fixture.click(fixture.form().findChild<QWidget*>(control));
+        setAddressOpener(previous);
+        QCOMPARE(fixture.boxes().size(), 1);
+        QCOMPARE(fixture.boxes()[0].kind, MessageKind::Error);
+        QCOMPARE(fixture.boxes()[0].text,
+                 "Cannot open the address " + address + ": no web browser could be started.");
     }
 };
 

@@ -1,17 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include "WindowFixture.h"
 #include "platform/LinkLabel.h"
 #include "platform/PlainTextBox.h"
+#include "platform/StyleManager.h"
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -102,8 +107,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(form.GroupBox1->parentWidget(), form.TabSheet1);
         QCOMPARE(form.Label1->parentWidget(), form.TabSheet2);
         QCOMPARE(form.StatusBar1->geometry(), QRect(0, 489, 730, 19));
-        QCOMPARE(form.StatusPanel0->width(), 450);
-        QCOMPARE(form.StatusPanel1->width(), 300);
+        // Panel 1 starts where panel 0 ends; the window clips it.
+        QCOMPARE(form.StatusPanel0->geometry(), QRect(0, 0, 450, 19));
+        QCOMPARE(form.StatusPanel1->geometry(), QRect(450, 0, 300, 19));
         QVERIFY(form.StatusPanel0->text().isEmpty());
         QVERIFY(!form.StatusPanel1->text().isEmpty());
         QCOMPARE(form.Label2->cursor().shape(), Qt::PointingHandCursor);
@@ -132,6 +138,82 @@ class MainWindowTest : public QObject {
         QTest::keyClicks(memo, "b");
         QCOMPARE(std::string(memo->utf8View()), std::string("a\r\nb"));
         QCOMPARE(memo->lineCount(), std::size_t{2});
+    }
+
+    void wholeFrameIsCentredOnTheDesktop() {
+        WindowFixture fixture;
+        const QRect frame = fixture.form().frameGeometry();
+        QVERIFY2(frame.size() != fixture.form().size(), "the platform gives the window no frame");
+        const QPoint offset =
+            frame.center() - QGuiApplication::primaryScreen()->availableVirtualGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 1,
+                 qPrintable(
+                     QStringLiteral("frame off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void focusedTabIsShown() {
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Ruby Graphite")));
+        WindowFixture fixture;
+        QTabBar* tabs = fixture.form().PageControl1->tabBar();
+        QApplication::setActiveWindow(&fixture.form());
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.form()));
+        fixture.form().Button1->setFocus();
+        const QImage unfocused = tabs->grab().toImage();
+        tabs->setFocus();
+        QVERIFY(tabs->hasFocus());
+        const bool shown = tabs->grab().toImage() != unfocused;
+        qApp->setStyleSheet(QString());
+        QVERIFY(shown);
+    }
+
+    // Enter, keypad Enter and Space press the focused button, as on the platform the window is
+    // modelled on.
+    void keysPressTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+    void keysPressTheFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WindowFixture fixture;
+        fixture.setMemo1("http://example.com/a\r\n");
+        fixture.form().Button3->setFocus();
+        QTest::keyClick(fixture.form().Button3, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(fixture.boxes().size(), 1);
+        QCOMPARE(fixture.boxes()[0].text, QStringLiteral("生成完毕"));
+        QCOMPARE(readFileBytes(fixture.workDir() + "/0.downlist"),
+                 QByteArray("http://example.com/a\r\n"));
+    }
+
+    // The written tab order: the form's controls, then inside the group box Memo1, Button3,
+    // Memo2, Button4. Tab in a text box moves on rather than typing a TAB into a link.
+    void tabWalksTheWrittenOrder() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QList<QWidget*> order = {form.Memo1,
+                                       form.Button3,
+                                       form.Memo2,
+                                       form.Button4,
+                                       form.Button1,
+                                       form.Button2,
+                                       form.PageControl1->tabBar(),
+                                       form.Memo1};
+        form.Memo1->setFocus();
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
+        for (qsizetype i = order.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
+        QVERIFY(form.Memo1->utf8View().empty());
+        QVERIFY(form.Memo2->utf8View().empty());
     }
 
     void exitButtonClosesTheWindow() {

@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <stdexcept>
 
@@ -9,6 +12,7 @@
 #include "platform/PlainTextBox.h"
 #include "platform/Shell.h"
 #include "platform/StyleManager.h"
+#include "platform/Translations.h"
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -104,10 +108,24 @@ class PlatformTest : public QObject {
         qApp->setStyleSheet(QString());
     }
 
+    void qtStockTextsAreChinese() {
+        QVERIFY(installQtTranslations(*qApp));
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelloran"), QStringLiteral("生成完毕"),
+                        QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("打开"));
+        QCOMPARE(dialog.labelText(QFileDialog::Accept), QStringLiteral("打开(&O)"));
+        QCOMPARE(dialog.labelText(QFileDialog::Reject), QStringLiteral("取消"));
+    }
+
     void addressesGoToTheReplaceableOpener() {
         QStringList opened;
-        const AddressOpener previous =
-            setAddressOpener([&](const QString& address) { opened.append(address); });
+        const AddressOpener previous = setAddressOpener([&](const QString& address) {
+            opened.append(address);
+            return true;
+        });
         ShellOpen(QStringLiteral("http://example.com/"));
         setAddressOpener(previous);
         QCOMPARE(opened, QStringList({"http://example.com/"}));

@@ -6,8 +6,11 @@
 #include <stdexcept>
 
 #include "MessageBoxes.h"
+#include "Translations.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    installQtTranslations(*this);
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -18,8 +19,10 @@ AddressOpener setAddressOpener(AddressOpener opener) {
 }
 
 void ShellOpen(const QString& address) {
-    if (const AddressOpener& opener = currentOpener())
-        opener(address);
-    else
-        QDesktopServices::openUrl(QUrl(address));
+    const AddressOpener& opener = currentOpener();
+    const bool opened = opener ? opener(address) : QDesktopServices::openUrl(QUrl(address));
+    // A click that silently does nothing leaves the user waiting for a page that never comes.
+    if (!opened)
+        throw std::runtime_error("Cannot open the address " + address.toStdString() +
+                                 ": no web browser could be started");
 }

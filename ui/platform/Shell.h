@@ -5,10 +5,11 @@
 #include <QString>
 #include <functional>
 
-// Hands an address to the desktop to open; what becomes of it is not examined.
-using AddressOpener = std::function<void(const QString& address)>;
+// Hands an address to the desktop to open; false when nothing could open it.
+using AddressOpener = std::function<bool(const QString& address)>;
 
 // Returns the opener it replaced; an empty one restores the desktop's.
 AddressOpener setAddressOpener(AddressOpener opener);
 
+// Opens the address in the user's browser; raises an error naming it when none can be started.
 void ShellOpen(const QString& address);
