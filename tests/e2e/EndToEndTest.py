@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Pelloran developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the built program on a virtual X display as a user would, with the mouse, the keyboard
-and the clipboard: paste 2,500 links and generate, import a list from another folder through the
-file dialog and generate again, then quit. Checks every list file byte for byte.
+and the clipboard: paste 2,500 links and generate, replace them by a paste and generate, press the
+code-editor shortcuts and reach the generate button with Tab, import a list from another folder
+through the file dialog and generate again, then quit. Checks every list file byte for byte.
 
 Usage: EndToEndTest.py PROGRAM
 Exits 77 (skipped) where Xvfb, xdotool or xclip is missing or the display cannot start.
@@ -263,10 +264,21 @@ def scenario(program, env, root, desktop, record):
     imported = [f"http://example.org/导入/{i}.zip" for i in range(1200)]
     import_file = elsewhere / "second list.txt"
     import_file.write_text("\n".join(imported) + "\n", encoding="utf-8")
+    other = [f"http://example.net/Other/File{i}.ZIP" for i in range(500)]
+    other_file = root / "other.txt"
+    other_file.write_text("".join(line + "\n" for line in other), encoding="utf-8")
     failures = []
 
     app = run_program(program, work, env)
     helpers = [app]
+
+    def put_on_clipboard(path, first_line):
+        clip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", str(path)],
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        helpers.append(clip)
+        wait_for("the clipboard", lambda: subprocess.run(
+            ["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
+            timeout=10).stdout.startswith(first_line.encode()))
     step = "started the program"
     try:
         window = wait_for("the main window", lambda: desktop.visible_windows(MAIN_TITLE))[0]
@@ -284,13 +296,7 @@ def scenario(program, env, root, desktop, record):
         # 1: paste through the clipboard and generate.
         step = "pasted 2,500 links with ctrl+v and clicked 按组(999条)生成下载列表"
         baseline = reset_peak(app.pid)
-        clip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i",
-                                 str(clip_file)], env=env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        helpers.append(clip)
-        wait_for("the clipboard", lambda: subprocess.run(
-            ["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
-            timeout=10).stdout.startswith(pasted[0].encode()))
+        put_on_clipboard(clip_file, pasted[0])
         memo_x, memo_y = MEMO1_CENTRE_ON_PAGE
         desktop.click(window, memo_x, memo_y + page_top)
         desktop.keys(window, "ctrl+v")
@@ -315,7 +321,44 @@ def scenario(program, env, root, desktop, record):
             "showed 生成完毕; wrote 0.downlist (999 lines), 1.downlist (999), 2.downlist (502)",
             checks, growth_mb(app.pid, baseline))
 
-        # 2: import a list from another folder through the file dialog, and generate.
+        # 2: replace the whole list by a paste and generate: a new list, numbered on.
+        step = "replaced the list with ctrl+a, ctrl+v of 500 other links and generated"
+        baseline = reset_peak(app.pid)
+        put_on_clipboard(other_file, other[0])
+        desktop.click(window, memo_x, memo_y + page_top)
+        desktop.keys(window, "ctrl+a", "ctrl+v")
+        desktop.click(window, BUTTON3_X, button_row)
+        box = desktop.notice()
+        expected_other = list_lines(other)
+        checks = [("3.downlist holds the new list byte for byte",
+                   (work / "3.downlist").is_file()
+                   and (work / "3.downlist").read_bytes() == expected_other),
+                  ("the first list's files unchanged",
+                   all((work / n).read_bytes() == d for n, d in expected.items()))]
+        desktop.answer(box)
+        failures += record.add(step, "wrote 3.downlist (500 lines); 0-2.downlist kept", checks,
+                               growth_mb(app.pid, baseline))
+        expected["3.downlist"] = expected_other
+
+        # 3: the code-editor shortcuts must leave the links alone; Tab then Space generates.
+        step = ("pressed ctrl+u, ctrl+shift+u, ctrl+l, ctrl+shift+l, ctrl+t, ctrl+d, Insert in "
+                "Memo1, then Tab and Space")
+        (work / "3.downlist").write_bytes(b"stale")
+        desktop.click(window, memo_x, memo_y + page_top)
+        desktop.keys(window, "ctrl+Home", "Down", "Down")
+        desktop.keys(window, "ctrl+u", "ctrl+shift+u", "ctrl+l", "ctrl+shift+l", "ctrl+t",
+                     "ctrl+d", "Insert", "ctrl+plus")
+        desktop.keys(window, "Tab", "space")
+        box = desktop.notice()
+        desktop.screenshot("keys")
+        checks = [("3.downlist rewritten with the list unchanged",
+                   (work / "3.downlist").read_bytes() == expected_other),
+                  ("no other file", folder_entries(work) == sorted(expected))]
+        desktop.answer(box)
+        failures += record.add(step, "Tab reached 按组(999条)生成下载列表 and Space pressed it; "
+                               "3.downlist rewritten as it was", checks, "-")
+
+        # 4: import a list from another folder through the file dialog, and generate.
         step = "imported a 1,200-line list from another folder through the file dialog, generated"
         baseline = reset_peak(app.pid)
         desktop.click(window, BUTTON4_X, button_row)
@@ -339,8 +382,8 @@ def scenario(program, env, root, desktop, record):
         desktop.click(window, BUTTON3_X, button_row)
         box = desktop.notice()
         desktop.screenshot("generated-again")
-        expected_beside = {"3.downlist": list_lines(imported[0:999]),
-                           "4.downlist": list_lines(imported[999:1200])}
+        expected_beside = {"4.downlist": list_lines(imported[0:999]),
+                           "5.downlist": list_lines(imported[999:1200])}
         checks = [(f"{name} beside the imported list, byte for byte",
                    (elsewhere / name).is_file() and (elsewhere / name).read_bytes() == data)
                   for name, data in expected_beside.items()]
@@ -352,10 +395,10 @@ def scenario(program, env, root, desktop, record):
         desktop.answer(box)
         failures += record.add(
             step,
-            "wrote 3.downlist (999 lines) and 4.downlist (201) beside the imported list",
+            "wrote 4.downlist (999 lines) and 5.downlist (201) beside the imported list",
             checks, growth_mb(app.pid, baseline))
 
-        # 3: quit.
+        # 5: quit.
         step = "clicked 退出"
         desktop.click(window, *BUTTON1_CENTRE)
         try:
@@ -421,7 +464,8 @@ def main():
     if failures:
         print("FAILED: not kept: " + "; ".join(failures), flush=True)
         return 1
-    print("PASSED: pasted, generated, imported through the dialog, generated, quit", flush=True)
+    print("PASSED: pasted, generated, replaced by paste, generated, shortcuts and Tab, imported "
+          "through the dialog, generated, quit", flush=True)
     return 0
 
 
