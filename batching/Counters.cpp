@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Counters.h"
+#include "batching/Counters.h"
 
 #include <limits>
 
@@ -25,7 +25,9 @@ std::int64_t StrToInt(const std::string& text) {
     return value;
 }
 
-std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+std::string IntToStr(std::int64_t value) {
+    return std::to_string(value);
+}
 
 void applySourceReplaced(CounterStore& counters) {
     const std::int64_t listNumber = counters.listNumber();

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GenerationPass.h"
+#include "batching/GenerationPass.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "ListFile.h"
+#include "batching/ListFile.h"
 
 namespace batching {
 

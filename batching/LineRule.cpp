@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LineRule.h"
+#include "batching/LineRule.h"
 
 #include <stdexcept>
 
-#include "ByteScan.h"
-#include "CrLfAppender.h"
-#include "HugePages.h"
+#include "detail/ByteScan.h"
+#include "detail/CrLfAppender.h"
+#include "detail/LargeBuffers.h"
 
 namespace batching {
 

@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LinkListDecoder.h"
+#include "batching/LinkListDecoder.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "ByteScan.h"
-#include "CrLfAppender.h"
-#include "HugePages.h"
-#include "IconvConverter.h"
-#include "Utf8.h"
+#include "detail/ByteScan.h"
+#include "detail/CodePageConverter.h"
+#include "detail/CrLfAppender.h"
+#include "detail/LargeBuffers.h"
+#include "detail/Utf8.h"
 
 namespace batching {
 
@@ -124,8 +124,12 @@ template <bool bigEndian> char16_t readUnit(const char* at) {
     return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
 }
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 template <bool bigEndian> void decodeUtf16(const char* from, const char* end, std::string& out) {
     constexpr char32_t kReplacement = 0xFFFD;
@@ -159,8 +163,8 @@ template <bool bigEndian> void decodeUtf16(const char* from, const char* end, st
 
 void decodeCodePage(std::string_view bytes, const std::string& codePage, std::string& out) {
     CrLfAppender appender(out);
-    decodeCodePageInto(convertersFor(codePage).fromCodePage, bytes,
-                       [&appender](std::string_view piece) { appender.append(piece); });
+    detail::decodeToUtf8(detail::converterFor(codePage), bytes,
+                         [&appender](std::string_view piece) { appender.append(piece); });
     appender.finish();
 }
 
@@ -179,7 +183,7 @@ TextEncoding detectEncoding(std::string_view bytes) {
     const char* const end = bytes.data() + bytes.size();
     const char* const nonAscii = scan::findNonAscii(bytes.data(), end);
     return nonAscii != end && isWellFormedUtf8(nonAscii, end) ? TextEncoding::Utf8
-                                                               : TextEncoding::AnsiCodePage;
+                                                              : TextEncoding::AnsiCodePage;
 }
 
 std::string decodeLinkList(std::string_view bytes, const std::string& codePage) {

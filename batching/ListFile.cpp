@@ -1,16 +1,18 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ListFile.h"
+#include "batching/ListFile.h"
 
-#include "ByteScan.h"
-#include "CodePage.h"
-#include "Counters.h"
-#include "FileIo.h"
-#include "LineRule.h"
+#include "batching/CodePage.h"
+#include "batching/Counters.h"
+#include "batching/FileIo.h"
+#include "batching/LineRule.h"
+#include "detail/ByteScan.h"
 
 namespace batching {
 
-std::string listFileName(std::int64_t listNumber) { return IntToStr(listNumber) + ".downlist"; }
+std::string listFileName(std::int64_t listNumber) {
+    return IntToStr(listNumber) + ".downlist";
+}
 
 void LineGroup::add(std::string_view line) {
     // Links in a list are much alike: room for a whole group at once saves growing it step by

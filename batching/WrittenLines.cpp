@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WrittenLines.h"
+#include "batching/WrittenLines.h"
 
 #include <functional>
 #include <string_view>

@@ -13,21 +13,18 @@
 #include <string>
 #include <string_view>
 
-#include "Counters.h"
-#include "FileIo.h"
-#include "GenerationPass.h"
-#include "LineRule.h"
-#include "LinkListDecoder.h"
-#include "ListFile.h"
+#include "batching/Counters.h"
+#include "batching/FileIo.h"
+#include "batching/GenerationPass.h"
+#include "batching/ImportLinkList.h"
+#include "batching/LineRule.h"
+#include "batching/ListFile.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: pelloran-bench --input FILE --out DIR [--list-number N] [--resume-index I]\n"
     "                      [--warm-runs K]\n";
-
-// Far above the text box's limit: the benchmark measures the core, not that limit.
-constexpr std::size_t kMaxInputBytes = std::size_t{16} << 30;
 
 struct Options {
     std::string input;
@@ -111,8 +108,8 @@ Timing importAndGenerate(const std::string& input, const std::string& out, const
                          CountingGroup& group, batching::PlainCounters& counters,
                          std::size_t& lineCount) {
     const auto decodeStart = std::chrono::steady_clock::now();
-    const std::string text =
-        batching::decodeLinkListInPlace(batching::readWholeFile(input, kMaxInputBytes));
+    // The window's own import: read, decode, the text box's capacity and the line count.
+    const std::string text = batching::importLinkList(input).text;
     const double decodeSeconds = secondsSince(decodeStart);
 
     std::filesystem::current_path(out);
@@ -149,7 +146,8 @@ int run(const Options& options) {
         std::filesystem::remove_all(warmOut);
         std::filesystem::create_directories(warmOut);
         CountingGroup warmGroup;
-        const Timing warm = importAndGenerate(input, warmOut, options, warmGroup, counters, lineCount);
+        const Timing warm =
+            importAndGenerate(input, warmOut, options, warmGroup, counters, lineCount);
         const double seconds = warm.decodeSeconds + warm.generateSeconds;
         warmBest = run == 0 ? seconds : std::min(warmBest, seconds);
         std::filesystem::current_path(out);

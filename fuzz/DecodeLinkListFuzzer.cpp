@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "CodePage.h"
+#include "batching/CodePage.h"
 #include "FuzzCheck.h"
 #include "IconvWhole.h"
-#include "LineRule.h"
-#include "LinkListDecoder.h"
+#include "batching/LineRule.h"
+#include "batching/LinkListDecoder.h"
 #include "ReferenceLines.h"
 #include "StrictUtf8.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "CodePage.h"
+#include "batching/CodePage.h"
 #include "CodePageOracle.h"
 #include "FuzzCheck.h"
-#include "LineRule.h"
-#include "ListFile.h"
+#include "batching/LineRule.h"
+#include "batching/ListFile.h"
 #include "StrictUtf8.h"
 
 namespace {

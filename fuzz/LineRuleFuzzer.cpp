@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "CrLfAppender.h"
+#include "detail/CrLfAppender.h"
 #include "FuzzCheck.h"
-#include "LineRule.h"
+#include "batching/LineRule.h"
 #include "ReferenceLines.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <exception>
 
-#include "CodePage.h"
+#include "batching/CodePage.h"
 #include "Unit1.h"
 #include "platform/Application.h"
 #include "platform/ApplicationTitle.h"

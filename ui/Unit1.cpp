@@ -12,10 +12,10 @@
 #include <QShowEvent>
 #include <QStatusBar>
 
-#include "FileIo.h"
-#include "GenerationPass.h"
-#include "LineRule.h"
-#include "LinkListDecoder.h"
+#include "BuildConfig.h"
+#include "batching/GenerationPass.h"
+#include "batching/ImportLinkList.h"
+#include "batching/LineRule.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/MemoGroup.h"
@@ -188,23 +188,18 @@ void TForm1::Button4Click(QObject*) {
 }
 
 void TForm1::ImportFile(const QString& fileName) {
-    const QFileInfo file(fileName);
-
-    std::size_t lineCount = 0;
+    batching::ImportedLinkList list;
     {
         BusyCursor busy;
-        const std::string path = QFile::encodeName(file.absoluteFilePath()).toStdString();
-        const std::string text = batching::decodeLinkListInPlace(batching::readWholeFile(path));
-        batching::checkTextCapacity(text);
-        lineCount = batching::countLines(text);
-        Memo1->setUtf8Text(text);
+        list = batching::importLinkList(QFile::encodeName(fileName).toStdString());
+        Memo1->setUtf8Text(list.text);
     }
-    StatusPanel0->setText(QStringLiteral("共%1条").arg(lineCount));
+    StatusPanel0->setText(QStringLiteral("共%1条").arg(list.lineCount));
     batching::applySourceReplaced(*counters_);
     writtenLines_.forget();
     // As the open dialog does, but only for a list that loaded: the list files then land beside
     // it, and a failed choice cannot send the next run into another job's folder.
-    QDir::setCurrent(file.absolutePath());
+    QDir::setCurrent(QFile::decodeName(QByteArray::fromStdString(list.folder)));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

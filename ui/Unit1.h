@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "WrittenLines.h"
+#include "batching/WrittenLines.h"
 #include "platform/EditCounters.h"
 
 class QGroupBox;

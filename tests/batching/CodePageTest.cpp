@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CodePage.h"
+#include "batching/CodePage.h"
+#include "BuildConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ struct RefusedCase {
     std::string messageStart;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.codePage; }
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.codePage;
+}
 
 class RefusedCodePages : public testing::TestWithParam<RefusedCase> {};
 
@@ -32,8 +35,7 @@ TEST_P(RefusedCodePages, CheckThrowsAClearError) {
         checkAnsiCodePage(GetParam().codePage);
         FAIL() << "no error for " << GetParam().codePage;
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(GetParam().messageStart, 0), 0U)
-            << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind(GetParam().messageStart, 0), 0U) << error.what();
     }
 }
 
@@ -57,7 +59,9 @@ struct EncodeCase {
     std::string bytes; // CP936
 };
 
-void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CodePageEncoding : public testing::TestWithParam<EncodeCase> {};
 
@@ -70,15 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EncodeCase{"Empty", "", ""},
         EncodeCase{"AsciiAsIs", "http://a/b?c=%20&d\r\n", "http://a/b?c=%20&d\r\n"},
-        EncodeCase{"Euro", "€", "\x80"},
-        EncodeCase{"Chinese", "中文", "\xD6\xD0\xCE\xC4"},
+        EncodeCase{"Euro", "€", "\x80"}, EncodeCase{"Chinese", "中文", "\xD6\xD0\xCE\xC4"},
         EncodeCase{"EmojiPercentEncoded", "😀", "%F0%9F%98%80"},
         EncodeCase{"EmojiBetweenAscii", "a😀b", "a%F0%9F%98%80b"},
         EncodeCase{"EmojiBetweenChinese", "中😀文", "\xD6\xD0%F0%9F%98%80\xCE\xC4"},
         EncodeCase{"ReplacementCharacter", "\xEF\xBF\xBD", "%EF%BF%BD"},
         // Tag characters U+E0000..U+E007F, which iconv drops without an error (found by the
         // list-file fuzzer: flag emoji lost their tags without a trace).
-        EncodeCase{"TagCharacter", "a\xF3\xA0\x80\x81" "b", "a%F3%A0%80%81b"},
+        EncodeCase{"TagCharacter",
+                   "a\xF3\xA0\x80\x81"
+                   "b",
+                   "a%F3%A0%80%81b"},
         EncodeCase{"TagFirstOfTheBlock", "a\U000E0000b", "a%F3%A0%80%80b"},
         EncodeCase{"TagLetterG", "a\U000E0067b", "a%F3%A0%81%A7b"},
         EncodeCase{"TagCancel", "a\U000E007Fb", "a%F3%A0%81%BFb"},
@@ -88,17 +94,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "\U000E007F",
                    "http://x/%F0%9F%8F%B4%F3%A0%81%A7%F3%A0%81%A2%F3%A0%81%B3%F3%A0%81%A3"
                    "%F3%A0%81%B4%F3%A0%81%BF"},
-        EncodeCase{"TagBetweenChineseCharacters", "中\U000E0067文",
-                   "\xD6\xD0%F3%A0%81%A7\xCE\xC4"},
+        EncodeCase{"TagBetweenChineseCharacters", "中\U000E0067文", "\xD6\xD0%F3%A0%81%A7\xCE\xC4"},
         EncodeCase{"TagCharacterAmongChinese", "中\xF3\xA0\x81\xBF文",
                    "\xD6\xD0%F3%A0%81%BF\xCE\xC4"},
-        EncodeCase{"InvalidByte", "a\xFF" "b", "a%FFb"},
+        EncodeCase{"InvalidByte",
+                   "a\xFF"
+                   "b",
+                   "a%FFb"},
         EncodeCase{"TruncatedSequence", "\xE4\xB8", "%E4%B8"},
-        EncodeCase{"InvalidAfterChinese", "中\xC0" "a", "\xD6\xD0%C0a"},
+        EncodeCase{"InvalidAfterChinese",
+                   "中\xC0"
+                   "a",
+                   "\xD6\xD0%C0a"},
         EncodeCase{"LongAsciiBetweenChinese", "中" + std::string(40, 'a') + "文\r\n",
                    "\xD6\xD0" + std::string(40, 'a') + "\xCE\xC4\r\n"},
-        EncodeCase{"ShortAsciiBetweenChinese", "[中文]第12集.mkv", "[\xD6\xD0\xCE\xC4]\xB5\xDA"
-                                                                  "12\xBC\xAF.mkv"}));
+        EncodeCase{"ShortAsciiBetweenChinese", "[中文]第12集.mkv",
+                   "[\xD6\xD0\xCE\xC4]\xB5\xDA"
+                   "12\xBC\xAF.mkv"}));
 
 // The percent-encoded bytes must not land inside a shifted state of a stateful code page.
 TEST(CodePage, StatefulCodePageReturnsToAsciiBeforePercentEncoding) {
@@ -112,7 +124,9 @@ struct DecodeCase {
     std::string utf8;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CodePageDecoding : public testing::TestWithParam<DecodeCase> {};
 
@@ -120,14 +134,18 @@ TEST_P(CodePageDecoding, DecodesFromCp936) {
     EXPECT_EQ(decodeFromCodePage(GetParam().bytes, "CP936"), GetParam().utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CodePageDecoding,
-    testing::Values(DecodeCase{"Empty", "", ""}, DecodeCase{"Ascii", "a\r\nb", "a\r\nb"},
-                    DecodeCase{"Chinese", "\xD6\xD0\xCE\xC4", "中文"},
-                    DecodeCase{"Euro", "\x80", "€"},
-                    DecodeCase{"UndefinedByte", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
-                    DecodeCase{"LeadWithoutTrail", "\xD6\n", "\xEF\xBF\xBD\n"},
-                    DecodeCase{"LeadAtEnd", "a\xD6", "a\xEF\xBF\xBD"}));
+INSTANTIATE_TEST_SUITE_P(Table, CodePageDecoding,
+                         testing::Values(DecodeCase{"Empty", "", ""},
+                                         DecodeCase{"Ascii", "a\r\nb", "a\r\nb"},
+                                         DecodeCase{"Chinese", "\xD6\xD0\xCE\xC4", "中文"},
+                                         DecodeCase{"Euro", "\x80", "€"},
+                                         DecodeCase{"UndefinedByte",
+                                                    "a\xFF"
+                                                    "b",
+                                                    "a\xEF\xBF\xBD"
+                                                    "b"},
+                                         DecodeCase{"LeadWithoutTrail", "\xD6\n", "\xEF\xBF\xBD\n"},
+                                         DecodeCase{"LeadAtEnd", "a\xD6", "a\xEF\xBF\xBD"}));
 
 TEST(CodePage, ChineseRoundTrips) {
     const std::string text = "ed2k://|file|[中文名称]某某电影第12集.HDTV.1080p.mkv|123|ABC|/\r\n"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Counters.h"
+#include "batching/Counters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GenerationPass.h"
+#include "batching/GenerationPass.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "FileIo.h"
-#include "LineRule.h"
-#include "ListFile.h"
+#include "batching/FileIo.h"
+#include "batching/LineRule.h"
+#include "batching/ListFile.h"
 #include "TempDirectory.h"
 
 namespace {

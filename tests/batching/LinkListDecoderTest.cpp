@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LinkListDecoder.h"
+#include "batching/LinkListDecoder.h"
 
 #include <gtest/gtest.h>
 

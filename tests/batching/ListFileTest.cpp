@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ListFile.h"
+#include "batching/ListFile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
-#include "FileIo.h"
+#include "batching/CodePage.h"
+#include "batching/FileIo.h"
 #include "TempDirectory.h"
 
 namespace {

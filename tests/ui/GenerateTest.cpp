@@ -8,7 +8,7 @@
 #include <QTest>
 #include <functional>
 
-#include "LineRule.h"
+#include "batching/LineRule.h"
 #include "WindowFixture.h"
 #include "platform/PlainTextBox.h"
 

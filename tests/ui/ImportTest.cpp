@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "BuildConfig.h"
 #include "WindowFixture.h"
 #include "platform/LinkLabel.h"
 #include "platform/PlainTextBox.h"

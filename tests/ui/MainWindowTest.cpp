@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "BuildConfig.h"
 #include "WindowFixture.h"
 #include "platform/LinkLabel.h"
 #include "platform/PlainTextBox.h"

@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "Counters.h"
+#include "batching/Counters.h"
 
 // ListNumber and ResumeIndex kept as the text of two hidden edits, for as long as the window.
 class EditCounters : public batching::CounterStore {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ListFile.h"
+#include "batching/ListFile.h"
 #include "PlainTextBox.h"
 
 // The group assembled in a text box. The lines are gathered in memory and shown in the box when

@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "LineRule.h"
+#include "batching/LineRule.h"
 
 PlainTextBox::PlainTextBox(QWidget* parent) : QsciScintilla(parent) {
     setUtf8(true);

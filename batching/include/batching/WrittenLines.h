@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "LineRule.h"
+#include "batching/LineRule.h"
 
 namespace batching {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "CodePage.h"
+#include "batching/CodePage.h"
 
 namespace batching {
 

@@ -36,7 +36,9 @@ inline std::uint64_t lineBreakBytes(std::uint64_t word) {
     return bytesEqualTo(word, '\n') | bytesEqualTo(word, '\r');
 }
 
-inline std::uint64_t nonAsciiBytes(std::uint64_t word) { return word & kHigh; }
+inline std::uint64_t nonAsciiBytes(std::uint64_t word) {
+    return word & kHigh;
+}
 
 inline unsigned firstMarkedByte(std::uint64_t marks) {
     if constexpr (std::endian::native == std::endian::little) {
@@ -46,7 +48,9 @@ inline unsigned firstMarkedByte(std::uint64_t marks) {
     }
 }
 
-inline bool isLineBreak(unsigned char c) { return c == '\n' || c == '\r'; }
+inline bool isLineBreak(unsigned char c) {
+    return c == '\n' || c == '\r';
+}
 
 template <typename WordMarks, typename ByteTest>
 inline const char* findFirst(const char* from, const char* end, WordMarks wordMarks,

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "LineLists.h"
+#include "batching/LineLists.h"
 
 namespace batching {
 

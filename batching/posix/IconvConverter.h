@@ -10,23 +10,12 @@
 #include <string_view>
 #include <system_error>
 
-namespace batching {
-
-// The pair of iconv descriptors of one code page, opened once per thread and code page: list
-// files are written a thousand times a run, and iconv_open loads and sets up tables each time.
-// The descriptors carry conversion state, so a thread never shares them.
-struct CodePageConverters {
-    iconv_t toCodePage;   // from UTF-8
-    iconv_t fromCodePage; // to UTF-8
-};
-
-// Opens (and on first use checks) the code page's converters; throws std::runtime_error.
-const CodePageConverters& convertersFor(const std::string& codePage);
+namespace batching::detail {
 
 // Decodes bytes of the code page to UTF-8, handing the output to sink(std::string_view) in
 // pieces. An undefined sequence becomes U+FFFD and decoding goes on at the next byte.
-template <typename Sink> void decodeCodePageInto(iconv_t converter, std::string_view bytes,
-                                                 Sink&& sink) {
+template <typename Sink>
+void decodeCodePageInto(iconv_t converter, std::string_view bytes, Sink&& sink) {
     static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     char buffer[16384];
@@ -35,9 +24,8 @@ template <typename Sink> void decodeCodePageInto(iconv_t converter, std::string_
     while (true) {
         char* out = buffer;
         std::size_t outLeft = sizeof buffer;
-        const std::size_t result = inLeft == 0
-                                       ? iconv(converter, nullptr, nullptr, &out, &outLeft)
-                                       : iconv(converter, &in, &inLeft, &out, &outLeft);
+        const std::size_t result = inLeft == 0 ? iconv(converter, nullptr, nullptr, &out, &outLeft)
+                                               : iconv(converter, &in, &inLeft, &out, &outLeft);
         const int error = errno;
         sink(std::string_view(buffer, static_cast<std::size_t>(out - buffer)));
         if (result != static_cast<std::size_t>(-1)) {
@@ -59,4 +47,4 @@ template <typename Sink> void decodeCodePageInto(iconv_t converter, std::string_
     }
 }
 
-} // namespace batching
+} // namespace batching::detail

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LineLists.h"
+#include "batching/LineLists.h"
 
 namespace batching {
 

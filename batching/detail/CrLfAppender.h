@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ByteScan.h"
+#include "detail/ByteScan.h"
 
 namespace batching {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "TextCapacity.h"
+#include "batching/TextCapacity.h"
 
 namespace batching {
 
@@ -21,6 +21,9 @@ class FileError : public std::runtime_error {
 // The path as the user would look for it: relative names are made absolute against the working
 // directory.
 std::string fullPath(const std::string& path);
+
+// The folder that holds the file at a full path.
+std::string parentFolder(const std::string& fullPath);
 
 // Reads the whole regular file. Throws FileError, or CapacityError past maxBytes. Anything
 // else (a named pipe, a device) is refused rather than waited on.

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileIo.h"
+#include "batching/FileIo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,13 +12,15 @@
 #include <cstring>
 #include <vector>
 
-#include "HugePages.h"
+#include "detail/LargeBuffers.h"
 
 namespace batching {
 
 namespace {
 
-std::string reason(int error) { return std::strerror(error); }
+std::string reason(int error) {
+    return std::strerror(error);
+}
 
 FileError fileError(const char* action, const std::string& path, const std::string& why) {
     return FileError(std::string(action) + " \"" + fullPath(path) + "\". " + why);
@@ -124,6 +126,14 @@ std::string fullPath(const std::string& path) {
         buffer.resize(buffer.size() * 2);
     }
     return std::string(buffer.data()) + "/" + path;
+}
+
+std::string parentFolder(const std::string& fullPath) {
+    const auto slash = fullPath.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : fullPath.substr(0, slash);
 }
 
 std::string readWholeFile(const std::string& path, std::size_t maxBytes) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "Counters.h"
-#include "LineLists.h"
-#include "LineRule.h"
-#include "WrittenLines.h"
+#include "batching/Counters.h"
+#include "batching/LineLists.h"
+#include "batching/LineRule.h"
+#include "batching/WrittenLines.h"
 
 namespace batching {
 

@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "batching/CodePage.h"
+
+namespace batching {
+
+// A link list loaded from a file, ready for the source box.
+struct ImportedLinkList {
+    std::string text;          // UTF-8, every line break CR LF
+    std::size_t lineCount = 0; // by the line rule
+    std::string folder;        // the file's folder: where the list files then go
+};
+
+// Reads, decodes and checks the file against the text box's capacity. Throws FileError or
+// CapacityError and changes nothing when the file cannot be loaded.
+ImportedLinkList importLinkList(const std::string& path,
+                                const std::string& codePage = ansiCodePage());
+
+} // namespace batching
