@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "batching/CodePage.h"
 #include "FuzzCheck.h"
 #include "IconvWhole.h"
-#include "batching/LineRule.h"
-#include "batching/LinkListDecoder.h"
 #include "ReferenceLines.h"
 #include "StrictUtf8.h"
+#include "batching/CodePage.h"
+#include "batching/LineRule.h"
+#include "batching/LinkListDecoder.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "batching/CodePage.h"
 #include "CodePageOracle.h"
 #include "FuzzCheck.h"
+#include "StrictUtf8.h"
+#include "batching/CodePage.h"
 #include "batching/LineRule.h"
 #include "batching/ListFile.h"
-#include "StrictUtf8.h"
 
 namespace {
 

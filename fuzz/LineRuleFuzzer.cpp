@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "detail/CrLfAppender.h"
 #include "FuzzCheck.h"
-#include "batching/LineRule.h"
 #include "ReferenceLines.h"
+#include "batching/LineRule.h"
+#include "detail/CrLfAppender.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QIcon>
 #include <exception>
 
-#include "batching/CodePage.h"
 #include "Unit1.h"
+#include "batching/CodePage.h"
 #include "platform/Application.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/StyleManager.h"

@@ -20,7 +20,9 @@ struct NumberCase {
     std::int64_t value;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.text);
+}
 
 class ValidNumbers : public testing::TestWithParam<NumberCase> {};
 
@@ -28,11 +30,10 @@ TEST_P(ValidNumbers, StrToIntReadsDecimalDigits) {
     EXPECT_EQ(StrToInt(GetParam().text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ValidNumbers,
-                         testing::Values(NumberCase{"0", 0}, NumberCase{"42", 42},
-                                         NumberCase{"007", 7},
-                                         NumberCase{"9223372036854775807",
-                                                    std::numeric_limits<std::int64_t>::max()}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValidNumbers,
+    testing::Values(NumberCase{"0", 0}, NumberCase{"42", 42}, NumberCase{"007", 7},
+                    NumberCase{"9223372036854775807", std::numeric_limits<std::int64_t>::max()}));
 
 class InvalidNumbers : public testing::TestWithParam<std::string> {};
 

@@ -10,8 +10,8 @@
 
 #include <csignal>
 #include <exception>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +21,9 @@ namespace {
 
 using batching::CapacityError;
 using batching::checkTextCapacity;
-using batching::kLineCapacity;
 using batching::FileError;
 using batching::fullPath;
+using batching::kLineCapacity;
 using batching::readWholeFile;
 using batching::writeFileReplacing;
 using testing_support::folderNames;
@@ -170,8 +170,7 @@ TEST(FileIo, MissingFolderIsACreateError) {
     const WorkingDirectory inside(folder.path());
     const std::string here = std::filesystem::current_path().string();
     EXPECT_EQ(messageOf([] { writeFileReplacing("missing/0.downlist", "a"); }),
-              "Cannot create file \"" + here +
-                  "/missing/0.downlist\". No such file or directory");
+              "Cannot create file \"" + here + "/missing/0.downlist\". No such file or directory");
     EXPECT_EQ(folderNames("."), Names{});
 }
 

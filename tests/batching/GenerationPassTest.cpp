@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "TempDirectory.h"
 #include "batching/FileIo.h"
 #include "batching/LineRule.h"
 #include "batching/ListFile.h"
-#include "TempDirectory.h"
 
 namespace {
 

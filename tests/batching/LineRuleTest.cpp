@@ -19,7 +19,9 @@ struct LineCase {
     std::vector<std::string> lines;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.text);
+}
 
 class LineRuleCases : public testing::TestWithParam<LineCase> {};
 
@@ -46,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"a\r\nb\r\n\r\n", {"a", "b", ""}}, LineCase{"a\r\r\n", {"a", ""}},
                     LineCase{"a\rb", {"a", "b"}}, LineCase{"a\n\rb", {"a", "", "b"}},
                     LineCase{"a\n\nb", {"a", "", "b"}}, LineCase{"\r\n\r\n", {"", ""}},
-                    LineCase{"a\r\nb", {"a", "b"}}, LineCase{"\xE4\xB8\xAD\n\xE6\x96\x87", {"中", "文"}},
+                    LineCase{"a\r\nb", {"a", "b"}},
+                    LineCase{"\xE4\xB8\xAD\n\xE6\x96\x87", {"中", "文"}},
                     LineCase{"tab\there\r\n", {"tab\there"}}));
 
 // The scanner reads eight bytes at a time: a break must be found at every position in a word.
@@ -87,21 +90,23 @@ struct CrLfCase {
     std::string expected;
 };
 
-void PrintTo(const CrLfCase& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+void PrintTo(const CrLfCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.text);
+}
 
 class ToCrLfCases : public testing::TestWithParam<CrLfCase> {};
 
-TEST_P(ToCrLfCases, MakesEveryBreakCrLf) { EXPECT_EQ(toCrLf(GetParam().text), GetParam().expected); }
+TEST_P(ToCrLfCases, MakesEveryBreakCrLf) {
+    EXPECT_EQ(toCrLf(GetParam().text), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(Table, ToCrLfCases,
-                         testing::Values(CrLfCase{"", ""}, CrLfCase{"a", "a"},
-                                         CrLfCase{"a\nb", "a\r\nb"},
-                                         CrLfCase{"a\rb\r", "a\r\nb\r\n"},
-                                         CrLfCase{"a\r\nb", "a\r\nb"},
-                                         CrLfCase{"\n\r", "\r\n\r\n"},
-                                         CrLfCase{"a\r\r\n", "a\r\n\r\n"},
-                                         CrLfCase{"\n\n\n", "\r\n\r\n\r\n"},
-                                         CrLfCase{"0123456789abcdefghij\n0123456789abcdefghij\r",
-                                                  "0123456789abcdefghij\r\n0123456789abcdefghij\r\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToCrLfCases,
+    testing::Values(CrLfCase{"", ""}, CrLfCase{"a", "a"}, CrLfCase{"a\nb", "a\r\nb"},
+                    CrLfCase{"a\rb\r", "a\r\nb\r\n"}, CrLfCase{"a\r\nb", "a\r\nb"},
+                    CrLfCase{"\n\r", "\r\n\r\n"}, CrLfCase{"a\r\r\n", "a\r\n\r\n"},
+                    CrLfCase{"\n\n\n", "\r\n\r\n\r\n"},
+                    CrLfCase{"0123456789abcdefghij\n0123456789abcdefghij\r",
+                             "0123456789abcdefghij\r\n0123456789abcdefghij\r\n"}));
 
 } // namespace

@@ -25,7 +25,9 @@ struct DecodeCase {
     std::string expected; // UTF-8
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ImportedFiles : public testing::TestWithParam<DecodeCase> {};
 
@@ -75,15 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\r\n\r\nb\r\n\r\nc"},
         DecodeCase{"GbkChinese", "\xD6\xD0\xCE\xC4\n", TextEncoding::AnsiCodePage, "中文\r\n"},
         DecodeCase{"GbkEuro", "\x80", TextEncoding::AnsiCodePage, "€"},
-        DecodeCase{"GbkUndefinedByte", "a\xFF" "b", TextEncoding::AnsiCodePage,
-                   "a" + kFffd + "b"},
+        DecodeCase{"GbkUndefinedByte",
+                   "a\xFF"
+                   "b",
+                   TextEncoding::AnsiCodePage, "a" + kFffd + "b"},
         DecodeCase{"GbkCutLeadByte", "a\xD6", TextEncoding::AnsiCodePage, "a" + kFffd},
         DecodeCase{"Utf8Chinese", "中文\nhttp://x/中\r", TextEncoding::Utf8,
                    "中文\r\nhttp://x/中\r\n"},
         DecodeCase{"Utf8Emoji", "😀\r\n", TextEncoding::Utf8, "😀\r\n"},
         // Valid UTF-8 until a GBK line: the whole file is the code page.
-        DecodeCase{"Utf8ThenGbk", "\xC3\xA9\n\xD6\xD0", TextEncoding::AnsiCodePage,
-                   "茅\r\n中"}));
+        DecodeCase{"Utf8ThenGbk", "\xC3\xA9\n\xD6\xD0", TextEncoding::AnsiCodePage, "茅\r\n中"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8Mark, ImportedFiles,
@@ -93,21 +96,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "中文\r\nb\r\n"},
         DecodeCase{"Ascii", kUtf8Mark + "a\rb", TextEncoding::Utf8WithMark, "a\r\nb"},
         // Each maximal subpart of a malformed sequence becomes one U+FFFD.
-        DecodeCase{"Overlong", kUtf8Mark + "\xC0\xAF", TextEncoding::Utf8WithMark,
-                   kFffd + kFffd},
+        DecodeCase{"Overlong", kUtf8Mark + "\xC0\xAF", TextEncoding::Utf8WithMark, kFffd + kFffd},
         DecodeCase{"OverlongThreeBytes", kUtf8Mark + "\xE0\x80\xAF", TextEncoding::Utf8WithMark,
                    kFffd + kFffd + kFffd},
         DecodeCase{"Surrogate", kUtf8Mark + "\xED\xA0\x80x", TextEncoding::Utf8WithMark,
                    kFffd + kFffd + kFffd + "x"},
         DecodeCase{"AboveU10FFFF", kUtf8Mark + "\xF4\x90\x80\x80", TextEncoding::Utf8WithMark,
                    kFffd + kFffd + kFffd + kFffd},
-        DecodeCase{"LeadF5", kUtf8Mark + "a\xF5" "b", TextEncoding::Utf8WithMark,
-                   "a" + kFffd + "b"},
+        DecodeCase{"LeadF5",
+                   kUtf8Mark + "a\xF5"
+                               "b",
+                   TextEncoding::Utf8WithMark, "a" + kFffd + "b"},
         DecodeCase{"LoneContinuation", kUtf8Mark + "\x80", TextEncoding::Utf8WithMark, kFffd},
         DecodeCase{"TruncatedAtEnd", kUtf8Mark + "a\xE4\xB8", TextEncoding::Utf8WithMark,
                    "a" + kFffd},
-        DecodeCase{"TruncatedBeforeBreak", kUtf8Mark + "\xF0\x9F\x98\n",
-                   TextEncoding::Utf8WithMark, kFffd + "\r\n"}));
+        DecodeCase{"TruncatedBeforeBreak", kUtf8Mark + "\xF0\x9F\x98\n", TextEncoding::Utf8WithMark,
+                   kFffd + "\r\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Utf16Marks, ImportedFiles,
@@ -117,20 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
                    TextEncoding::Utf16LittleEndian, "a\r\nb\r\nc\r\nd"},
         DecodeCase{"LittleEndianChinese", kLeMark + le(u"中文é"), TextEncoding::Utf16LittleEndian,
                    "中文é"},
-        DecodeCase{"LittleEndianSurrogatePair", kLeMark + le(u"😀"),
-                   TextEncoding::Utf16LittleEndian, "😀"},
-        DecodeCase{"LittleEndianUnpairedHigh", kLeMark + le(u"\xD83D" u"a"),
+        DecodeCase{"LittleEndianSurrogatePair", kLeMark + le(u"😀"), TextEncoding::Utf16LittleEndian,
+                   "😀"},
+        DecodeCase{"LittleEndianUnpairedHigh",
+                   kLeMark + le(u"\xD83D"
+                                u"a"),
                    TextEncoding::Utf16LittleEndian, kFffd + "a"},
         DecodeCase{"LittleEndianHighAtEnd", kLeMark + le(u"a\xD83D"),
                    TextEncoding::Utf16LittleEndian, "a" + kFffd},
-        DecodeCase{"LittleEndianLoneLow", kLeMark + le(u"\xDE00" u"a"),
+        DecodeCase{"LittleEndianLoneLow",
+                   kLeMark + le(u"\xDE00"
+                                u"a"),
                    TextEncoding::Utf16LittleEndian, kFffd + "a"},
         DecodeCase{"LittleEndianDanglingByte", kLeMark + le(u"a") + "b",
                    TextEncoding::Utf16LittleEndian, "a" + kFffd},
         DecodeCase{"BigEndianBreaks", kBeMark + be(u"a\nb\r"), TextEncoding::Utf16BigEndian,
                    "a\r\nb\r\n"},
-        DecodeCase{"BigEndianChinese", kBeMark + be(u"中😀"), TextEncoding::Utf16BigEndian,
-                   "中😀"},
+        DecodeCase{"BigEndianChinese", kBeMark + be(u"中😀"), TextEncoding::Utf16BigEndian, "中😀"},
         DecodeCase{"BigEndianDanglingByte", kBeMark + be(u"中") + "\x4E",
                    TextEncoding::Utf16BigEndian, "中" + kFffd}));
 
@@ -155,9 +162,11 @@ bool isWellFormedUtf8(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                                        : c >= 0xF0 && c <= 0xF4 ? 4
-                                                                 : 0;
+        std::size_t length = c < 0x80                 ? 1
+                             : c >= 0xC2 && c <= 0xDF ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 0;
         if (length == 0 || i + length > text.size()) {
             return false;
         }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "TempDirectory.h"
 #include "batching/CodePage.h"
 #include "batching/FileIo.h"
-#include "TempDirectory.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ struct AssignCase {
     std::size_t count;
 };
 
-void PrintTo(const AssignCase& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+void PrintTo(const AssignCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.text);
+}
 
 class AssignCases : public testing::TestWithParam<AssignCase> {};
 
@@ -68,7 +70,9 @@ struct SaveCase {
     std::string bytes;
 };
 
-void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveCases : public testing::TestWithParam<SaveCase> {};
 
@@ -86,15 +90,16 @@ TEST_P(SaveCases, WritesTheLinesInTheCodePage) {
     EXPECT_EQ(testing_support::folderNames(folder.path()), std::vector<std::string>{"0.downlist"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SaveCases,
-    testing::Values(SaveCase{"Ascii", {"a", "b", "c"}, "a\r\nb\r\nc\r\n"},
-                    SaveCase{"Euro", {"€"}, "\x80\r\n"},
-                    SaveCase{"Chinese", {"中文"}, "\xD6\xD0\xCE\xC4\r\n"},
-                    SaveCase{"Emoji", {"http://x/😀"}, "http://x/%F0%9F%98%80\r\n"},
-                    SaveCase{"LongLineWhole", {std::string(10000, 'm'), "z"},
-                             std::string(10000, 'm') + "\r\nz\r\n"},
-                    SaveCase{"Empty", {}, ""}));
+INSTANTIATE_TEST_SUITE_P(Table, SaveCases,
+                         testing::Values(SaveCase{"Ascii", {"a", "b", "c"}, "a\r\nb\r\nc\r\n"},
+                                         SaveCase{"Euro", {"€"}, "\x80\r\n"},
+                                         SaveCase{"Chinese", {"中文"}, "\xD6\xD0\xCE\xC4\r\n"},
+                                         SaveCase{
+                                             "Emoji", {"http://x/😀"}, "http://x/%F0%9F%98%80\r\n"},
+                                         SaveCase{"LongLineWhole",
+                                                  {std::string(10000, 'm'), "z"},
+                                                  std::string(10000, 'm') + "\r\nz\r\n"},
+                                         SaveCase{"Empty", {}, ""}));
 
 TEST(ListFile, FailedSaveKeepsTheGroup) {
     TempDirectory folder;

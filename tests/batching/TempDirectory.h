@@ -45,7 +45,8 @@ class TempDirectory {
 // Makes a folder the working directory for its lifetime, as list files land there.
 class WorkingDirectory {
   public:
-    explicit WorkingDirectory(const std::string& path) : previous_(std::filesystem::current_path()) {
+    explicit WorkingDirectory(const std::string& path)
+        : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(path);
     }
     WorkingDirectory(const WorkingDirectory&) = delete;

@@ -100,7 +100,8 @@ class ImportFaultTest : public QObject {
             fixture.answerOpenDialog(chosen);
             break;
         case ImportFault::HundredMegabyteLine:
-            writeFileBytes(chosen, "http://example.com/" + QByteArray((100 << 20) - 23, 'x') + ".zip");
+            writeFileBytes(chosen,
+                           "http://example.com/" + QByteArray((100 << 20) - 23, 'x') + ".zip");
             fixture.answerOpenDialog(chosen);
             break;
         }

@@ -17,8 +17,9 @@ UserState captureUserState(WindowFixture& fixture, const QString& folder) {
     for (const QString& name : filesIn(folder)) {
         const QFileInfo entry(QDir(folder).filePath(name));
         struct stat status {};
-        const bool regular = ::stat(QFile::encodeName(entry.filePath()).constData(), &status) == 0 &&
-                             S_ISREG(status.st_mode);
+        const bool regular =
+            ::stat(QFile::encodeName(entry.filePath()).constData(), &status) == 0 &&
+            S_ISREG(status.st_mode);
         if (entry.isDir())
             state.entries.insert(name, QByteArray("<folder>"));
         else if (!regular) // a named pipe: opening it to compare would wait for a writer

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <functional>
 
-#include "batching/LineRule.h"
 #include "WindowFixture.h"
+#include "batching/LineRule.h"
 #include "platform/PlainTextBox.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "batching/ListFile.h"
 #include "PlainTextBox.h"
+#include "batching/ListFile.h"
 
 // The group assembled in a text box. The lines are gathered in memory and shown in the box when
 // the run stops or pauses: nothing repaints during a run, and a box update per line would make
