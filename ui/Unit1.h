@@ -32,35 +32,36 @@ class TForm1 : public QWidget {
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    QStatusBar* StatusBar1;
-    QPushButton* Button1;
-    QLineEdit* Edit_SoftVer;
-    QPushButton* Button2;
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QLabel* Label1;
-    QGroupBox* GroupBox1;
-    PlainTextBox* Memo1;
-    QPushButton* Button3;
-    PlainTextBox* Memo2;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QPushButton* Button4;
-    LinkLabel* Label2;
-    QLabel* Label3;
-    TOpenDialog* OpenDialog1;
+    // The window's controls under the names of the form they reproduce.
+    QStatusBar* StatusBar1;   // the status bar: the imported line count, the maker's line
+    QPushButton* Button1;     // 退出: closes the window
+    QLineEdit* Edit_SoftVer;  // hidden: the version text
+    QPushButton* Button2;     // 软件更新: opens the update page
+    QTabWidget* PageControl1; // the two tabs
+    QWidget* TabSheet1;       // the tab named after the program, with the work
+    QWidget* TabSheet2;       // 关于: the maker's address
+    QLabel* Label1;           // the maker's address on the 关于 tab
+    QGroupBox* GroupBox1;     // the frame around the boxes and their buttons
+    PlainTextBox* Memo1;      // the links to cut, one per line
+    QPushButton* Button3;     // 按组(999条)生成下载列表: generate the list files
+    PlainTextBox* Memo2;      // the group of the list file being written
+    QLineEdit* Edit1;         // hidden: ListNumber, the number of the next list file
+    QLineEdit* Edit2;         // hidden: ResumeIndex, the line the next run starts at
+    QPushButton* Button4;     // 导入下载列表: import a list from a file
+    LinkLabel* Label2;        // 作者博客: opens the blog
+    QLabel* Label3;           // what the program does, in one line
+    TOpenDialog* OpenDialog1; // the dialog that chooses the file to import
 
     // The two panels of StatusBar1.
     QLabel* StatusPanel0;
     QLabel* StatusPanel1;
 
-    void FormCreate(QObject* Sender);
-    void Button1Click(QObject* Sender);
-    void Button2Click(QObject* Sender);
-    void Button3Click(QObject* Sender);
-    void Label2Click(QObject* Sender);
-    void Button4Click(QObject* Sender);
+    void FormCreate(QObject* Sender);   // the captions, when the window is made
+    void Button1Click(QObject* Sender); // exit
+    void Button2Click(QObject* Sender); // the update page
+    void Button3Click(QObject* Sender); // generate
+    void Label2Click(QObject* Sender);  // the blog
+    void Button4Click(QObject* Sender); // import
 
     // Imports a link list as the open dialog's choice would, for a file dropped on the window.
     void ImportFile(const QString& fileName);

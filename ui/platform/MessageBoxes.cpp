@@ -5,16 +5,13 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <utility>
 
 #include "ApplicationTitle.h"
+#include "Replaceable.h"
 
 namespace {
 
-MessagePresenter& currentPresenter() {
-    static MessagePresenter presenter;
-    return presenter;
-}
+Replaceable<MessagePresenter> presenter;
 
 void showModalBox(MessageKind kind, const QString& title, const QString& text) {
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title,
@@ -29,9 +26,8 @@ void showModalBox(MessageKind kind, const QString& title, const QString& text) {
 }
 
 void present(MessageKind kind, const QString& text) {
-    const MessagePresenter& presenter = currentPresenter();
-    if (presenter)
-        presenter(kind, applicationTitle(), text);
+    if (const MessagePresenter& replacement = presenter.replacement())
+        replacement(kind, applicationTitle(), text);
     else
         showModalBox(kind, applicationTitle(), text);
 }
@@ -39,7 +35,7 @@ void present(MessageKind kind, const QString& text) {
 } // namespace
 
 MessagePresenter setMessagePresenter(MessagePresenter presenter) {
-    return std::exchange(currentPresenter(), std::move(presenter));
+    return ::presenter.replace(std::move(presenter));
 }
 
 void ShowMessage(const QString& text) {

@@ -3,7 +3,8 @@
 #include "OpenDialog.h"
 
 #include <QFileDialog>
-#include <utility>
+
+#include "Replaceable.h"
 
 namespace {
 
@@ -18,23 +19,20 @@ std::optional<QString> runFileDialog(QWidget* parent, const QString& fileName) {
     return dialog.selectedFiles().constFirst();
 }
 
-TOpenDialog::Runner& currentRunner() {
-    static TOpenDialog::Runner runner;
-    return runner;
-}
+Replaceable<TOpenDialog::Runner> runner;
 
 } // namespace
 
 TOpenDialog::Runner TOpenDialog::setRunner(Runner runner) {
-    return std::exchange(currentRunner(), std::move(runner));
+    return ::runner.replace(std::move(runner));
 }
 
 TOpenDialog::TOpenDialog(QWidget* parent) : QObject(parent), parentWidget_(parent) {}
 
 bool TOpenDialog::Execute() {
-    const Runner& runner = currentRunner();
+    const Runner& replacement = runner.replacement();
     std::optional<QString> chosen =
-        runner ? runner(parentWidget_, FileName) : runFileDialog(parentWidget_, FileName);
+        replacement ? replacement(parentWidget_, FileName) : runFileDialog(parentWidget_, FileName);
     if (!chosen)
         return false;
     FileName = *chosen;

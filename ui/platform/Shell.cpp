@@ -5,22 +5,21 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <stdexcept>
-#include <utility>
+
+#include "Replaceable.h"
 
 namespace {
-AddressOpener& currentOpener() {
-    static AddressOpener opener;
-    return opener;
-}
+Replaceable<AddressOpener> opener;
 } // namespace
 
 AddressOpener setAddressOpener(AddressOpener opener) {
-    return std::exchange(currentOpener(), std::move(opener));
+    return ::opener.replace(std::move(opener));
 }
 
 void ShellOpen(const QString& address) {
-    const AddressOpener& opener = currentOpener();
-    const bool opened = opener ? opener(address) : QDesktopServices::openUrl(QUrl(address));
+    const AddressOpener& replacement = opener.replacement();
+    const bool opened =
+        replacement ? replacement(address) : QDesktopServices::openUrl(QUrl(address));
     // A click that silently does nothing leaves the user waiting for a page that never comes.
     if (!opened)
         throw std::runtime_error("Cannot open the address " + address.toStdString() +
