@@ -2,16 +2,90 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlainTextBox.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QUrl>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "batching/LineRule.h"
 
+namespace {
+
+struct KeyBinding {
+    QsciCommand::Command command;
+    QKeyCombination key;
+    QKeyCombination alternateKey = Qt::Key_unknown;
+};
+
+// The keys of the Windows multi-line edit, and no others. Ctrl with Up or Down moves as the
+// arrow alone does there.
+const KeyBinding plainEditKeys[] = {
+    {QsciCommand::LineUp, Qt::Key_Up, Qt::CTRL | Qt::Key_Up},
+    {QsciCommand::LineUpExtend, Qt::SHIFT | Qt::Key_Up, Qt::CTRL | Qt::SHIFT | Qt::Key_Up},
+    {QsciCommand::LineDown, Qt::Key_Down, Qt::CTRL | Qt::Key_Down},
+    {QsciCommand::LineDownExtend, Qt::SHIFT | Qt::Key_Down, Qt::CTRL | Qt::SHIFT | Qt::Key_Down},
+    {QsciCommand::CharLeft, Qt::Key_Left},
+    {QsciCommand::CharLeftExtend, Qt::SHIFT | Qt::Key_Left},
+    {QsciCommand::CharRight, Qt::Key_Right},
+    {QsciCommand::CharRightExtend, Qt::SHIFT | Qt::Key_Right},
+    {QsciCommand::WordLeft, Qt::CTRL | Qt::Key_Left},
+    {QsciCommand::WordLeftExtend, Qt::CTRL | Qt::SHIFT | Qt::Key_Left},
+    {QsciCommand::WordRight, Qt::CTRL | Qt::Key_Right},
+    {QsciCommand::WordRightExtend, Qt::CTRL | Qt::SHIFT | Qt::Key_Right},
+    {QsciCommand::Home, Qt::Key_Home},
+    {QsciCommand::HomeExtend, Qt::SHIFT | Qt::Key_Home},
+    {QsciCommand::LineEnd, Qt::Key_End},
+    {QsciCommand::LineEndExtend, Qt::SHIFT | Qt::Key_End},
+    {QsciCommand::DocumentStart, Qt::CTRL | Qt::Key_Home},
+    {QsciCommand::DocumentStartExtend, Qt::CTRL | Qt::SHIFT | Qt::Key_Home},
+    {QsciCommand::DocumentEnd, Qt::CTRL | Qt::Key_End},
+    {QsciCommand::DocumentEndExtend, Qt::CTRL | Qt::SHIFT | Qt::Key_End},
+    {QsciCommand::PageUp, Qt::Key_PageUp},
+    {QsciCommand::PageUpExtend, Qt::SHIFT | Qt::Key_PageUp},
+    {QsciCommand::PageDown, Qt::Key_PageDown},
+    {QsciCommand::PageDownExtend, Qt::SHIFT | Qt::Key_PageDown},
+    {QsciCommand::SelectAll, Qt::CTRL | Qt::Key_A},
+    {QsciCommand::SelectionCopy, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},
+    {QsciCommand::SelectionCut, Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
+    {QsciCommand::Paste, Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
+    {QsciCommand::Undo, Qt::CTRL | Qt::Key_Z},
+    {QsciCommand::Redo, Qt::CTRL | Qt::Key_Y},
+    {QsciCommand::Delete, Qt::Key_Delete},
+    {QsciCommand::DeleteBack, Qt::Key_Backspace, Qt::SHIFT | Qt::Key_Backspace},
+    {QsciCommand::DeleteWordLeft, Qt::CTRL | Qt::Key_Backspace},
+    {QsciCommand::DeleteWordRight, Qt::CTRL | Qt::Key_Delete},
+    {QsciCommand::Newline, Qt::Key_Return, Qt::SHIFT | Qt::Key_Return},
+};
+
+// QScintilla's accessible counts the characters from the start of the text to the caret at every
+// repaint. While no screen reader listens, the box gets a plain one that costs nothing.
+// Whether a screen reader listens, as the platform last told.
+bool screenReaderListens = false;
+
+QAccessibleInterface* quietAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("PlainTextBox") || screenReaderListens)
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
+constexpr std::size_t typingRoom = 64 * 1024;
+
+} // namespace
+
 PlainTextBox::PlainTextBox(QWidget* parent) : QsciScintilla(parent) {
-    setUtf8(true);
-    setEolMode(EolWindows);
+    useNewDocument(0);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
     setWrapMode(WrapNone);
     setAutoIndent(false);
@@ -34,6 +108,86 @@ PlainTextBox::PlainTextBox(QWidget* parent) : QsciScintilla(parent) {
     setCaretColor(caret_);
     setSelectionBackgroundColor(selectionBackground_);
     setSelectionForegroundColor(selectionForeground_);
+    usePlainEditKeys();
+    static const bool factoryInstalled = [] {
+        screenReaderListens = QAccessible::isActive();
+        QAccessible::installFactory(quietAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    QAccessible::installActivationObserver(this);
+    useChangeNotices();
+}
+
+PlainTextBox::~PlainTextBox() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void PlainTextBox::usePlainEditKeys() {
+    // Through QScintilla's command set, which also decides which keys the box claims before the
+    // window's shortcuts see them.
+    QsciCommandSet* commands = standardCommands();
+    commands->clearKeys();
+    commands->clearAlternateKeys();
+    // The control keys QScintilla keeps to itself outside the command set.
+    SendScintilla(SCI_CLEARALLCMDKEYS);
+    for (const KeyBinding& binding : plainEditKeys) {
+        QsciCommand* command = commands->find(binding.command);
+        command->setKey(binding.key.toCombined());
+        if (binding.alternateKey.key() != Qt::Key_unknown)
+            command->setAlternateKey(binding.alternateKey.toCombined());
+    }
+}
+
+// Scintilla's notices of inserted and deleted text are what QScintilla turns into accessibility
+// events, and each of those counts the characters from the start of the text to the change:
+// every key at the end of a long list would pass over the whole list, twice with the repaint.
+// They are only asked for while a screen reader or a receiver of the change signals uses them.
+void PlainTextBox::useChangeNotices() {
+    static const QMetaMethod changeSignals[] = {
+        QMetaMethod::fromSignal(&QsciScintilla::textChanged),
+        QMetaMethod::fromSignal(&QsciScintilla::linesChanged),
+        QMetaMethod::fromSignal(&QsciScintillaBase::SCEN_CHANGE),
+    };
+    bool wanted = screenReaderListens;
+    for (const QMetaMethod& signal : changeSignals)
+        wanted = wanted || isSignalConnected(signal);
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  wanted ? static_cast<unsigned long>(SC_MODEVENTMASKALL) : 0UL);
+}
+
+void PlainTextBox::accessibilityActiveChanged(bool active) {
+    screenReaderListens = active;
+    useChangeNotices();
+    // The next question for the box's accessible gets the one that fits: QScintilla's for a
+    // screen reader, the quiet one otherwise.
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(this)));
+}
+
+void PlainTextBox::connectNotify(const QMetaMethod& signal) {
+    QsciScintilla::connectNotify(signal);
+    useChangeNotices();
+}
+
+void PlainTextBox::disconnectNotify(const QMetaMethod& signal) {
+    QsciScintilla::disconnectNotify(signal);
+    useChangeNotices();
+}
+
+// A document without style storage: Scintilla would keep a style byte beside every byte of text,
+// which a box of one style never reads. QScintilla's own record of its document is not told;
+// this box never hands its document to another.
+void PlainTextBox::useNewDocument(std::size_t capacity) {
+    auto* document = reinterpret_cast<void*>(
+        SendScintilla(SCI_CREATEDOCUMENT, static_cast<unsigned long>(capacity),
+                      static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    // The box holds the document now; give up the reference its creation returned.
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+    // These belong to the document, and a new one starts with Scintilla's defaults.
+    setUtf8(true);
+    setEolMode(EolWindows);
 }
 
 std::string_view PlainTextBox::utf8View() const {
@@ -46,20 +200,24 @@ std::string_view PlainTextBox::utf8View() const {
 }
 
 void PlainTextBox::setUtf8Text(const std::string& text) {
+    const bool readOnly = isReadOnly();
+    // Room for the whole text at once, rather than a buffer grown in steps, each a copy, and for
+    // what the user then types: Scintilla copies its whole buffer into a larger one when the room
+    // runs out, which the first key after a load would pay for.
+    useNewDocument(text.size() + typingRoom);
     // Undo would keep a second copy of a list that may be hundreds of megabytes.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_CLEARALL);
-    // Room for the whole text at once, rather than a buffer grown in steps, each a copy.
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size() + 1));
     // Insertion notices would have QScintilla copy the whole text into a UTF-16 string for
     // accessibility: twice the text's size and a second of work for a large list.
-    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     if (!text.empty())
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.c_str());
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+    useChangeNotices();
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    setReadOnly(readOnly);
+    // The width of the scroll range follows the longest line of this text, not of the last one.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_GOTOPOS, 0);
 }
 
@@ -99,6 +257,80 @@ void PlainTextBox::setFont(const QFont& font) {
     // Setting the font resets the default style; keep the colours.
     setPaperColor(paper_);
     setTextColor(text_);
+}
+
+// QScintilla answers these with the paragraph around the caret, and a list without blank lines
+// is one paragraph: an input method asks after every key. The caret's line is what a plain edit
+// gives.
+QVariant PlainTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query != Qt::ImSurroundingText && query != Qt::ImCursorPosition &&
+        query != Qt::ImAnchorPosition)
+        return QsciScintilla::inputMethodQuery(query);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    QByteArray bytes(end - start + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, start, end, bytes.data());
+    bytes.chop(1);
+    if (query == Qt::ImSurroundingText)
+        return QString::fromUtf8(bytes);
+    const long position = query == Qt::ImCursorPosition ? caret : SendScintilla(SCI_GETANCHOR);
+    const long inLine = std::clamp(position, start, end) - start;
+    return static_cast<int>(QString::fromUtf8(bytes.constData(), inLine).size());
+}
+
+bool PlainTextBox::focusNextPrevChild(bool next) {
+    // QScintilla keeps Tab for itself; a plain edit hands it to the window's tab order.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void PlainTextBox::keyPressEvent(QKeyEvent* event) {
+    // A key with Ctrl, Alt or Meta either has one of the commands above or does nothing; left to
+    // QScintilla, its text would be typed (Ctrl with plus types "+").
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        if (!standardCommands()->boundTo(event->key() | modifiers.toInt())) {
+            event->ignore();
+            return;
+        }
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void PlainTextBox::wheelEvent(QWheelEvent* event) {
+    // QScintilla zooms with Ctrl; a plain edit does nothing.
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::wheelEvent(event);
+}
+
+void PlainTextBox::contextMenuEvent(QContextMenuEvent* event) {
+    // The edit's own menu: each item only where it would do something. Unlike QScintilla's, a
+    // right click leaves the selection as it was.
+    const bool writable = !isReadOnly();
+    const bool selection = hasSelectedText();
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const bool allSelected =
+        SendScintilla(SCI_GETSELECTIONSTART) == 0 && SendScintilla(SCI_GETSELECTIONEND) == length;
+
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("撤销"), this, &QsciScintilla::undo)
+        ->setEnabled(writable && isUndoAvailable());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("剪切"), this, &QsciScintilla::cut)
+        ->setEnabled(writable && selection);
+    menu.addAction(QStringLiteral("复制"), this, &QsciScintilla::copy)->setEnabled(selection);
+    menu.addAction(QStringLiteral("粘贴"), this, &QsciScintilla::paste)
+        ->setEnabled(writable && clipboard && clipboard->hasText());
+    menu.addAction(QStringLiteral("删除"), this, &QsciScintilla::removeSelectedText)
+        ->setEnabled(writable && selection);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("全选"), this, [this] { selectAll(); })->setEnabled(!allSelected);
+    menu.exec(event->globalPos());
 }
 
 QString droppedLocalFile(const QMimeData* data) {

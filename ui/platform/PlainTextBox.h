@@ -4,14 +4,17 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <QColor>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// A QScintilla box set up as a plain multi-line text box: no code-editor behaviour, CR LF line
-// ends, no wrapping. It keeps its text as UTF-8, which the list-making works on directly.
-class PlainTextBox : public QsciScintilla {
+// A QScintilla box set up as the plain multi-line edit of Windows: its keys only (no code-editor
+// commands, no overtype, no zoom), Tab moving the focus, the edit's right-click menu, CR LF line
+// ends, no wrapping. It keeps its text as UTF-8, which the list-making works on directly, and a
+// key press costs the same at the end of a very long list as in an empty box.
+class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserver {
     Q_OBJECT
     // Set by the style sheet: QScintilla paints its text area itself.
     Q_PROPERTY(QColor paperColor READ paperColor WRITE setPaperColor)
@@ -24,6 +27,7 @@ class PlainTextBox : public QsciScintilla {
 
   public:
     explicit PlainTextBox(QWidget* parent = nullptr);
+    ~PlainTextBox() override;
 
     // The whole text, valid until the next change.
     std::string_view utf8View() const;
@@ -45,16 +49,29 @@ class PlainTextBox : public QsciScintilla {
 
     void setFont(const QFont& font);
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
   signals:
     // A local file was dropped on the box.
     void fileDropped(const QString& path);
 
   protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
   private:
+    void accessibilityActiveChanged(bool active) override;
+    void useNewDocument(std::size_t capacity);
+    void useChangeNotices();
+    void usePlainEditKeys();
+
     QColor paper_{Qt::white};
     QColor text_{Qt::black};
     QColor caret_{Qt::black};

@@ -1,0 +1,412 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <memory>
+#include <utility>
+
+#include "platform/PlainTextBox.h"
+
+namespace {
+
+// The box between two buttons, as in the window: the focus chain runs before, box, after.
+struct BoxWindow {
+    QWidget window;
+    QPushButton* before = new QPushButton(QStringLiteral("before"), &window);
+    PlainTextBox* box = new PlainTextBox(&window);
+    QPushButton* after = new QPushButton(QStringLiteral("after"), &window);
+
+    BoxWindow() {
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(box);
+        layout->addWidget(after);
+        window.resize(400, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+    }
+};
+
+std::string textOf(const PlainTextBox& box) {
+    return std::string(box.utf8View());
+}
+
+void select(PlainTextBox* box, int anchor, int caret) {
+    box->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor),
+                       static_cast<long>(caret));
+}
+
+std::pair<long, long> selection(const PlainTextBox* box) {
+    return {box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
+            box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)};
+}
+
+void setClipboard(const QString& text) {
+    if (text.isEmpty())
+        QGuiApplication::clipboard()->clear();
+    else
+        QGuiApplication::clipboard()->setText(text);
+}
+
+// The box's right-click menu as the user sees it: each item's text, and whether it is enabled.
+// `choose`, when given, is the item then clicked.
+QStringList contextMenu(PlainTextBox* box, const QString& choose = {}) {
+    QStringList items;
+    QTimer::singleShot(0, box, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            items.append(action->isSeparator()
+                             ? QStringLiteral("-")
+                             : action->text() + (action->isEnabled() ? "" : " (disabled)"));
+        for (QAction* action : menu->actions())
+            if (!choose.isEmpty() && action->text() == choose)
+                action->trigger();
+        menu->close();
+    });
+    const QPoint at = box->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(box->viewport(), &event);
+    return items;
+}
+
+} // namespace
+
+class PlainTextBoxTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BoxWindow> window_;
+    PlainTextBox* box_ = nullptr;
+
+  private slots:
+    void init() {
+        window_ = std::make_unique<BoxWindow>();
+        box_ = window_->box;
+        QVERIFY(QTest::qWaitForWindowActive(&window_->window));
+        QVERIFY(box_->hasFocus());
+    }
+    void cleanup() {
+        window_.reset();
+        setClipboard({});
+    }
+
+    // The code-editor commands QScintilla binds by default, and the keys a plain edit gives no
+    // meaning: none may touch the text, overwrite it or zoom. The first line is selected, so that
+    // the case and line commands would have something to work on.
+    void codeEditorKeysChangeNothing_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Ctrl+U, lower case") << QKeySequence(Qt::CTRL | Qt::Key_U) << "";
+        QTest::newRow("Ctrl+Shift+U, upper case")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U) << "";
+        QTest::newRow("Ctrl+L, cut the line") << QKeySequence(Qt::CTRL | Qt::Key_L) << "";
+        QTest::newRow("Ctrl+Shift+L, delete the line")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L) << "";
+        QTest::newRow("Ctrl+T, swap lines") << QKeySequence(Qt::CTRL | Qt::Key_T) << "";
+        QTest::newRow("Ctrl+Shift+T, copy the line")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T) << "";
+        QTest::newRow("Ctrl+D, duplicate") << QKeySequence(Qt::CTRL | Qt::Key_D) << "";
+        QTest::newRow("Alt+Shift+Down, block selection")
+            << QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down) << "";
+        QTest::newRow("Ctrl+], next paragraph")
+            << QKeySequence(Qt::CTRL | Qt::Key_BracketRight) << "";
+        QTest::newRow("Alt+Backspace, undo") << QKeySequence(Qt::ALT | Qt::Key_Backspace) << "";
+        QTest::newRow("Insert, then typing inserts")
+            << QKeySequence(Qt::Key_Insert, Qt::Key_Home) << "x";
+        QTest::newRow("Ctrl+plus") << QKeySequence(Qt::CTRL | Qt::Key_Plus) << "";
+        QTest::newRow("Ctrl+minus") << QKeySequence(Qt::CTRL | Qt::Key_Minus) << "";
+        const Qt::KeyboardModifiers ctrlOnKeypad = Qt::ControlModifier | Qt::KeypadModifier;
+        QTest::newRow("Ctrl+keypad plus")
+            << QKeySequence(QKeyCombination(ctrlOnKeypad, Qt::Key_Plus)) << "";
+        QTest::newRow("Ctrl+keypad minus")
+            << QKeySequence(QKeyCombination(ctrlOnKeypad, Qt::Key_Minus)) << "";
+        QTest::newRow("Alt+letter") << QKeySequence(Qt::ALT | Qt::Key_X) << "";
+    }
+    void codeEditorKeysChangeNothing() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, typed);
+        box_->setUtf8Text("Ab\r\ncD\r\n");
+        select(box_, 0, 2);
+        QTest::keySequence(box_, keys);
+        QTest::keyClicks(box_, typed);
+        if (typed.isEmpty()) {
+            QCOMPARE(textOf(*box_), std::string("Ab\r\ncD\r\n"));
+            QCOMPARE(selection(box_), std::make_pair(0L, 2L));
+        } else {
+            QCOMPARE(textOf(*box_), typed.toStdString() + "Ab\r\ncD\r\n");
+        }
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        QCOMPARE(box_->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0L);
+    }
+
+    void ctrlWheelDoesNotZoom() {
+        box_->setUtf8Text("Ab\r\n");
+        const QPointF at = box_->viewport()->rect().center();
+        QWheelEvent wheel(at, box_->viewport()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box_->viewport(), &wheel);
+        QCOMPARE(box_->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0L);
+    }
+
+    // A few keys of the plain edit, each with the text, selection and clipboard before and the
+    // text and clipboard after.
+    void plainEditKeysWork_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("selectFrom");
+        QTest::addColumn<int>("selectTo");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("expectedClipboard");
+        QTest::newRow("Ctrl+A, Backspace empties the box")
+            << QByteArray("Ab\r\ncD") << 0 << 0 << ""
+            << QKeySequence(Qt::CTRL | Qt::Key_A, QKeyCombination(Qt::Key_Backspace))
+            << QByteArray() << "";
+        QTest::newRow("Shift+Delete cuts")
+            << QByteArray("Ab\r\ncD") << 0 << 2 << "" << QKeySequence(Qt::SHIFT | Qt::Key_Delete)
+            << QByteArray("\r\ncD") << "Ab";
+        QTest::newRow("Ctrl+Insert copies")
+            << QByteArray("Ab\r\ncD") << 0 << 2 << "" << QKeySequence(Qt::CTRL | Qt::Key_Insert)
+            << QByteArray("Ab\r\ncD") << "Ab";
+        QTest::newRow("Shift+Insert pastes")
+            << QByteArray("Ab") << 0 << 0 << "xy" << QKeySequence(Qt::SHIFT | Qt::Key_Insert)
+            << QByteArray("xyAb") << "xy";
+        QTest::newRow("Ctrl+V pastes with CR LF line ends")
+            << QByteArray("Ab") << 2 << 2 << "x\ny" << QKeySequence(Qt::CTRL | Qt::Key_V)
+            << QByteArray("Abx\r\ny") << "x\ny";
+        QTest::newRow("Ctrl+Z undoes typing")
+            << QByteArray("Ab") << 2 << 2 << ""
+            << QKeySequence(QKeyCombination(Qt::Key_X), Qt::CTRL | Qt::Key_Z) << QByteArray("Ab")
+            << "";
+        QTest::newRow("Ctrl+Y redoes")
+            << QByteArray("Ab") << 2 << 2 << ""
+            << QKeySequence(QKeyCombination(Qt::Key_X), Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y)
+            << QByteArray("Abx") << "";
+        QTest::newRow("Ctrl+Backspace deletes a word")
+            << QByteArray("one two") << 7 << 7 << "" << QKeySequence(Qt::CTRL | Qt::Key_Backspace)
+            << QByteArray("one ") << "";
+        QTest::newRow("Ctrl+Delete deletes a word")
+            << QByteArray("one two") << 0 << 0 << "" << QKeySequence(Qt::CTRL | Qt::Key_Delete)
+            << QByteArray("two") << "";
+        QTest::newRow("Ctrl+Shift+End selects to the end")
+            << QByteArray("Ab\r\ncD") << 1 << 1 << ""
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_End, QKeyCombination(Qt::Key_Delete))
+            << QByteArray("A") << "";
+        QTest::newRow("Shift+Enter breaks the line")
+            << QByteArray("Ab") << 1 << 1 << "" << QKeySequence(Qt::SHIFT | Qt::Key_Return)
+            << QByteArray("A\r\nb") << "";
+    }
+    void plainEditKeysWork() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectTo);
+        QFETCH(QString, clipboard);
+        QFETCH(QKeySequence, keys);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, expectedClipboard);
+        setClipboard(clipboard);
+        box_->setUtf8Text(text.toStdString());
+        select(box_, selectFrom, selectTo);
+        QTest::keySequence(box_, keys);
+        QCOMPARE(textOf(*box_), expected.toStdString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), expectedClipboard);
+    }
+
+    void tabMovesTheFocusAndTypesNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << true;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false;
+    }
+    void tabMovesTheFocusAndTypesNothing() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, forward);
+        box_->setUtf8Text("Ab");
+        QTest::keyClick(box_, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QApplication::focusWidget(), forward ? window_->after : window_->before);
+        QCOMPARE(textOf(*box_), std::string("Ab"));
+    }
+
+    void pastedTabIsKept() {
+        setClipboard(QStringLiteral("a\tb"));
+        QTest::keyClick(box_, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(textOf(*box_), std::string("a\tb"));
+    }
+
+    // The plain edit's menu, with each item enabled only where it would do something.
+    void contextMenuOffersWhatApplies_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<int>("selectFrom");
+        QTest::addColumn<int>("selectTo");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QStringList>("items");
+        const QString off = QStringLiteral(" (disabled)");
+        QTest::newRow("empty box")
+            << QByteArray() << QByteArray() << 0 << 0 << false << ""
+            << QStringList{"撤销" + off, "-",          "剪切" + off, "复制" + off,
+                           "粘贴" + off, "删除" + off, "-",          "全选" + off};
+        QTest::newRow("loaded text, text on the clipboard")
+            << QByteArray("Ab\r\ncD") << QByteArray() << 6 << 6 << false << "x"
+            << QStringList{"撤销" + off, "-",          "剪切" + off, "复制" + off,
+                           "粘贴",       "删除" + off, "-",          "全选"};
+        QTest::newRow("typed, part selected")
+            << QByteArray("Ab\r\ncD") << QByteArray("z") << 0 << 1 << false << ""
+            << QStringList{"撤销", "-", "剪切", "复制", "粘贴" + off, "删除", "-", "全选"};
+        QTest::newRow("all selected")
+            << QByteArray("Ab\r\ncD") << QByteArray() << 0 << 6 << false << "x"
+            << QStringList{"撤销" + off, "-", "剪切", "复制", "粘贴", "删除", "-", "全选" + off};
+        QTest::newRow("read-only, typed before, part selected")
+            << QByteArray("Ab\r\ncD") << QByteArray("z") << 0 << 1 << true << "x"
+            << QStringList{"撤销" + off, "-",          "剪切" + off, "复制",
+                           "粘贴" + off, "删除" + off, "-",          "全选"};
+    }
+    void contextMenuOffersWhatApplies() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, typed);
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectTo);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, items);
+        setClipboard(clipboard);
+        box_->setUtf8Text(text.toStdString());
+        QTest::keyClicks(box_, QString::fromUtf8(typed));
+        box_->setReadOnly(readOnly);
+        select(box_, selectFrom, selectTo);
+        QCOMPARE(contextMenu(box_), items);
+        // A right click keeps the selection, as the plain edit does.
+        QCOMPARE(selection(box_), std::make_pair(long(selectFrom), long(selectTo)));
+    }
+
+    // "Ab|c", "b" selected, "x" on the clipboard, "z" typed before: what each item leaves.
+    void contextMenuItemsAct_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("expectedClipboard");
+        QTest::addColumn<QString>("expectedSelection");
+        QTest::newRow("撤销") << "撤销" << QByteArray("Abc") << "x"
+                              << "";
+        QTest::newRow("剪切") << "剪切" << QByteArray("Azc") << "b"
+                              << "";
+        QTest::newRow("复制") << "复制" << QByteArray("Abzc") << "b"
+                              << "b";
+        QTest::newRow("粘贴") << "粘贴" << QByteArray("Axzc") << "x"
+                              << "";
+        QTest::newRow("删除") << "删除" << QByteArray("Azc") << "x"
+                              << "";
+        QTest::newRow("全选") << "全选" << QByteArray("Abzc") << "x"
+                              << "Abzc";
+    }
+    void contextMenuItemsAct() {
+        QFETCH(QString, item);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, expectedClipboard);
+        QFETCH(QString, expectedSelection);
+        setClipboard(QStringLiteral("x"));
+        box_->setUtf8Text("Abc");
+        box_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 2L);
+        QTest::keyClicks(box_, QStringLiteral("z"));
+        select(box_, 1, 2);
+        QVERIFY(contextMenu(box_, item).contains(item));
+        QCOMPARE(textOf(*box_), expected.toStdString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), expectedClipboard);
+        QCOMPARE(box_->selectedText(), expectedSelection);
+    }
+
+    // A load goes into a document without style storage; the box keeps its look and settings,
+    // and undo reaches back to the load but not past it.
+    void loadKeepsTheBoxAsItWas() {
+        const QColor paper(0x12, 0x34, 0x56);
+        const QColor ink(0xfe, 0xdc, 0xba);
+        const auto styleless = [this] {
+            return box_->SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) &
+                   QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE;
+        };
+        QVERIFY(styleless());
+        box_->setPaperColor(paper);
+        box_->setTextColor(ink);
+        QTest::keyClicks(box_, QStringLiteral("before the load"));
+        box_->setUtf8Text("http://a/1\r\nhttp://b/2\r\n链接\r\n");
+
+        QVERIFY(styleless());
+        QCOMPARE(textOf(*box_), std::string("http://a/1\r\nhttp://b/2\r\n链接\r\n"));
+        QCOMPARE(box_->lineCount(), std::size_t{3});
+        QCOMPARE(box_->eolMode(), QsciScintilla::EolWindows);
+        QVERIFY(box_->isUtf8());
+        QCOMPARE(box_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 0L);
+        const QImage shown = box_->viewport()->grab().toImage();
+        QCOMPARE(shown.pixelColor(shown.width() - 2, shown.height() - 2), paper);
+        QCOMPARE(box_->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, 0L),
+                 long(ink.red() | ink.green() << 8 | ink.blue() << 16));
+
+        QTest::keyClick(box_, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box_, QStringLiteral("x"));
+        QTest::keyClick(box_, Qt::Key_Return);
+        QCOMPARE(textOf(*box_), std::string("http://a/1\r\nhttp://b/2\r\n链接\r\nx\r\n"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(*box_), std::string("http://a/1\r\nhttp://b/2\r\n链接\r\n"));
+        QVERIFY(!box_->isUndoAvailable());
+    }
+
+    void loadKeepsReadOnly() {
+        box_->setReadOnly(true);
+        box_->setUtf8Text("Ab");
+        QCOMPARE(textOf(*box_), std::string("Ab"));
+        QVERIFY(box_->isReadOnly());
+        QTest::keyClicks(box_, QStringLiteral("x"));
+        QCOMPARE(textOf(*box_), std::string("Ab"));
+    }
+
+    // An input method is told about the caret's line, in UTF-16 units, not the whole list.
+    void inputMethodSeesTheCaretLine() {
+        box_->setUtf8Text("第一行\r\n链接ab中\r\n末行");
+        const int lineStart = box_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L);
+        // Anchor after "链", caret after "链接a": three bytes a character.
+        select(box_, lineStart + 3, lineStart + 7);
+        QCOMPARE(box_->inputMethodQuery(Qt::ImSurroundingText).toString(),
+                 QStringLiteral("链接ab中"));
+        QCOMPARE(box_->inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+        QCOMPARE(box_->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 1);
+        // An anchor on another line counts from the caret's line's start.
+        select(box_, 0, lineStart + 7);
+        QCOMPARE(box_->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 0);
+    }
+
+    // The notices QScintilla turns into slow accessibility events are off while no one listens;
+    // a receiver of the change signals still hears every change.
+    void changeSignalsStillReachTheirReceivers() {
+        QSignalSpy changed(box_, &QsciScintilla::textChanged);
+        QTest::keyClicks(box_, QStringLiteral("ab"));
+        QTest::keyClick(box_, Qt::Key_Backspace);
+        QCOMPARE(changed.size(), 3);
+    }
+
+    void screenReaderReadsTheText() {
+        box_->setUtf8Text("链接 http://a/1\r\n");
+        QAccessible::setActive(true);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box_);
+        QAccessibleTextInterface* text = accessible ? accessible->textInterface() : nullptr;
+        const QString read = text ? text->text(0, text->characterCount()) : QString();
+        QAccessible::setActive(false);
+        QCOMPARE(read, QStringLiteral("链接 http://a/1\r\n"));
+    }
+};
+
+QTEST_MAIN(PlainTextBoxTest)
+#include "PlainTextBoxTest.moc"
