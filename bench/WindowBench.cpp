@@ -1,14 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Drives the real window offscreen: imports a link list through the import button and generates
-// its list files through the generate button, timing each and reading the peak memory.
+// Drives the real window: imports a link list through the import button and generates its list
+// files through the generate button, timing each and reading the peak memory; then types at the
+// end of lists of growing length, as a user adding links by hand would.
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <sys/resource.h>
+#include <vector>
 
 #include "Unit1.h"
 #include "platform/Application.h"
@@ -28,6 +36,40 @@ template <typename Work> double secondsOf(Work&& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// 40 characters, typed one key at a time.
+constexpr std::string_view typedLink = "http://example.com/typed/by-the-bench-01";
+
+// A key goes to the window as the platform hands it over, and on to the focused box; what it
+// causes, painting included, is done before the next key.
+void pressKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers, text);
+        QApplication::sendEvent(window, &event);
+    }
+    QApplication::processEvents();
+}
+
+void typeKeys(QWindow* window, std::string_view keys) {
+    for (const char key : keys) {
+        const QChar character = QLatin1Char(key);
+        pressKey(window, character.toUpper().unicode(), Qt::NoModifier, QString(character));
+    }
+}
+
+void pressCtrlEnd(QWindow* window) {
+    pressKey(window, Qt::Key_End, Qt::ControlModifier, {});
+}
+
+// The first `lines` lines of `text`, with their line breaks.
+std::string firstLines(std::string_view text, std::size_t lines) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < lines && end < text.size(); ++n) {
+        const std::size_t lf = text.find('\n', end);
+        end = lf == std::string_view::npos ? text.size() : lf + 1;
+    }
+    return std::string(text.substr(0, end));
 }
 
 } // namespace
@@ -61,16 +103,27 @@ int main(int argc, char** argv) {
 
     TForm1 form;
     form.show();
+    form.activateWindow();
+    // Painting only happens once the window is on the screen.
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!form.windowHandle()->isExposed()) {
+        if (std::chrono::steady_clock::now() > shownBy) {
+            std::fprintf(stderr, "the window was never shown\n");
+            return 1;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     const double importSeconds = secondsOf([&] { form.Button4->click(); });
     const long long importPeak = peakRssBytes();
     QDir::setCurrent(outPath);
     const double generateSeconds = secondsOf([&] { form.Button3->click(); });
+    const std::size_t importedLines = form.Memo1->lineCount();
 
     const auto files = QDir(outPath).entryList({"*.downlist"}, QDir::Files).size();
     std::printf("window_import_seconds=%.3f\n", importSeconds);
     std::printf("window_generate_seconds=%.3f\n", generateSeconds);
     std::printf("window_total_seconds=%.3f\n", importSeconds + generateSeconds);
-    std::printf("window_lines=%zu\n", form.Memo1->lineCount());
+    std::printf("window_lines=%zu\n", importedLines);
     std::printf("window_files=%lld\n", static_cast<long long>(files));
     std::printf("window_baseline_rss_bytes=%lld\n", baseline);
     std::printf("window_import_peak_rss_bytes=%lld\n", importPeak);
@@ -79,5 +132,35 @@ int main(int argc, char** argv) {
                 qPrintable(form.Edit2->text()));
     for (const QString& text : shown)
         std::printf("shown=%s\n", qPrintable(text));
+
+    // Typing: first in the empty second box, untimed, so that the first timed key does not pay
+    // for fonts and glyphs; then at the end of the whole list, and of its first 100,000 and 10
+    // lines.
+    QWindow* window = form.windowHandle();
+    form.Memo2->setFocus();
+    typeKeys(window, typedLink);
+    form.Memo2->setUtf8Text({});
+    const std::string whole(form.Memo1->utf8View());
+    std::vector<std::size_t> sizes{importedLines, 100000, 10};
+    sizes.erase(std::remove_if(sizes.begin(), sizes.end(),
+                               [&](std::size_t lines) { return lines > importedLines; }),
+                sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    form.Memo1->setFocus();
+    for (const std::size_t lines : sizes) {
+        if (lines != importedLines)
+            form.Memo1->setUtf8Text(firstLines(whole, lines));
+        pressCtrlEnd(window);
+        const double seconds = secondsOf([&] { typeKeys(window, typedLink); });
+        const std::string_view text = form.Memo1->utf8View();
+        if (!text.ends_with(typedLink)) {
+            std::fprintf(stderr, "typing at %zu lines did not reach the end of the list\n", lines);
+            return 1;
+        }
+        std::printf("window_typing_%zu_keys_seconds_at_%zu_lines=%.4f\n", typedLink.size(), lines,
+                    seconds);
+        std::printf("window_typing_seconds_per_key_at_%zu_lines=%.5f\n", lines,
+                    seconds / static_cast<double>(typedLink.size()));
+    }
     return shown == QStringList{QStringLiteral("生成完毕")} ? 0 : 1;
 }
