@@ -1,8 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFile>
 #include <QIcon>
+#include <QTimer>
 #include <exception>
+#include <iostream>
 
+#include "CommandLine.h"
 #include "Unit1.h"
 #include "batching/CodePage.h"
 #include "platform/Application.h"
@@ -10,11 +14,22 @@
 #include "platform/StyleManager.h"
 
 int main(int argc, char** argv) {
-    TApplication Application(argc, argv);
+    // Before the application object, which needs a display: --help and --version must not.
+    const CommandLine commandLine = CommandLine::parse(argc, argv);
+    if (const auto status = commandLine.answerWithoutWindow(std::cout, std::cerr))
+        return *status;
+
+    // Qt never sees the arguments: it would take a file named like one of its own options
+    // ("-platform", "-reverse", ...) as that option.
+    char programName[] = "pelloran";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
+    TApplication Application(qtArgc, qtArgv);
     // The main window is a top-level window of its own, so it owns its taskbar entry.
     setApplicationTitle(QStringLiteral("Pelloran"));
     QApplication::setApplicationName(QStringLiteral("Pelloran"));
-    QApplication::setDesktopFileName(QStringLiteral("pelloran"));
+    // The desktop entry's name, by which a desktop matches the window to its entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral("com.example.Pelloran"));
     QIcon icon(QStringLiteral(":/icons/pelloran.svg"));
     for (int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/pelloran-%1.png").arg(size), QSize(size, size));
@@ -31,5 +46,12 @@ int main(int argc, char** argv) {
 
     TForm1 Form1;
     Form1.show();
+    // From the message loop, as a click on 导入下载列表 would: an error box over the open window.
+    if (commandLine.file) {
+        const QString fileName = QFile::decodeName(QByteArray::fromStdString(*commandLine.file));
+        QTimer::singleShot(0, &Form1, [&Form1, fileName] {
+            TApplication::handle([&] { Form1.ImportFile(fileName); });
+        });
+    }
     return Application.exec();
 }

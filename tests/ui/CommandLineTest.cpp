@@ -1,0 +1,201 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <sstream>
+
+#include "BuildConfig.h"
+#include "CommandLine.h"
+
+using Action = CommandLine::Action;
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+namespace {
+
+// Matches the whole of what was shown, so that an empty pattern means nothing was.
+bool shownAsExpected(const QString& shown, const QString& pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(shown).hasMatch();
+}
+
+std::vector<std::string> arguments(const QStringList& list) {
+    std::vector<std::string> result;
+    for (const QString& argument : list)
+        result.push_back(argument.toStdString());
+    return result;
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void argumentsAreReadStrictly_data() {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("nothing") << QStringList{} << Action::OpenWindow << none << none;
+        QTest::newRow("a file") << QStringList{"links.txt"} << Action::OpenWindow << "links.txt"
+                                << none;
+        QTest::newRow("a path with spaces and Chinese")
+            << QStringList{"/home/u/下载 列表.txt"} << Action::OpenWindow << "/home/u/下载 列表.txt"
+            << none;
+        // A file is a path, whatever it looks like.
+        QTest::newRow("an address") << QStringList{"http://example.com/list.txt"}
+                                    << Action::OpenWindow << "http://example.com/list.txt" << none;
+        QTest::newRow("a file address") << QStringList{"file:///tmp/list.txt"} << Action::OpenWindow
+                                        << "file:///tmp/list.txt" << none;
+        QTest::newRow("an empty name") << QStringList{""} << Action::OpenWindow << "" << none;
+        QTest::newRow("--help") << QStringList{"--help"} << Action::ShowHelp << none << none;
+        QTest::newRow("-h") << QStringList{"-h"} << Action::ShowHelp << none << none;
+        QTest::newRow("--version")
+            << QStringList{"--version"} << Action::ShowVersion << none << none;
+        QTest::newRow("help before a file")
+            << QStringList{"--help", "links.txt"} << Action::ShowHelp << none << none;
+        QTest::newRow("help over version")
+            << QStringList{"--version", "--help"} << Action::ShowHelp << none << none;
+        QTest::newRow("a name that begins with - after --")
+            << QStringList{"--", "-reverse"} << Action::OpenWindow << "-reverse" << none;
+        QTest::newRow("-- after --")
+            << QStringList{"--", "--"} << Action::OpenWindow << "--" << none;
+        QTest::newRow("--help after -- is a file")
+            << QStringList{"--", "--help"} << Action::OpenWindow << "--help" << none;
+        QTest::newRow("a lone --") << QStringList{"--"} << Action::OpenWindow << none << none;
+        QTest::newRow("two files") << QStringList{"a.txt", "b.txt"} << Action::Refuse << none
+                                   << "one FILE at most, but 2 were given";
+        QTest::newRow("two files around --")
+            << QStringList{"a.txt", "--", "-b.txt"} << Action::Refuse << none
+            << "one FILE at most, but 2 were given";
+        QTest::newRow("two files and --help")
+            << QStringList{"a.txt", "b.txt", "--help"} << Action::Refuse << none
+            << "one FILE at most, but 2 were given";
+        QTest::newRow("an unknown option")
+            << QStringList{"-x"} << Action::Refuse << none << "unknown option '-x'";
+        // Qt's own options are not ours: a file must not become one.
+        QTest::newRow("one of Qt's options")
+            << QStringList{"-platform", "offscreen"} << Action::Refuse << none
+            << "unknown option '-platform'";
+        QTest::newRow("a lone -") << QStringList{"-"} << Action::Refuse << none
+                                  << "unknown option '-'";
+        QTest::newRow("an option with a value") << QStringList{"--version=2"} << Action::Refuse
+                                                << none << "unknown option '--version=2'";
+        QTest::newRow("an unknown option beats --help")
+            << QStringList{"--help", "--bogus"} << Action::Refuse << none
+            << "unknown option '--bogus'";
+        QTest::newRow("a name that begins with - before --")
+            << QStringList{"-links.txt"} << Action::Refuse << none << "unknown option '-links.txt'";
+    }
+    void argumentsAreReadStrictly() {
+        QFETCH(QStringList, given);
+        QFETCH(Action, action);
+        QFETCH(QString, file);
+        QFETCH(QString, error);
+
+        const CommandLine read = CommandLine::parse(arguments(given));
+
+        QCOMPARE(read.action, action);
+        QCOMPARE(read.file.has_value(), !file.isNull());
+        if (read.file)
+            QCOMPARE(QString::fromStdString(*read.file), file);
+        QCOMPARE(QString::fromStdString(read.error), error.isNull() ? QString("") : error);
+    }
+
+    void argcArgvSkipsTheProgramName() {
+        const char* argv[] = {"pelloran", "--", "-x.txt", nullptr};
+        const CommandLine read = CommandLine::parse(3, argv);
+        QCOMPARE(read.action, Action::OpenWindow);
+        QCOMPARE(read.file.value_or("(none)"), std::string("-x.txt"));
+        QCOMPARE(CommandLine::parse(0, nullptr).action, Action::OpenWindow);
+    }
+
+    void answersWithoutAWindow_data() {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("version") << QStringList{"--version"} << 0
+                                 << "Pelloran " PELLORAN_VERSION_TEXT "\n"
+                                 << "";
+        QTest::newRow("refused") << QStringList{"a", "b"} << 2 << ""
+                                 << "pelloran: one FILE at most, but 2 were given\n"
+                                    "Try 'pelloran --help' for more information.\n";
+    }
+    void answersWithoutAWindow() {
+        QFETCH(QStringList, given);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        std::ostringstream outStream;
+        std::ostringstream errStream;
+
+        const auto answered =
+            CommandLine::parse(arguments(given)).answerWithoutWindow(outStream, errStream);
+
+        QCOMPARE(answered.value_or(-1), status);
+        QCOMPARE(QString::fromStdString(outStream.str()), out);
+        QCOMPARE(QString::fromStdString(errStream.str()), err);
+    }
+
+    void helpNamesEveryOption() {
+        std::ostringstream out;
+        std::ostringstream err;
+        QCOMPARE(CommandLine::parse(arguments({"--help"})).answerWithoutWindow(out, err), 0);
+        const QString help = QString::fromStdString(out.str());
+        QVERIFY2(help.startsWith("Usage: pelloran [OPTION]... [FILE]\n"), qPrintable(help));
+        for (const char* option : {"-h, --help", "--version", "--"})
+            QVERIFY2(help.contains(option), option);
+        QVERIFY(err.str().empty());
+    }
+
+    void openingTheWindowAnswersNothing() {
+        std::ostringstream out;
+        std::ostringstream err;
+        QVERIFY(!CommandLine::parse(arguments({"links.txt"})).answerWithoutWindow(out, err));
+        QVERIFY(out.str().empty() && err.str().empty());
+    }
+
+    // The built program, with no display at all: what needs no window must not need one.
+    void programAnswersWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--version")
+            << QStringList{"--version"} << 0 << R"(Pelloran 1\.0\.20140820\n)"
+            << "";
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << R"(Usage: pelloran (.|\n)*)"
+                                << "";
+        QTest::newRow("two files") << QStringList{"a.txt", "b.txt"} << 2 << ""
+                                   << R"(pelloran: one FILE at most, but 2 were given\n.*\n)";
+        QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen", "a.txt"} << 2 << ""
+                                        << R"(pelloran: unknown option '-platform'\n.*\n)";
+    }
+    void programAnswersWithoutADisplay() {
+        QFETCH(QStringList, given);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+
+        program.start(QStringLiteral(PELLORAN_PROGRAM), given);
+
+        QVERIFY2(program.waitForFinished(30000), qPrintable(program.errorString()));
+        const QString shownOut = QString::fromUtf8(program.readAllStandardOutput());
+        const QString shownErr = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == status, qPrintable(shownErr));
+        QVERIFY2(shownAsExpected(shownOut, out), qPrintable(shownOut));
+        QVERIFY2(shownAsExpected(shownErr, err), qPrintable(shownErr));
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "CommandLineTest.moc"
