@@ -8,15 +8,36 @@
 #include <stdexcept>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using batching::checkAnsiCodePage;
 using batching::decodeFromCodePage;
 using batching::encodeToCodePage;
 
+#ifdef _WIN32
+TEST(CodePage, AnsiCodePageIsTheSystems) {
+    EXPECT_EQ(batching::ansiCodePage(), "CP" + std::to_string(::GetACP()));
+    EXPECT_NO_THROW(checkAnsiCodePage());
+}
+#else
 TEST(CodePage, AnsiCodePageIsTheBuildSetting) {
     EXPECT_EQ(batching::ansiCodePage(), PELLORAN_ANSI_CODEPAGE);
     EXPECT_NO_THROW(checkAnsiCodePage());
+}
+#endif
+
+// Not every system converts every code page (Wine has no ISO-2022-JP).
+bool systemConverts(const std::string& codePage) {
+    try {
+        checkAnsiCodePage(codePage);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 struct RefusedCase {
@@ -44,6 +65,18 @@ TEST_P(RefusedCodePages, EncodingThrowsToo) {
     EXPECT_THROW(decodeFromCodePage("a", GetParam().codePage), std::runtime_error);
 }
 
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedCodePages,
+    testing::Values(
+        RefusedCase{"NO-SUCH-CODEPAGE",
+                    "Unknown code page 'NO-SUCH-CODEPAGE': Windows cannot convert to or from it"},
+        // UTF-16 is not a code page of bytes for Windows' conversions.
+        RefusedCase{"UTF-16", "Unknown code page 'UTF-16': Windows cannot convert"},
+        RefusedCase{"CP99999", "Unknown code page 'CP99999': Windows cannot convert"},
+        // EBCDIC (US and Canada): known to Windows, but ASCII would not survive it.
+        RefusedCase{"CP37", "Code page 'CP37' does not keep ASCII"}));
+#else
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedCodePages,
     testing::Values(
@@ -52,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Known to iconv, but ASCII would not survive it.
         RefusedCase{"UTF-16", "Code page 'UTF-16' does not keep ASCII"},
         RefusedCase{"EBCDIC-US", "Code page 'EBCDIC-US' does not keep ASCII"}));
+#endif
 
 struct EncodeCase {
     const char* name;
@@ -114,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The percent-encoded bytes must not land inside a shifted state of a stateful code page.
 TEST(CodePage, StatefulCodePageReturnsToAsciiBeforePercentEncoding) {
+    if (!systemConverts("ISO-2022-JP")) {
+        GTEST_SKIP() << "this system cannot convert ISO-2022-JP";
+    }
     EXPECT_EQ(encodeToCodePage("日本😀", "ISO-2022-JP"), "\x1B$BF|K\\\x1B(B%F0%9F%98%80");
     EXPECT_EQ(decodeFromCodePage("\x1B$BF|K\\\x1B(Ba", "ISO-2022-JP"), "日本a");
 }
@@ -158,7 +195,9 @@ TEST(CodePage, AlternatingCodePagesStayIndependent) {
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(encodeToCodePage("中", "CP936"), "\xD6\xD0");
         EXPECT_EQ(encodeToCodePage("中", "UTF-8"), "中");
-        EXPECT_EQ(encodeToCodePage("日", "ISO-2022-JP"), "\x1B$BF|\x1B(B");
+        if (systemConverts("ISO-2022-JP")) {
+            EXPECT_EQ(encodeToCodePage("日", "ISO-2022-JP"), "\x1B$BF|\x1B(B");
+        }
     }
 }
 

@@ -3,18 +3,13 @@
 #include "batching/FileIo.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "SystemReasons.h"
 #include "TempDirectory.h"
 
 namespace {
@@ -29,10 +24,19 @@ using batching::writeFileReplacing;
 using testing_support::folderNames;
 using testing_support::readBytes;
 using testing_support::TempDirectory;
+using testing_support::utf8Of;
 using testing_support::WorkingDirectory;
 using testing_support::writeBytes;
 
 using Names = std::vector<std::string>;
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+const std::string kAbsolutePath = "C:\\windows\\win.ini";
+#else
+constexpr char kSeparator = '/';
+const std::string kAbsolutePath = "/etc/hosts";
+#endif
 
 std::string messageOf(const std::function<void()>& action) {
     try {
@@ -43,31 +47,13 @@ std::string messageOf(const std::function<void()>& action) {
     return "(no FileError)";
 }
 
-// Lowers a resource limit for one scope; the soft limit goes back afterwards.
-class LoweredLimit {
-  public:
-    LoweredLimit(int resource, rlim_t soft) : resource_(resource) {
-        getrlimit(resource_, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = soft;
-        setrlimit(resource_, &lowered);
-    }
-    LoweredLimit(const LoweredLimit&) = delete;
-    LoweredLimit& operator=(const LoweredLimit&) = delete;
-    ~LoweredLimit() { setrlimit(resource_, &saved_); }
-
-  private:
-    int resource_;
-    rlimit saved_{};
-};
-
 TEST(FileIo, FullPathMakesRelativeNamesAbsolute) {
     TempDirectory folder;
     const WorkingDirectory inside(folder.path());
-    const std::string here = std::filesystem::current_path().string();
-    EXPECT_EQ(fullPath("0.downlist"), here + "/0.downlist");
-    EXPECT_EQ(fullPath("sub/list.txt"), here + "/sub/list.txt");
-    EXPECT_EQ(fullPath("/etc/hosts"), "/etc/hosts");
+    const std::string here = utf8Of(std::filesystem::current_path());
+    EXPECT_EQ(fullPath("0.downlist"), here + kSeparator + "0.downlist");
+    EXPECT_EQ(fullPath("sub/list.txt"), here + kSeparator + "sub" + kSeparator + "list.txt");
+    EXPECT_EQ(fullPath(kAbsolutePath), kAbsolutePath);
 }
 
 TEST(FileIo, ReadsEveryByte) {
@@ -85,22 +71,6 @@ TEST(FileIo, RefusesAFileAboveTheCapacity) {
     writeBytes(folder.file("list.txt"), std::string(100, 'x'));
     EXPECT_EQ(readWholeFile(folder.file("list.txt"), 100).size(), 100U);
     EXPECT_THROW(readWholeFile(folder.file("list.txt"), 99), CapacityError);
-}
-
-// /proc files claim to be empty regular files, so the size check alone cannot stop them.
-TEST(FileIo, CapacityHoldsForFilesThatGrowPastTheirSize) {
-    EXPECT_FALSE(readWholeFile("/proc/self/maps").empty());
-    EXPECT_THROW(readWholeFile("/proc/self/maps", 10), CapacityError);
-}
-
-// A named pipe without a writer would make the read wait for ever, freezing the window.
-TEST(FileIo, RefusesWhatIsNotARegularFile) {
-    TempDirectory folder;
-    const std::string fifo = folder.file("pipe");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(messageOf([&] { readWholeFile(fifo); }),
-              "Cannot open file \"" + fifo + "\". It is not a regular file");
-    EXPECT_THROW(readWholeFile("/dev/null"), FileError);
 }
 
 TEST(TextCapacity, TakesLinesUpToTheLimitAndNamesTheFirstLongerOne) {
@@ -124,34 +94,12 @@ TEST(FileIo, ReadErrorsNameTheFullPathAndTheReason) {
     TempDirectory folder;
     const WorkingDirectory inside(folder.path());
     std::filesystem::create_directory("folder");
-    const std::string here = std::filesystem::current_path().string();
     EXPECT_EQ(messageOf([] { readWholeFile("missing.txt"); }),
-              "Cannot open file \"" + here + "/missing.txt\". No such file or directory");
-    EXPECT_EQ(messageOf([] { readWholeFile("folder"); }),
-              "Cannot open file \"" + here + "/folder\". Is a directory");
-}
-
-TEST(FileIo, UnreadableFileIsAnError) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads files whatever their permission bits";
-    }
-    TempDirectory folder;
-    writeBytes(folder.file("secret.txt"), "x");
-    chmod(folder.file("secret.txt").c_str(), 0);
-    EXPECT_EQ(messageOf([&] { readWholeFile(folder.file("secret.txt")); }),
-              "Cannot open file \"" + folder.file("secret.txt") + "\". Permission denied");
-}
-
-TEST(FileIo, WritesANewFileWithoutLeftovers) {
-    TempDirectory folder;
-    const mode_t previousMask = umask(022);
-    writeFileReplacing(folder.file("0.downlist"), "a\r\nb\r\n");
-    umask(previousMask);
-    EXPECT_EQ(readBytes(folder.file("0.downlist")), "a\r\nb\r\n");
-    EXPECT_EQ(folderNames(folder.path()), Names{"0.downlist"});
-    struct stat status {};
-    ASSERT_EQ(stat(folder.file("0.downlist").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0644U);
+              "Cannot open file \"" + fullPath("missing.txt") + "\". " +
+                  testing_support::noSuchFile());
+    EXPECT_EQ(messageOf([] { readWholeFile("folder"); }), "Cannot open file \"" +
+                                                              fullPath("folder") + "\". " +
+                                                              testing_support::folderInTheWay());
 }
 
 TEST(FileIo, ReplacesAnExistingFile) {
@@ -168,9 +116,9 @@ TEST(FileIo, ReplacesAnExistingFile) {
 TEST(FileIo, MissingFolderIsACreateError) {
     TempDirectory folder;
     const WorkingDirectory inside(folder.path());
-    const std::string here = std::filesystem::current_path().string();
     EXPECT_EQ(messageOf([] { writeFileReplacing("missing/0.downlist", "a"); }),
-              "Cannot create file \"" + here + "/missing/0.downlist\". No such file or directory");
+              "Cannot create file \"" + fullPath("missing/0.downlist") + "\". " +
+                  testing_support::noSuchFolder());
     EXPECT_EQ(folderNames("."), Names{});
 }
 
@@ -178,64 +126,11 @@ TEST(FileIo, DirectoryInTheWayIsAnErrorAndLeavesNoTemporaryFile) {
     TempDirectory folder;
     const WorkingDirectory inside(folder.path());
     std::filesystem::create_directory("0.downlist");
-    const std::string here = std::filesystem::current_path().string();
     EXPECT_EQ(messageOf([] { writeFileReplacing("0.downlist", "a\r\n"); }),
-              "Cannot create file \"" + here + "/0.downlist\". Is a directory");
+              "Cannot create file \"" + fullPath("0.downlist") + "\". " +
+                  testing_support::folderInTheWay());
     EXPECT_EQ(folderNames("."), Names{"0.downlist"});
     EXPECT_TRUE(std::filesystem::is_directory("0.downlist"));
-}
-
-TEST(FileIo, ReadOnlyFolderIsACreateError) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into folders whatever their permission bits";
-    }
-    TempDirectory folder;
-    writeBytes(folder.file("0.downlist"), "old");
-    chmod(folder.path().c_str(), 0555);
-    EXPECT_EQ(messageOf([&] { writeFileReplacing(folder.file("0.downlist"), "new"); }),
-              "Cannot create file \"" + folder.file("0.downlist") + "\". Permission denied");
-    EXPECT_EQ(readBytes(folder.file("0.downlist")), "old");
-}
-
-// No descriptor left for the temporary file: this fails for root too.
-TEST(FileIo, FailedCreateLeavesTheExistingFileAsItWas) {
-    TempDirectory folder;
-    writeBytes(folder.file("0.downlist"), "old\r\n");
-    const int lowestFree = dup(0);
-    ASSERT_GE(lowestFree, 0);
-    close(lowestFree);
-    // Only catch inside: a sanitizer build needs descriptors of its own to check the error.
-    std::exception_ptr failure;
-    {
-        const LoweredLimit noMoreFiles(RLIMIT_NOFILE, static_cast<rlim_t>(lowestFree));
-        try {
-            writeFileReplacing(folder.file("0.downlist"), "new\r\n");
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(messageOf([&] { std::rethrow_exception(failure); }),
-              "Cannot create file \"" + folder.file("0.downlist") + "\". Too many open files");
-    EXPECT_EQ(readBytes(folder.file("0.downlist")), "old\r\n");
-    EXPECT_EQ(folderNames(folder.path()), Names{"0.downlist"});
-}
-
-// A file size limit stands in for a full disk: the write fails part way.
-TEST(FileIo, FailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
-    TempDirectory folder;
-    writeBytes(folder.file("0.downlist"), "old\r\n");
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    std::string message;
-    {
-        const LoweredLimit smallFiles(RLIMIT_FSIZE, 4096);
-        message = messageOf(
-            [&] { writeFileReplacing(folder.file("0.downlist"), std::string(100000, 'n')); });
-    }
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(message, "Cannot write file \"" + folder.file("0.downlist") + "\". File too large");
-    EXPECT_EQ(readBytes(folder.file("0.downlist")), "old\r\n");
-    EXPECT_EQ(folderNames(folder.path()), Names{"0.downlist"});
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SystemReasons.h"
 #include "TempDirectory.h"
 #include "batching/FileIo.h"
 #include "batching/LineRule.h"
@@ -211,13 +212,13 @@ INSTANTIATE_TEST_SUITE_P(Table, BadCounters,
 
 TEST_F(GenerationPass, FailedFirstWriteMovesNothing) {
     std::filesystem::create_directory("0.downlist");
-    const std::string here = std::filesystem::current_path().string();
     try {
         run(sourceText(2500));
         FAIL() << "no error";
     } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file \"" + here + "/0.downlist\". Is a directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" +
+                                                 batching::fullPath("0.downlist") + "\". " +
+                                                 testing_support::folderInTheWay());
     }
     expectCounters("0", "0");
     EXPECT_FALSE(counters_.wasWritten(0));

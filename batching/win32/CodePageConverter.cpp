@@ -1,0 +1,277 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The code pages through the Windows conversions, MultiByteToWideChar and WideCharToMultiByte.
+#include "detail/CodePageConverter.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "batching/WideText.h"
+
+namespace batching::detail {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+// Code pages whose conversions take no flags: they can neither refuse a malformed sequence
+// nor report a default character, so both are found by other means.
+bool takesNoFlags(UINT codePage) {
+    return codePage == 42 || (codePage >= 50220 && codePage <= 50229) || codePage == 52936 ||
+           (codePage >= 57002 && codePage <= 57011) || codePage == 65000;
+}
+
+// UTF-8 and GB18030 map every character, and refuse lpUsedDefaultChar.
+bool reportsDefaultCharacter(UINT codePage) {
+    return !takesNoFlags(codePage) && codePage != 54936 && codePage != CP_UTF8;
+}
+
+// "CP936" or "936", as the build setting names code pages; and the two names people use most.
+std::optional<UINT> codePageNumber(const std::string& name) {
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    static const std::map<std::string, UINT, std::less<>> kNames = {
+        {"UTF-8", CP_UTF8}, {"UTF8", CP_UTF8}, {"ISO-2022-JP", 50220}};
+    if (const auto found = kNames.find(upper); found != kNames.end()) {
+        return found->second;
+    }
+    std::string_view digits = upper;
+    if (digits.starts_with("CP")) {
+        digits.remove_prefix(2);
+    }
+    if (digits.empty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        return std::nullopt;
+    }
+    return static_cast<UINT>(std::stoul(std::string(digits)));
+}
+
+int checkedLength(std::size_t size) {
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        throw std::length_error("Text too long to convert");
+    }
+    return static_cast<int>(size);
+}
+
+bool isHighSurrogate(wchar_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+// The UTF-8 length of the character whose UTF-16 form starts at `unit`.
+std::size_t utf8Length(const wchar_t* unit, std::size_t units) {
+    if (units == 2) {
+        return 4;
+    }
+    return *unit < 0x80 ? 1 : *unit < 0x800 ? 2 : 3;
+}
+
+} // namespace
+
+// A code page's number and the ways its conversions report trouble, with buffers kept for the
+// next call: a run converts a thousand list files.
+class CodePageConverter {
+  public:
+    explicit CodePageConverter(UINT codePage) : codePage_(codePage) {}
+    CodePageConverter(const CodePageConverter&) = delete;
+    CodePageConverter& operator=(const CodePageConverter&) = delete;
+
+    // Appends the code page's bytes for the UTF-16 text and returns true when every character
+    // has its own bytes there; otherwise appends nothing and returns false.
+    bool encodeExactly(std::wstring_view wide, std::string& out) {
+        if (wide.empty()) {
+            return true;
+        }
+        const int units = checkedLength(wide.size());
+        const DWORD flags = reportsDefaultCharacter(codePage_) ? WC_NO_BEST_FIT_CHARS : 0;
+        BOOL usedDefault = FALSE;
+        BOOL* const usedDefaultReport = reportsDefaultCharacter(codePage_) ? &usedDefault : nullptr;
+        const int bytes = ::WideCharToMultiByte(codePage_, flags, wide.data(), units, nullptr, 0,
+                                                nullptr, usedDefaultReport);
+        if (bytes <= 0) {
+            return false;
+        }
+        const std::size_t used = out.size();
+        out.resize(used + static_cast<std::size_t>(bytes));
+        ::WideCharToMultiByte(codePage_, flags, wide.data(), units, out.data() + used, bytes,
+                              nullptr, usedDefaultReport);
+        bool exact = usedDefault == FALSE;
+        if (exact && usedDefaultReport == nullptr) {
+            // No report to ask for: a character the code page lacks does not come back.
+            exact =
+                decodeExactly(std::string_view(out).substr(used), roundTrip_) && roundTrip_ == wide;
+        }
+        if (!exact) {
+            out.resize(used);
+        }
+        return exact;
+    }
+
+    // The UTF-16 text of bytes that are well-formed in the code page; false for any other.
+    bool decodeExactly(std::string_view bytes, std::wstring& wide) const {
+        wide.clear();
+        if (bytes.empty()) {
+            return true;
+        }
+        const int length = checkedLength(bytes.size());
+        const DWORD flags = takesNoFlags(codePage_) ? 0 : MB_ERR_INVALID_CHARS;
+        const int units = ::MultiByteToWideChar(codePage_, flags, bytes.data(), length, nullptr, 0);
+        if (units <= 0) {
+            return false;
+        }
+        wide.resize(static_cast<std::size_t>(units));
+        ::MultiByteToWideChar(codePage_, flags, bytes.data(), length, wide.data(), units);
+        return true;
+    }
+
+    bool refusesMalformedInput() const { return !takesNoFlags(codePage_); }
+
+    std::wstring& wideBuffer() { return wide_; }
+
+  private:
+    UINT codePage_;
+    std::wstring wide_;
+    std::wstring roundTrip_;
+};
+
+namespace {
+
+// Links must come out of the code page byte for byte as they went in.
+bool keepsAscii(CodePageConverter& converter) {
+    std::string sample = "\t\r\n";
+    for (char c = 0x20; c < 0x7F; ++c) {
+        sample += c;
+    }
+    std::string encoded;
+    std::wstring decoded;
+    return converter.encodeExactly(toWide(sample), encoded) && encoded == sample &&
+           converter.decodeExactly(sample, decoded) && decoded == toWide(sample);
+}
+
+// Where a piece of the input may end: after a line break, which no code page that keeps ASCII
+// uses inside a multi-byte character.
+std::size_t pieceEnd(std::string_view bytes, std::size_t from) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    if (bytes.size() - from <= kPiece) {
+        return bytes.size();
+    }
+    const std::size_t lineBreak = bytes.find_first_of("\r\n", from + kPiece);
+    return lineBreak == std::string_view::npos ? bytes.size() : lineBreak + 1;
+}
+
+} // namespace
+
+const std::string& systemAnsiCodePage() {
+    static const std::string codePage = "CP" + std::to_string(::GetACP());
+    return codePage;
+}
+
+CodePageConverter& converterFor(const std::string& codePage) {
+    thread_local std::map<std::string, CodePageConverter, std::less<>> converters;
+    if (const auto found = converters.find(codePage); found != converters.end()) {
+        return found->second;
+    }
+    const std::optional<UINT> number = codePageNumber(codePage);
+    if (!number || *number == 1200 || *number == 1201 || !::IsValidCodePage(*number)) {
+        throw std::runtime_error("Unknown code page '" + codePage +
+                                 "': Windows cannot convert to or from it");
+    }
+    CodePageConverter candidate(*number);
+    if (!keepsAscii(candidate)) {
+        throw std::runtime_error("Code page '" + codePage +
+                                 "' does not keep ASCII as it is, so links would change");
+    }
+    return converters.try_emplace(codePage, *number).first->second;
+}
+
+std::size_t encodeUntilUnmappable(CodePageConverter& converter, std::string_view utf8,
+                                  std::string& out) {
+    std::wstring& wide = converter.wideBuffer();
+    wide = toWide(utf8);
+    if (converter.encodeExactly(wide, out)) {
+        return utf8.size();
+    }
+    // Each character on its own finds the first one the code page lacks; what comes before it
+    // then goes in one call, so a code page with shift states shifts once, not per character.
+    std::size_t units = 0;
+    std::size_t bytes = 0;
+    std::string scratch;
+    while (units < wide.size()) {
+        const std::size_t length = isHighSurrogate(wide[units]) && units + 1 < wide.size() ? 2 : 1;
+        scratch.clear();
+        if (!converter.encodeExactly(std::wstring_view(wide).substr(units, length), scratch)) {
+            break;
+        }
+        bytes += utf8Length(wide.data() + units, length);
+        units += length;
+    }
+    converter.encodeExactly(std::wstring_view(wide).substr(0, units), out);
+    return bytes;
+}
+
+void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
+                  const std::function<void(std::string_view)>& sink) {
+    std::wstring wide;
+    if (!converter.refusesMalformedInput()) {
+        // Its shift state runs on across lines: one piece. What it cannot read it replaces.
+        converter.decodeExactly(bytes, wide);
+        sink(toUtf8(wide));
+        return;
+    }
+    // A malformed sequence makes a whole call fail without saying where; the line, then the
+    // character, that holds it is found by converting smaller pieces.
+    const auto decodeCharacters = [&](std::string_view line) {
+        while (!line.empty()) {
+            std::size_t length = 1;
+            const std::size_t longest = std::min<std::size_t>(4, line.size());
+            while (length <= longest && !converter.decodeExactly(line.substr(0, length), wide)) {
+                ++length;
+            }
+            if (length > longest) {
+                sink(kReplacement);
+                line.remove_prefix(1);
+            } else {
+                sink(toUtf8(wide));
+                line.remove_prefix(length);
+            }
+        }
+    };
+    const auto decodeLines = [&](std::string_view piece) {
+        while (!piece.empty()) {
+            const std::size_t lineBreak = piece.find_first_of("\r\n");
+            const std::size_t length =
+                lineBreak == std::string_view::npos ? piece.size() : lineBreak + 1;
+            const std::string_view line = piece.substr(0, length);
+            if (converter.decodeExactly(line, wide)) {
+                sink(toUtf8(wide));
+            } else {
+                decodeCharacters(line);
+            }
+            piece.remove_prefix(length);
+        }
+    };
+    for (std::size_t from = 0; from < bytes.size();) {
+        const std::size_t end = pieceEnd(bytes, from);
+        const std::string_view piece = bytes.substr(from, end - from);
+        if (converter.decodeExactly(piece, wide)) {
+            sink(toUtf8(wide));
+        } else {
+            decodeLines(piece);
+        }
+        from = end;
+    }
+}
+
+// The Windows conversions report every character they cannot represent.
+bool droppedSilently(std::string_view) {
+    return false;
+}
+
+} // namespace batching::detail

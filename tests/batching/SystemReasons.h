@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The system's own words for the errors the tests bring about, as a file error ends with them.
+
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "batching/WideText.h"
+#else
+#include <cerrno>
+#include <cstring>
+#endif
+
+namespace testing_support {
+
+#ifdef _WIN32
+inline std::string systemReason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text, length);
+    ::LocalFree(text);
+    while (!message.empty() &&
+           (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ')) {
+        message.pop_back();
+    }
+    return batching::toUtf8(message);
+}
+inline std::string noSuchFile() {
+    return systemReason(ERROR_FILE_NOT_FOUND);
+}
+inline std::string noSuchFolder() {
+    return systemReason(ERROR_PATH_NOT_FOUND);
+}
+// Opening a folder as a file, or replacing a folder by a file.
+inline std::string folderInTheWay() {
+    return systemReason(ERROR_ACCESS_DENIED);
+}
+#else
+inline std::string noSuchFile() {
+    return std::strerror(ENOENT);
+}
+inline std::string noSuchFolder() {
+    return std::strerror(ENOENT);
+}
+inline std::string folderInTheWay() {
+    return std::strerror(EISDIR);
+}
+#endif
+
+} // namespace testing_support

@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <exception>
+
+#include "Unit1.h"
+#include "batching/CodePage.h"
+#include "platform/Application.h"
+#include "platform/StyleManager.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    // The main window is a top-level window of its own, so it owns its taskbar button.
+    TApplication::setTitle(L"Pelloran");
+    TStyleManager::TrySetStyle(L"Ruby Graphite");
+
+    // A code page that this system cannot convert would only show itself at the first list file.
+    try {
+        batching::checkAnsiCodePage();
+    } catch (...) {
+        TApplication::showException(std::current_exception());
+        return 1;
+    }
+
+    int status = 1;
+    TApplication::handle([&] {
+        TForm1 Form1(instance);
+        Form1.EndsProgram = true;
+        TApplication::setMainWindow(Form1.Handle);
+        Form1.Show();
+        status = TApplication::run();
+        TApplication::setMainWindow(nullptr);
+    });
+    return status;
+}

@@ -1,0 +1,489 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Unit1.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "BuildConfig.h"
+#include "batching/GenerationPass.h"
+#include "batching/ImportLinkList.h"
+#include "batching/LineRule.h"
+#include "batching/WideText.h"
+#include "platform/Application.h"
+#include "platform/BusyCursor.h"
+#include "platform/LinkLabel.h"
+#include "platform/MemoGroup.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RubyGraphiteLook.h"
+#include "platform/Shell.h"
+#include "platform/StyleManager.h"
+
+std::wstring SoftId;
+std::wstring SoftName;
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TForm1";
+constexpr wchar_t kTabSheetClass[] = L"TTabSheet";
+constexpr int kClientWidth = 730;
+constexpr int kClientHeight = 508;
+// Single fixed border, system menu and minimize only.
+constexpr DWORD kFormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// Tab and the other dialog keys go into the pages; files can be dropped on the window.
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
+
+HWND makeControl(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
+                 HWND parent, RECT bounds, int id) {
+    return ::CreateWindowExW(
+        exStyle, className, text, style, bounds.left, bounds.top, bounds.right, bounds.bottom,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+}
+
+// Left, top, width and height, as the form gives them.
+RECT at(int left, int top, int width, int height) {
+    return RECT{left, top, width, height};
+}
+
+HFONT songTi(int pixelHeight, bool underline) {
+    return ::CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE, ANSI_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, L"宋体");
+}
+
+// Grows a label to the width and height of its caption in its font; it never shrinks.
+void fitToCaption(HWND label, HFONT font) {
+    const HDC dc = ::GetDC(label);
+    if (dc == nullptr) {
+        return;
+    }
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    wchar_t text[256] = {};
+    const int length = ::GetWindowTextW(label, text, 256);
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, text, length, &extent);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(label, dc);
+    RECT bounds{};
+    ::GetWindowRect(label, &bounds);
+    const int width = std::max<int>(bounds.right - bounds.left, extent.cx);
+    const int height = std::max<int>(bounds.bottom - bounds.top, metrics.tmHeight);
+    ::SetWindowPos(label, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A tab page holds its controls; what they report goes on to the form, as if they sat on it.
+LRESULT CALLBACK tabSheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return ::SendMessageW(::GetAncestor(window, GA_ROOT), message, wParam, lParam);
+    case WM_ERASEBKGND: {
+        RECT client{};
+        ::GetClientRect(window, &client);
+        const Palette* palette = TStyleManager::activePalette();
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client,
+                   palette ? look::brush(palette->pane) : ::GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    default:
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void registerClasses(HINSTANCE instance) {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = DefWindowProcW; // replaced per window once it knows its form
+    form.hInstance = instance;
+    form.hIcon = ::LoadIconW(instance, L"MAINICON");
+    form.hIconSm = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                   ::GetSystemMetrics(SM_CXSMICON),
+                                                   ::GetSystemMetrics(SM_CYSMICON), 0));
+    form.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    form.lpszClassName = kFormClass;
+    ::RegisterClassExW(&form);
+    WNDCLASSEXW sheet{};
+    sheet.cbSize = sizeof sheet;
+    sheet.lpfnWndProc = tabSheetProc;
+    sheet.hInstance = instance;
+    sheet.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    sheet.lpszClassName = kTabSheetClass;
+    ::RegisterClassExW(&sheet);
+    registered = true;
+}
+
+} // namespace
+
+TForm1::TForm1(HINSTANCE instance) {
+    registerClasses(instance);
+    RECT frame{0, 0, kClientWidth, kClientHeight};
+    ::AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    Handle = ::CreateWindowExW(kFormExStyle, kFormClass, L"", kFormStyle, CW_USEDEFAULT,
+                               CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                               nullptr, nullptr, instance, nullptr);
+    if (Handle == nullptr) {
+        throw std::runtime_error("Cannot create the main window");
+    }
+    ::SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::windowProc));
+    createControls(instance);
+    setUpLook();
+    OpenDialog1 = std::make_unique<TOpenDialog>(Handle);
+    counters_ = std::make_unique<EditCounters>(Edit1, Edit2);
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    if (::IsWindow(Handle)) {
+        ::SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
+        ::DestroyWindow(Handle);
+    }
+    for (HFONT font : {formFont_, addressFont_, linkFont_}) {
+        ::DeleteObject(font);
+    }
+}
+
+void TForm1::createControls(HINSTANCE) {
+    const bool styled = TStyleManager::activePalette() != nullptr;
+    const DWORD child = WS_CHILD | WS_VISIBLE;
+    const DWORD button = child | WS_TABSTOP | (styled ? BS_OWNERDRAW : BS_PUSHBUTTON);
+    const DWORD memo = child | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                       ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL |
+                       (styled ? WS_BORDER : 0);
+    const DWORD memoEx = styled ? 0 : WS_EX_CLIENTEDGE;
+    const DWORD hiddenEdit = WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL;
+
+    // Made in the form's tab order; the pages are then raised above the tab control, which
+    // keeps the order's cycle: the page's controls, 退出, 软件更新, the tabs, the page again.
+    StatusBar1 =
+        makeControl(STATUSCLASSNAMEW, L"", child | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER,
+                    0, Handle, at(0, 489, 730, 19), kStatusBar1);
+    int panelEdges[] = {450, 450 + 300};
+    ::SendMessageW(StatusBar1, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(panelEdges));
+    setStatusPanelText(1, L"Pelloran 自由软件 (GPL-3.0-or-later)");
+    Button1 = makeControl(L"BUTTON", L"退出", button, 0, Handle, at(631, 458, 75, 25), kButton1);
+    Edit_SoftVer = makeControl(L"EDIT", L"" PELLORAN_VERSION_TEXT, hiddenEdit, WS_EX_CLIENTEDGE,
+                               Handle, at(304, 458, 121, 20), kEditSoftVer);
+    Button2 =
+        makeControl(L"BUTTON", L"软件更新", button, 0, Handle, at(541, 458, 75, 25), kButton2);
+    PageControl1 = makeControl(WC_TABCONTROLW, L"",
+                               child | WS_TABSTOP | WS_CLIPSIBLINGS | TCS_BUTTONS |
+                                   (styled ? TCS_OWNERDRAWFIXED : 0),
+                               0, Handle, at(0, 0, 730, 452), kPageControl1);
+    TCITEMW tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = const_cast<wchar_t*>(L"TabSheet1");
+    TabCtrl_InsertItem(PageControl1, 0, &tab);
+    tab.pszText = const_cast<wchar_t*>(L"关于");
+    TabCtrl_InsertItem(PageControl1, 1, &tab);
+
+    // The pages fill the tab control's page area, 722 x 421 as the group box on it.
+    RECT pageArea{0, 0, 730, 452};
+    TabCtrl_AdjustRect(PageControl1, FALSE, &pageArea);
+    const RECT page = at((730 - 722) / 2, pageArea.top, 722, 421);
+    TabSheet1 = makeControl(kTabSheetClass, L"", child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+                            Handle, page, kTabSheet1);
+    Memo1 =
+        MemoBox(makeControl(L"EDIT", L"", memo, memoEx, TabSheet1, at(16, 14, 450, 355), kMemo1));
+    Button3 = makeControl(L"BUTTON", L"按组(999条)生成下载列表", button, 0, TabSheet1,
+                          at(159, 382, 178, 25), kButton3);
+    Memo2 =
+        MemoBox(makeControl(L"EDIT", L"", memo, memoEx, TabSheet1, at(472, 14, 248, 355), kMemo2));
+    Edit1 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
+                        at(432, 375, 121, 20), kEdit1);
+    Edit2 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
+                        at(573, 375, 121, 20), kEdit2);
+    Button4 = makeControl(L"BUTTON", L"导入下载列表", button, 0, TabSheet1, at(15, 382, 138, 25),
+                          kButton4);
+    Label3 = makeControl(L"STATIC", L"本程序可以将上千上万下载链接按组(999条)快速生成迅雷下载列表.",
+                         child | SS_NOPREFIX, 0, TabSheet1, at(347, 390, 360, 12), kLabel3);
+    // Last, so it lies under the controls it frames.
+    GroupBox1 = makeControl(L"BUTTON", L"", child | BS_GROUPBOX | WS_CLIPSIBLINGS, 0, TabSheet1,
+                            at(0, 0, 722, 421), kGroupBox1);
+    TabSheet2 = makeControl(kTabSheetClass, L"", WS_CHILD | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+                            Handle, page, kTabSheet2);
+    Label1 = makeControl(L"STATIC", L"http://" PELLORAN_UPDATE_HOST L"/", child | SS_NOPREFIX, 0,
+                         TabSheet2, at(296, 176, 120, 19), kLabel1);
+    Label2 = makeControl(L"STATIC", L"作者博客", child | SS_NOTIFY, 0, Handle, at(19, 464, 78, 12),
+                         kLabel2);
+    makeLinkLabel(Label2);
+    ::SetWindowPos(TabSheet2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowPos(TabSheet1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TForm1::setUpLook() {
+    const Palette* palette = TStyleManager::activePalette();
+    formFont_ = songTi(12, false);
+    addressFont_ = songTi(19, false);
+    linkFont_ = songTi(12, palette != nullptr);
+    for (HWND control : {StatusBar1, Button1, Edit_SoftVer, Button2, PageControl1, Memo1.handle(),
+                         Button3, Memo2.handle(), Edit1, Edit2, Button4, Label3, GroupBox1}) {
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_), FALSE);
+    }
+    ::SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(addressFont_), FALSE);
+    ::SendMessageW(Label2, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_), FALSE);
+    // A label sizes itself to its caption: the font the system puts in place of 宋体 can be
+    // taller than the 12 pixels the form gives.
+    fitToCaption(Label1, addressFont_);
+    fitToCaption(Label2, linkFont_);
+    fitToCaption(Label3, formFont_);
+    if (palette == nullptr) {
+        return;
+    }
+    for (HWND button : {Button1, Button2, Button3, Button4}) {
+        look::styleButton(button);
+    }
+    look::styleTabControl(PageControl1);
+    look::styleGroupBox(GroupBox1);
+    look::styleStatusBar(StatusBar1);
+}
+
+void TForm1::FormCreate() {
+    SoftId = L"Pelloran";
+    SoftName = L"Pelloran";
+    wchar_t version[64] = {};
+    ::GetWindowTextW(Edit_SoftVer, version, 64);
+    ::SetWindowTextW(Handle, (SoftName + version).c_str());
+    TCITEMW tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = SoftName.data();
+    TabCtrl_SetItem(PageControl1, 0, &tab);
+}
+
+void TForm1::Show() {
+    RECT frame{};
+    ::GetWindowRect(Handle, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN) +
+                     (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
+    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN) +
+                    (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+    ::SetWindowPos(Handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ::ShowWindow(Handle, SW_SHOWNORMAL);
+    ::UpdateWindow(Handle);
+    ::SetFocus(Button1);
+}
+
+void TForm1::Button1Click() {
+    ::SendMessageW(Handle, WM_CLOSE, 0, 0);
+}
+
+std::wstring TForm1::webAddress(const char* host) const {
+    wchar_t version[64] = {};
+    ::GetWindowTextW(Edit_SoftVer, version, 64);
+    return L"http://" + batching::toWide(host) + L"/?qq=" + SoftId + version;
+}
+
+void TForm1::Button2Click() {
+    ShellOpen(Handle, webAddress(PELLORAN_UPDATE_HOST));
+}
+
+void TForm1::Label2Click() {
+    ShellOpen(Handle, webAddress(PELLORAN_BLOG_HOST));
+}
+
+void TForm1::Button3Click() {
+    const std::string text = Memo1.utf8Text();
+    const batching::TextLines source(text);
+    MemoGroup group(Memo2);
+    BusyCursor busy;
+    try {
+        batching::runGenerationPass(source, group, *counters_, writtenLines_,
+                                    [&](std::string_view notice) {
+                                        group.show();
+                                        busy.release();
+                                        ShowMessage(batching::toWide(notice));
+                                    });
+    } catch (...) {
+        group.show();
+        throw;
+    }
+    group.show();
+}
+
+void TForm1::Button4Click() {
+    if (!OpenDialog1->Execute()) {
+        return;
+    }
+    ImportFile(OpenDialog1->FileName);
+}
+
+void TForm1::ImportFile(const std::wstring& fileName) {
+    batching::ImportedLinkList list;
+    {
+        BusyCursor busy;
+        list = batching::importLinkList(batching::toUtf8(fileName));
+        Memo1.setUtf8Text(list.text);
+    }
+    setStatusPanelText(0, L"共" + std::to_wstring(list.lineCount) + L"条");
+    batching::applySourceReplaced(*counters_);
+    writtenLines_.forget();
+    // As the open dialog would, but only for a list that loaded: the list files then land beside
+    // it, and a failed choice cannot send the next run into another job's folder.
+    ::SetCurrentDirectoryW(batching::toWide(list.folder).c_str());
+}
+
+std::wstring TForm1::statusPanelText(int panel) const {
+    const auto length =
+        LOWORD(::SendMessageW(StatusBar1, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0));
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::SendMessageW(StatusBar1, SB_GETTEXTW, static_cast<WPARAM>(panel),
+                   reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return text;
+}
+
+void TForm1::setStatusPanelText(int panel, const std::wstring& text) {
+    ::SendMessageW(StatusBar1, SB_SETTEXTW, static_cast<WPARAM>(panel),
+                   reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TForm1::showPage(int index) {
+    ::ShowWindow(TabSheet1, index == 0 ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(TabSheet2, index == 1 ? SW_SHOW : SW_HIDE);
+}
+
+void TForm1::onCommand(int id, int code, HWND) {
+    switch (id) {
+    case kButton1:
+        Button1Click();
+        break;
+    case kButton2:
+        Button2Click();
+        break;
+    case kButton3:
+        Button3Click();
+        break;
+    case kButton4:
+        Button4Click();
+        break;
+    case kLabel2:
+        if (code == STN_CLICKED) {
+            Label2Click();
+        }
+        break;
+    case IDOK:
+        // Enter: the dialog keys press the focused button, whatever its drawing.
+        if (const HWND focused = ::GetFocus();
+            focused == Button1 || focused == Button2 || focused == Button3 || focused == Button4) {
+            ::SendMessageW(focused, BM_CLICK, 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) {
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    return form->handleMessage(message, wParam, lParam);
+}
+
+LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Palette* palette = TStyleManager::activePalette();
+    switch (message) {
+    case WM_COMMAND:
+        TApplication::handle(
+            [&] { onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); });
+        return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->hwndFrom == PageControl1 && header->code == TCN_SELCHANGE) {
+            showPage(TabCtrl_GetCurSel(PageControl1));
+        }
+        return 0;
+    }
+    case WM_DRAWITEM:
+        if (palette != nullptr) {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item.CtlType == ODT_BUTTON) {
+                look::drawButton(item, *palette);
+            } else if (item.CtlType == ODT_TAB) {
+                look::drawTab(item, *palette);
+            }
+            return TRUE;
+        }
+        break;
+    case WM_CTLCOLOREDIT:
+        if (palette != nullptr) {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            ::SetTextColor(dc, palette->textAreaText);
+            ::SetBkColor(dc, palette->textArea);
+            return reinterpret_cast<LRESULT>(look::brush(palette->textArea));
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (palette != nullptr) {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            const auto control = reinterpret_cast<HWND>(lParam);
+            const COLORREF background =
+                ::GetParent(control) == Handle ? palette->window : palette->pane;
+            ::SetTextColor(dc, control == Label2 ? palette->link : palette->text);
+            ::SetBkColor(dc, background);
+            ::SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<LRESULT>(look::brush(background));
+        }
+        break;
+    case WM_ERASEBKGND: {
+        RECT client{};
+        ::GetClientRect(Handle, &client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client,
+                   palette ? look::brush(palette->window) : ::GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_DROPFILES: {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        std::wstring path(static_cast<std::size_t>(::DragQueryFileW(drop, 0, nullptr, 0)) + 1,
+                          L'\0');
+        path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+        ::DragFinish(drop);
+        if (!path.empty()) {
+            TApplication::handle([&] { ImportFile(path); });
+        }
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // As a dialog does: the focus comes back to the control that had it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focused = ::GetFocus();
+                focused != nullptr && ::IsChild(Handle, focused)) {
+                focusedBeforeLeaving_ = focused;
+            }
+        } else if (focusedBeforeLeaving_ != nullptr && ::IsWindow(focusedBeforeLeaving_)) {
+            ::SetFocus(focusedBeforeLeaving_);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        ::DestroyWindow(Handle);
+        return 0;
+    case WM_DESTROY:
+        if (EndsProgram) {
+            ::PostQuitMessage(0);
+        }
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(Handle, message, wParam, lParam);
+}

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+// What the application object of the form does: its title on every box, the error box for what
+// a handler raises, and the message loop with the keyboard of a dialog.
+class TApplication {
+  public:
+    static const std::wstring& title();
+    static void setTitle(const std::wstring& title);
+
+    // The window that owns the boxes and whose closing ends the loop.
+    static HWND mainWindow();
+    static void setMainWindow(HWND window);
+
+    // Runs a handler. What it raises is shown in the error box and the program carries on: an
+    // exception must never unwind through the system's code that called the window.
+    template <typename Handler> static void handle(Handler&& handler) {
+        try {
+            handler();
+        } catch (...) {
+            showException(std::current_exception());
+        }
+    }
+    static void showException(std::exception_ptr error);
+
+    // Until the main window is gone; Tab, Shift+Tab, Enter and Space act as in a dialog.
+    static int run();
+};

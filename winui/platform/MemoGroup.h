@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "MemoBox.h"
+#include "batching/ListFile.h"
+
+// The group assembled in a text box. The lines are gathered in memory and shown in the box when
+// the run stops or pauses: nothing repaints during a run, and a box update per line would make
+// a million-line run crawl.
+class MemoGroup : public batching::Group {
+  public:
+    explicit MemoGroup(MemoBox& box) : box_(box) {}
+    MemoGroup(const MemoGroup&) = delete;
+    MemoGroup& operator=(const MemoGroup&) = delete;
+
+    std::size_t count() const override { return lines_.count(); }
+    void add(std::string_view line) override {
+        lines_.add(line);
+        changed_ = true;
+    }
+    void clear() override {
+        lines_.clear();
+        changed_ = true;
+    }
+    void saveToFile(const std::string& fileName) override { lines_.saveToFile(fileName); }
+
+    // Puts the gathered lines in the box, if they changed since it was last shown.
+    void show() {
+        if (!changed_) {
+            return;
+        }
+        changed_ = false;
+        box_.setUtf8Text(lines_.text());
+    }
+
+  private:
+    MemoBox& box_;
+    batching::LineGroup lines_;
+    bool changed_ = false;
+};

@@ -1,0 +1,21 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <utility>
+
+// A call to the desktop (a modal box, the open dialog, the browser) that tests put their own in
+// place of, so they never block on a window or start a program. The real call runs while none
+// is in place.
+template <typename Function> class Replaceable {
+  public:
+    // Puts `replacement` in place and returns what it replaced; an empty one restores the real
+    // call.
+    Function replace(Function replacement) {
+        return std::exchange(replacement_, std::move(replacement));
+    }
+    const Function& replacement() const { return replacement_; }
+
+  private:
+    Function replacement_;
+};

@@ -1,0 +1,242 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RubyGraphiteLook.h"
+
+#include <commctrl.h>
+
+#include <map>
+#include <string>
+
+namespace look {
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 2;
+constexpr wchar_t kHoverProperty[] = L"PelloranHover";
+
+const Palette& palette() {
+    return *TStyleManager::activePalette();
+}
+
+HPEN pen(COLORREF colour) {
+    static std::map<COLORREF, HPEN> pens;
+    HPEN& found = pens[colour];
+    if (found == nullptr) {
+        found = ::CreatePen(PS_SOLID, 1, colour);
+    }
+    return found;
+}
+
+// A rounded face with its edge, and the lit top and left edges of a raised control.
+void drawFace(HDC dc, RECT r, COLORREF face, COLORREF edge, COLORREF litEdge, int radius) {
+    const HGDIOBJ oldPen = ::SelectObject(dc, pen(edge));
+    const HGDIOBJ oldBrush = ::SelectObject(dc, brush(face));
+    ::RoundRect(dc, r.left, r.top, r.right, r.bottom, radius * 2, radius * 2);
+    if (litEdge != edge) {
+        ::SelectObject(dc, pen(litEdge));
+        ::MoveToEx(dc, r.left + radius, r.top, nullptr);
+        ::LineTo(dc, r.right - radius, r.top);
+        ::MoveToEx(dc, r.left, r.top + radius, nullptr);
+        ::LineTo(dc, r.left, r.bottom - radius);
+    }
+    ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+}
+
+void drawCaption(HDC dc, HWND control, const RECT& r, const std::wstring& text, COLORREF colour) {
+    const HGDIOBJ oldFont =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, colour);
+    RECT area = r;
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, oldFont);
+}
+
+std::wstring windowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (::GetPropW(window, kHoverProperty) == nullptr) {
+            ::SetPropW(window, kHoverProperty, reinterpret_cast<HANDLE>(1));
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+            ::TrackMouseEvent(&track);
+            ::InvalidateRect(window, nullptr, FALSE);
+        }
+        break;
+    case WM_MOUSELEAVE:
+        ::RemovePropW(window, kHoverProperty);
+        ::InvalidateRect(window, nullptr, FALSE);
+        break;
+    case WM_NCDESTROY:
+        ::RemovePropW(window, kHoverProperty);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK tabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) {
+    if (message == WM_ERASEBKGND) {
+        const Palette& p = palette();
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        RECT client{};
+        ::GetClientRect(window, &client);
+        ::FillRect(dc, &client, brush(p.window));
+        // The frame around the page area, one pixel outside the pages that cover the rest.
+        RECT pane = client;
+        TabCtrl_AdjustRect(window, FALSE, &pane);
+        pane.left = client.left;
+        pane.right = client.right;
+        pane.bottom = client.bottom;
+        drawFace(dc, pane, p.pane, p.paneEdge, p.paneEdge, 3);
+        return 1;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR) {
+    if (message == WM_ERASEBKGND) {
+        return 1;
+    }
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        const HDC dc = ::BeginPaint(window, &paint);
+        RECT client{};
+        ::GetClientRect(window, &client);
+        drawFace(dc, client, palette().pane, palette().groupEdge, palette().groupEdge, 3);
+        ::EndPaint(window, &paint);
+        return 0;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK statusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR) {
+    if (message == WM_ERASEBKGND) {
+        return 1;
+    }
+    if (message != WM_PAINT) {
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+    const Palette& p = palette();
+    PAINTSTRUCT paint{};
+    const HDC dc = ::BeginPaint(window, &paint);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    ::FillRect(dc, &client, brush(p.barFace));
+    const HGDIOBJ oldPen = ::SelectObject(dc, pen(p.barEdge));
+    ::MoveToEx(dc, client.left, client.top, nullptr);
+    ::LineTo(dc, client.right, client.top);
+    ::SelectObject(dc, oldPen);
+    const auto parts = static_cast<int>(::SendMessageW(window, SB_GETPARTS, 0, 0));
+    for (int part = 0; part < parts; ++part) {
+        RECT r{};
+        ::SendMessageW(window, SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&r));
+        r.top = client.top + 1;
+        r.bottom = client.bottom;
+        drawFace(dc, r, p.barFace, p.panelEdge, p.panelEdge, 2);
+        const auto length =
+            LOWORD(::SendMessageW(window, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        ::SendMessageW(window, SB_GETTEXTW, static_cast<WPARAM>(part),
+                       reinterpret_cast<LPARAM>(text.data()));
+        text.resize(length);
+        const HGDIOBJ oldFont =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, p.barText);
+        RECT textArea = r;
+        textArea.left += 4;
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        ::SelectObject(dc, oldFont);
+    }
+    ::EndPaint(window, &paint);
+    return 0;
+}
+
+} // namespace
+
+HBRUSH brush(COLORREF colour) {
+    static std::map<COLORREF, HBRUSH> brushes;
+    HBRUSH& found = brushes[colour];
+    if (found == nullptr) {
+        found = ::CreateSolidBrush(colour);
+    }
+    return found;
+}
+
+void drawButton(const DRAWITEMSTRUCT& item, const Palette& p) {
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    const bool hover = ::GetPropW(item.hwndItem, kHoverProperty) != nullptr;
+    // The corners show the page behind the rounded face.
+    const HWND parent = ::GetParent(item.hwndItem);
+    const bool onPage = ::GetParent(parent) != nullptr;
+    ::FillRect(item.hDC, &item.rcItem, brush(onPage ? p.pane : p.window));
+    COLORREF face = p.buttonFace;
+    COLORREF edge = p.buttonEdge;
+    COLORREF litEdge = p.buttonLitEdge;
+    COLORREF text = p.buttonText;
+    if (pressed) {
+        face = p.buttonPressedFace;
+        edge = litEdge = p.buttonPressedEdge;
+        text = p.buttonPressedText;
+    } else if (hover) {
+        face = p.buttonHoverFace;
+        edge = litEdge = p.buttonHoverEdge;
+    } else if (focused) {
+        edge = litEdge = p.buttonFocusEdge;
+    }
+    drawFace(item.hDC, item.rcItem, face, edge, litEdge, 3);
+    drawCaption(item.hDC, item.hwndItem, item.rcItem, windowText(item.hwndItem), text);
+}
+
+void drawTab(const DRAWITEMSTRUCT& item, const Palette& p) {
+    wchar_t caption[64] = {};
+    TCITEMW tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = caption;
+    tab.cchTextMax = 64;
+    TabCtrl_GetItem(item.hwndItem, static_cast<int>(item.itemID), &tab);
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    ::FillRect(item.hDC, &item.rcItem, brush(p.window));
+    RECT face = item.rcItem;
+    ::InflateRect(&face, -1, -1);
+    if (selected) {
+        drawFace(item.hDC, face, p.tabSelectedFace, p.tabSelectedEdge, p.tabSelectedLitEdge, 3);
+    } else {
+        drawFace(item.hDC, face, p.tabFace, p.tabEdge, p.tabLitEdge, 3);
+    }
+    drawCaption(item.hDC, item.hwndItem, face, caption, selected ? p.tabSelectedText : p.tabText);
+}
+
+void styleButton(HWND button) {
+    ::SetWindowSubclass(button, buttonProc, kSubclassId, 0);
+}
+
+void styleTabControl(HWND tabControl) {
+    ::SetWindowSubclass(tabControl, tabControlProc, kSubclassId, 0);
+}
+
+void styleGroupBox(HWND groupBox) {
+    ::SetWindowSubclass(groupBox, groupBoxProc, kSubclassId, 0);
+}
+
+void styleStatusBar(HWND statusBar) {
+    ::SetWindowSubclass(statusBar, statusBarProc, kSubclassId, 0);
+}
+
+} // namespace look
