@@ -389,12 +389,28 @@ class PlainTextBoxTest : public QObject {
     }
 
     // The notices QScintilla turns into slow accessibility events are off while no one listens;
-    // a receiver of the change signals still hears every change.
+    // a receiver of the change signals still hears every change: a character, a line break and
+    // a Backspace that takes the break back.
+    void changeSignalsStillReachTheirReceivers_data() {
+        QTest::addColumn<QByteArray>("signal");
+        QTest::addColumn<int>("notices");
+        QTest::newRow("textChanged") << QByteArray(SIGNAL(textChanged())) << 3;
+        QTest::newRow("linesChanged") << QByteArray(SIGNAL(linesChanged())) << 2;
+        QTest::newRow("SCEN_CHANGE") << QByteArray(SIGNAL(SCEN_CHANGE())) << 3;
+        QTest::newRow("SCN_MODIFIED")
+            << QByteArray(
+                   SIGNAL(SCN_MODIFIED(int, int, const char*, int, int, int, int, int, int, int)))
+            << 3;
+    }
     void changeSignalsStillReachTheirReceivers() {
-        QSignalSpy changed(box_, &QsciScintilla::textChanged);
-        QTest::keyClicks(box_, QStringLiteral("ab"));
+        QFETCH(QByteArray, signal);
+        QFETCH(int, notices);
+        QSignalSpy spy(box_, signal.constData());
+        QTest::keyClicks(box_, QStringLiteral("a"));
+        QTest::keyClick(box_, Qt::Key_Return);
         QTest::keyClick(box_, Qt::Key_Backspace);
-        QCOMPARE(changed.size(), 3);
+        // Scintilla may send more than one notice for a change.
+        QVERIFY2(spy.size() >= notices, qPrintable(QString::number(spy.size())));
     }
 
     void screenReaderReadsTheText() {

@@ -152,6 +152,9 @@ void PlainTextBox::useChangeNotices() {
     bool wanted = screenReaderListens;
     for (const QMetaMethod& signal : changeSignals)
         wanted = wanted || isSignalConnected(signal);
+    // QScintilla itself listens to the raw notice; another receiver wants it too.
+    wanted = wanted || receivers(SIGNAL(SCN_MODIFIED(int, int, const char*, int, int, int, int, int,
+                                                     int, int))) > 1;
     SendScintilla(SCI_SETMODEVENTMASK,
                   wanted ? static_cast<unsigned long>(SC_MODEVENTMASKALL) : 0UL);
 }
