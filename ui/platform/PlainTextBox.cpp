@@ -69,11 +69,11 @@ const KeyBinding plainEditKeys[] = {
     {QsciCommand::Newline, Qt::Key_Return, Qt::SHIFT | Qt::Key_Return},
 };
 
-// QScintilla's accessible counts the characters from the start of the text to the caret at every
-// repaint. While no screen reader listens, the box gets a plain one that costs nothing.
 // Whether a screen reader listens, as the platform last told.
 bool screenReaderListens = false;
 
+// QScintilla's accessible counts the characters from the start of the text to the caret at every
+// repaint. While no screen reader listens, the box gets a plain one that costs nothing.
 QAccessibleInterface* quietAccessible(const QString& className, QObject* object) {
     if (className != QLatin1String("PlainTextBox") || screenReaderListens)
         return nullptr;
@@ -109,12 +109,13 @@ PlainTextBox::PlainTextBox(QWidget* parent) : QsciScintilla(parent) {
     setSelectionBackgroundColor(selectionBackground_);
     setSelectionForegroundColor(selectionForeground_);
     usePlainEditKeys();
-    static const bool factoryInstalled = [] {
+    // Once, for all the boxes.
+    static const bool quietAccessibleInstalled = [] {
         screenReaderListens = QAccessible::isActive();
         QAccessible::installFactory(quietAccessible);
         return true;
     }();
-    Q_UNUSED(factoryInstalled);
+    Q_UNUSED(quietAccessibleInstalled);
     QAccessible::installActivationObserver(this);
     useChangeNotices();
 }
@@ -164,8 +165,8 @@ void PlainTextBox::accessibilityActiveChanged(bool active) {
     useChangeNotices();
     // The next question for the box's accessible gets the one that fits: QScintilla's for a
     // screen reader, the quiet one otherwise.
-    QAccessible::deleteAccessibleInterface(
-        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(this)));
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
 }
 
 void PlainTextBox::connectNotify(const QMetaMethod& signal) {
@@ -289,7 +290,7 @@ bool PlainTextBox::focusNextPrevChild(bool next) {
 }
 
 void PlainTextBox::keyPressEvent(QKeyEvent* event) {
-    // A key with Ctrl, Alt or Meta either has one of the commands above or does nothing; left to
+    // A key with Ctrl, Alt or Meta either has a command of the plain edit or does nothing; left to
     // QScintilla, its text would be typed (Ctrl with plus types "+").
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
