@@ -1,0 +1,220 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ActionGenerator.h"
+
+#include <array>
+#include <string>
+
+namespace model {
+
+namespace {
+
+std::uint32_t listLength(Random& random) {
+    switch (random.pick({30, 30, 18, 10, 4})) {
+    case 0:
+        return static_cast<std::uint32_t>(random.between(1, 5));
+    case 1:
+        return static_cast<std::uint32_t>(random.between(6, 60));
+    case 2:
+        return static_cast<std::uint32_t>(random.between(990, 1010));
+    case 3:
+        return static_cast<std::uint32_t>(random.between(1990, 2010));
+    default:
+        return static_cast<std::uint32_t>(random.between(2990, 3000));
+    }
+}
+
+std::uint32_t addedLength(Random& random) {
+    switch (random.pick({60, 25, 12, 3})) {
+    case 0:
+        return static_cast<std::uint32_t>(random.between(1, 5));
+    case 1:
+        return static_cast<std::uint32_t>(random.between(6, 50));
+    case 2:
+        return static_cast<std::uint32_t>(random.between(990, 1000));
+    default:
+        return 1998;
+    }
+}
+
+TextSpec drawnText(Random& random, std::uint32_t lines, char mix = 'p') {
+    TextSpec spec;
+    spec.lines = lines;
+    spec.seed = random.next() >> 16;
+    static const std::array<char, 4> breaks = {'w', 'n', 'r', 'm'};
+    spec.breaks = breaks[random.pick({50, 20, 10, 20})];
+    spec.finalBreak = random.chance(70);
+    spec.mix = mix;
+    return spec;
+}
+
+// A line number near where it matters.
+std::uint64_t aimedLine(Random& random, const WindowModel& state) {
+    const std::uint64_t count = state.lineCount();
+    const auto resume = static_cast<std::uint64_t>(state.resumeIndex());
+    switch (random.pick({40, 10, 10, 10, 10, 5, 5, 10})) {
+    case 0:
+        return random.below(count + 1);
+    case 1:
+        return resume == 0 ? 0 : resume - 1;
+    case 2:
+        return resume;
+    case 3:
+        return resume + 1;
+    case 4:
+        return count == 0 ? 0 : count - 1;
+    case 5:
+        return resume + 998;
+    case 6:
+        return resume + 999;
+    default:
+        return 0;
+    }
+}
+
+std::string typedText(Random& random) {
+    static const std::array<const char*, 4> texts = {"http://typed.example/", "ed2k://|file|typed",
+                                                     "x", "magnet:?xt=urn:btih:"};
+    return std::string(texts[random.below(texts.size())]) + std::to_string(random.below(1000));
+}
+
+std::string inputMethodText(Random& random) {
+    static const std::array<const char*, 5> texts = {"下载链接", "http://例子.cn/输入法", "😀",
+                                                     "€中文", "한글"};
+    return std::string(texts[random.below(texts.size())]) + std::to_string(random.below(1000));
+}
+
+std::string importName(Random& random) {
+    const std::string n = std::to_string(random.below(20));
+    switch (random.pick({40, 25, 15, 10, 10})) {
+    case 0:
+        return "links-" + n + ".txt";
+    case 1:
+        return "下载 列表 " + n + ".txt";
+    case 2:
+        return n + ".downlist"; // beside list files: a later run may write over it
+    case 3:
+        return "noextension" + n;
+    default:
+        return ".hidden-" + n + ".txt";
+    }
+}
+
+} // namespace
+
+Action nextAction(Random& random, const WindowModel& state) {
+    Action a;
+    const bool large = state.lineCount() > 5000;
+    const std::size_t choice = random.pick(
+        {10, 10, 7, large ? 20u : 7u, 9, 6, 2, 2, large ? 10u : 3u, 4, 2, 12, 2, 18, 6, 2, 2});
+    switch (choice) {
+    case 0:
+        a.kind = Action::Kind::Paste;
+        a.variant = random.chance(20) ? "shift-insert" : "ctrl-v";
+        a.text = drawnText(random, listLength(random));
+        break;
+    case 1:
+        a.kind = Action::Kind::Append;
+        a.variant = random.chance(20) ? "shift-insert" : "ctrl-v";
+        a.text = drawnText(random, addedLength(random));
+        break;
+    case 2:
+        a.kind = Action::Kind::Insert;
+        a.at = aimedLine(random, state);
+        a.text = drawnText(random, addedLength(random));
+        a.text.finalBreak = random.chance(85);
+        break;
+    case 3:
+        a.kind = Action::Kind::Delete;
+        a.variant = random.chance(15) ? "rest" : "";
+        a.at = aimedLine(random, state);
+        a.count = random.chance(80) ? random.below(5) : random.below(1200);
+        a.to = random.below(4);
+        break;
+    case 4: {
+        a.kind = Action::Kind::Edit;
+        a.at = aimedLine(random, state);
+        const std::size_t how = random.pick({50, 30, 20});
+        if (how == 0) {
+            a.variant = "paste";
+            a.text = drawnText(random, static_cast<std::uint32_t>(random.between(1, 3)));
+            a.text.finalBreak = random.chance(20);
+        } else if (how == 1) {
+            a.variant = "type";
+            a.text.literal = typedText(random);
+        } else {
+            a.variant = "input-method";
+            a.text.literal = inputMethodText(random);
+        }
+        break;
+    }
+    case 5: {
+        a.kind = Action::Kind::Key;
+        a.at = aimedLine(random, state);
+        static const std::array<const char*, 6> keys = {"return-end",     "return-home",
+                                                        "backspace-home", "backspace-end",
+                                                        "delete-end",     "delete-home"};
+        a.variant = keys[random.below(keys.size())];
+        break;
+    }
+    case 6:
+    case 7:
+        a.kind = choice == 6 ? Action::Kind::Copy : Action::Kind::Move;
+        a.variant = random.chance(30) ? (choice == 6 ? "ctrl-insert" : "shift-delete") : "";
+        a.at = aimedLine(random, state);
+        a.count = random.below(random.chance(80) ? 5 : 1000);
+        a.to = aimedLine(random, state);
+        break;
+    case 8:
+        a.kind = Action::Kind::Empty;
+        a.to = random.below(3);
+        break;
+    case 9:
+        a.kind = Action::Kind::Undo;
+        break;
+    case 10:
+        a.kind = Action::Kind::Redo;
+        break;
+    case 11: {
+        a.kind = Action::Kind::Import;
+        const auto& folders = WindowModel::folders();
+        a.folder = folders[random.pick({40, 20, 20, 20})];
+        a.fileName = importName(random);
+        static const std::array<const char*, 5> encodings = {"utf8", "utf8-bom", "utf16le",
+                                                             "utf16be", "ansi"};
+        a.encoding = encodings[random.pick({30, 20, 15, 10, 25})];
+        a.text = drawnText(random, random.chance(15) ? 0 : listLength(random),
+                           a.encoding == std::string("ansi") ? 'c' : 'a');
+        static const std::array<const char*, 7> failures = {
+            "", "missing", "folder", "over-capacity", "long-line", "at-limit", "existing"};
+        a.failure = failures[random.pick({72, 5, 4, 2, 4, 1, 12})];
+        a.at = random.next() >> 32;
+        static const std::array<const char*, 4> damages = {"", "odd-byte", "lone-surrogate",
+                                                           "bad-utf8"};
+        a.damage = damages[random.pick({85, 5, 5, 5})];
+        break;
+    }
+    case 12:
+        a.kind = Action::Kind::Cancel;
+        break;
+    case 13:
+        a.kind = Action::Kind::Generate;
+        break;
+    case 14:
+        a.kind = Action::Kind::Generate;
+        a.fault = random.chance(50) ? "folder" : "fsize";
+        a.faultFile = random.below(4);
+        a.slack = random.chance(50) ? 0 : random.below(random.chance(60) ? 64 : 100000);
+        a.keepObstacle = random.chance(30);
+        break;
+    case 15:
+        a.kind = Action::Kind::Restart;
+        break;
+    default:
+        a.kind = Action::Kind::ClearObstacles;
+        break;
+    }
+    return a;
+}
+
+} // namespace model

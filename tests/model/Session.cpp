@@ -1,0 +1,107 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Session.h"
+
+#include <QDir>
+#include <stdexcept>
+
+#include "ActionGenerator.h"
+#include "Comparison.h"
+#include "Random.h"
+
+namespace model {
+
+Session::Session() {
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot make a folder for the session");
+    root_ = QFile::encodeName(QDir(dir_.path()).canonicalPath()).toStdString();
+    for (const std::string& folder : WindowModel::folders())
+        if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(root_ + "/" + folder))))
+            throw std::runtime_error("cannot make the session's folder " + folder);
+    model_ = std::make_unique<WindowModel>(root_);
+    driver_ = std::make_unique<WindowDriver>(root_);
+}
+
+Session::~Session() {
+    driver_.reset();
+    // Leave the folder before it is removed.
+    QDir::setCurrent(QDir::tempPath());
+}
+
+std::vector<std::string> Session::step(const Action& action) {
+    const Plan plan = model_->plan(action);
+    std::vector<std::string> problems = driver_->perform(plan);
+    model_->commit(plan);
+    const std::vector<std::string> found = differences(*model_, driver_->observe());
+    problems.insert(problems.end(), found.begin(), found.end());
+    return problems;
+}
+
+SessionResult runActions(const std::vector<Action>& actions) {
+    SessionResult result;
+    Session session;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        result.actions.push_back(actions[i]);
+        std::vector<std::string> problems = session.step(actions[i]);
+        if (!problems.empty()) {
+            result.divergence = Divergence{i, std::move(problems)};
+            break;
+        }
+    }
+    return result;
+}
+
+SessionResult runSeed(std::uint64_t seed, std::size_t count) {
+    SessionResult result;
+    Random random(seed);
+    Session session;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Action action = nextAction(random, session.model());
+        result.actions.push_back(action);
+        std::vector<std::string> problems = session.step(action);
+        if (!problems.empty()) {
+            result.divergence = Divergence{i, std::move(problems)};
+            break;
+        }
+    }
+    return result;
+}
+
+std::vector<Action> shrink(std::vector<Action> actions) {
+    const auto diverges = [](const std::vector<Action>& candidate) {
+        return runActions(candidate).divergence.has_value();
+    };
+    // Drop chunks, halving their size when none can go.
+    for (std::size_t chunk = std::max<std::size_t>(1, actions.size() / 2); chunk >= 1;) {
+        bool dropped = false;
+        for (std::size_t start = 0; start < actions.size();) {
+            std::vector<Action> candidate = actions;
+            const std::size_t end = std::min(actions.size(), start + chunk);
+            candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(start),
+                            candidate.begin() + static_cast<std::ptrdiff_t>(end));
+            if (!candidate.empty() && diverges(candidate)) {
+                actions = std::move(candidate);
+                dropped = true;
+            } else {
+                start += chunk;
+            }
+        }
+        if (chunk == 1 && !dropped)
+            break;
+        if (!dropped)
+            chunk /= 2;
+    }
+    // Shorter drawn texts.
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        while (actions[i].text.lines > 1) {
+            std::vector<Action> candidate = actions;
+            candidate[i].text.lines /= 2;
+            if (!diverges(candidate))
+                break;
+            actions = std::move(candidate);
+        }
+    }
+    return actions;
+}
+
+} // namespace model

@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WindowModel.h"
+
+class TForm1;
+
+namespace model {
+
+struct ShownBox {
+    bool error = false;
+    std::string title;
+    std::string text;
+};
+
+// What the window shows and the folders hold after an action.
+struct Observation {
+    std::string memo1;
+    std::string memo2;
+    std::string panel;
+    std::string edit1;
+    std::string edit2;
+    std::string cwd; // below the root, or the full path when outside it
+    std::vector<ShownBox> boxes;
+    bool busyCursor = false;
+    FileTree files;
+};
+
+// The real TForm1 on the offscreen platform, worked as a user works it: keys and the clipboard
+// in Memo1, clicks on the buttons, the open dialog answered through its seam, message boxes
+// captured instead of shown.
+class WindowDriver {
+  public:
+    // `root` holds the session's folders; the window starts in the first of them.
+    explicit WindowDriver(std::string root);
+    ~WindowDriver();
+    WindowDriver(const WindowDriver&) = delete;
+    WindowDriver& operator=(const WindowDriver&) = delete;
+
+    // Does the plan's steps. Returns what went wrong on the way, such as the caret not where
+    // the keys must have put it; empty when nothing did.
+    std::vector<std::string> perform(const Plan& plan);
+    Observation observe();
+
+  private:
+    void openWindow();
+    void applyFileSteps(const std::vector<FileStep>& steps);
+    std::optional<std::string> doStep(const UiStep& step);
+    std::optional<std::string> moveCaret(const UiStep& step);
+    std::string absolute(const std::string& path) const { return root_ + "/" + path; }
+
+    struct CachedFile {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modified = 0;
+        std::int64_t changed = 0;
+        std::string bytes;
+    };
+
+    std::string root_;
+    std::unique_ptr<TForm1> form_;
+    std::vector<ShownBox> boxes_;
+    std::optional<std::string> dialogAnswer_;
+    std::map<std::string, CachedFile> readCache_;
+    unsigned actionsDone_ = 0;
+};
+
+} // namespace model

@@ -1,0 +1,155 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Action.h"
+
+namespace model {
+
+// An entry of the session's folders, by its path below the session's root.
+struct Entry {
+    enum class Type { File, Folder, Sparse };
+    Type type = Type::File;
+    std::string bytes;      // a file's content
+    std::uint64_t size = 0; // a sparse file's size; it is never read whole
+    bool operator==(const Entry&) const = default;
+};
+using FileTree = std::map<std::string, Entry>;
+
+// A message box the action must show.
+struct ExpectedBox {
+    bool error = false;
+    std::string text;                  // the notice's exact text
+    std::vector<std::string> contains; // what an error must name: the file, the reason
+};
+
+// A change to the folders the test makes around an action, as the user would.
+struct FileStep {
+    enum class Op { WriteFile, MakeFolder, MakeSparse, Remove };
+    Op op = Op::WriteFile;
+    std::string path; // below the root
+    std::string bytes;
+    std::uint64_t size = 0;
+};
+
+// One thing done to the window, with where the caret must then be.
+struct UiStep {
+    enum class Op {
+        CaretToLineStart,
+        CaretToLineEnd,
+        CaretToEnd,
+        ExtendToLineStart,
+        ExtendToLineEnd,
+        ExtendToEnd,
+        SetClipboard,
+        Key,
+        Type,
+        InputMethod,
+        ClickGenerate,
+        ClickImport,
+        Restart,
+    };
+    Op op = Op::Key;
+    std::size_t line = 0;
+    std::size_t caret = 0;  // the caret's byte position after a caret or extend step
+    std::size_t anchor = 0; // the selection's other end
+    std::string text;       // clipboard text, typed text, a key's name, the chosen file
+    bool cancel = false;    // the dialog is cancelled
+    std::optional<std::uint64_t> fileSizeLimit;
+};
+
+// One list file a run is to write.
+struct PlannedFile {
+    std::int64_t number = 0;
+    std::size_t firstLine = 0;
+    std::vector<std::string> lines;
+    std::string bytes;
+};
+
+// An action made concrete for the current state: what to do, and what it must do to Memo1.
+struct Plan {
+    Action action;
+    bool applicable = true; // false: nothing to do in this state (delete in an empty box)
+    std::vector<FileStep> before;
+    std::vector<UiStep> steps;
+    std::vector<FileStep> after;
+
+    // Edits: Memo1's text afterwards, and the texts before each step Ctrl+Z takes back whole.
+    std::string memo;
+    std::vector<std::string> undoPoints;
+    // Single keys: how the box joins them into undo steps is its own affair. The undo points
+    // then are only those of the whole steps after them.
+    bool unknownUndo = false;
+
+    std::string importPath; // below the root
+
+    // Generate: the files the run is to write, in order, and the fault.
+    std::vector<PlannedFile> run;
+    bool newList = false;
+    std::optional<std::uint64_t> fileSizeLimit;
+};
+
+// What the window must show and the folders must hold, kept by the plain rules of the program
+// and nothing of its code: the line rule, the 999-line groups, the counters as Edit1 and Edit2
+// hold them, the lines written before the resume point, the working folder, the list files'
+// bytes, and what a failed import or run must leave as it was.
+class WindowModel {
+  public:
+    // `root` is the session's folder, as error messages name paths.
+    explicit WindowModel(std::string root);
+
+    static const std::vector<std::string>& folders();
+    static const std::string& startFolder();
+
+    Plan plan(const Action& action) const;
+    // The action has been done: the state it must leave. The plan's file steps are applied too.
+    void commit(const Plan& plan);
+
+    // The state the window must show.
+    const std::string& memo1() const { return memo1_; }
+    const std::string& memo2() const { return memo2_; }
+    const std::string& panel() const { return panel_; }
+    std::int64_t listNumber() const { return listNumber_; }
+    std::int64_t resumeIndex() const { return resumeIndex_; }
+    const std::string& cwd() const { return cwd_; }
+    const FileTree& files() const { return files_; }
+    const std::vector<ExpectedBox>& boxes() const { return boxes_; }
+    std::size_t lineCount() const;
+    bool canUndo() const { return !undo_.empty() || !undoUnknown_; }
+    std::string absolute(const std::string& path) const { return root_ + "/" + path; }
+
+  private:
+    std::vector<PlannedFile> planRun(bool& newList) const;
+    void planEdit(Plan& plan) const;
+    void planImport(Plan& plan) const;
+    void planGenerate(Plan& plan) const;
+    void applyFileSteps(const std::vector<FileStep>& steps);
+    void commitEdit(const Plan& plan);
+    void commitImport(const Plan& plan);
+    void commitGenerate(const Plan& plan);
+    void restart();
+
+    std::string root_;
+    FileTree files_;
+    std::string memo1_;
+    std::string memo2_;
+    std::string panel_;
+    std::int64_t listNumber_ = 0;
+    std::int64_t resumeIndex_ = 0;
+    std::set<std::int64_t> written_;        // list numbers written since the window opened
+    std::vector<std::string> writtenLines_; // the lines before the resume point at the last run
+    std::string cwd_;
+    std::vector<std::string> undo_;
+    std::vector<std::string> redo_;
+    bool undoUnknown_ = false; // below undo_ lie steps the model cannot take back
+    std::vector<ExpectedBox> boxes_;
+};
+
+} // namespace model
