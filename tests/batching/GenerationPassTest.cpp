@@ -289,6 +289,26 @@ TEST_F(WindowRuns, EmptyBoxDoesNothingAndKeepsTheResumePoint) {
     EXPECT_EQ(notices_.size(), 2U);
 }
 
+// A list cut back to the lines written before the resume point still begins with them, with or
+// without the break after its last line: the next run writes nothing, as past the end of any
+// list. Taken as a new list, it would write all of them again into a further file.
+TEST_F(WindowRuns, ListCutBackToTheWrittenLinesIsNoNewList) {
+    const std::string written = sourceText(999);
+    for (const std::string& cut : {written, written.substr(0, written.size() - 2)}) {
+        runFromBox(sourceText(1000));
+        expectCounters("1", "999");
+        runFromBox(cut);
+        expectCounters("1", "999");
+        EXPECT_EQ(folderNames("."), (Names{"0.downlist", "1.downlist"}));
+        EXPECT_EQ(notices_.size(), 1U);
+        std::filesystem::remove("0.downlist");
+        std::filesystem::remove("1.downlist");
+        notices_.clear();
+        counters_ = PlainCounters();
+        written_.forget();
+    }
+}
+
 TEST_F(GenerationPass, WritingWithoutANoticeHandlerIsFine) {
     const std::string text = sourceText(2);
     const TextLines lines(text);
