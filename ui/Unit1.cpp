@@ -3,11 +3,8 @@
 #include "Unit1.h"
 
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -18,6 +15,7 @@
 #include "batching/LineRule.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
+#include "platform/FileDrops.h"
 #include "platform/MemoGroup.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OpenDialog.h"
@@ -133,9 +131,13 @@ void TForm1::wireHandlers() {
     wire(Button3, &QPushButton::clicked, &TForm1::Button3Click);
     wire(Button4, &QPushButton::clicked, &TForm1::Button4Click);
     wire(Label2, &LinkLabel::clicked, &TForm1::Label2Click);
-    for (PlainTextBox* memo : {Memo1, Memo2})
-        connect(memo, &PlainTextBox::fileDropped, this,
-                [this](const QString& path) { TApplication::handle([&] { ImportFile(path); }); });
+    // A file dropped on the window or on either box is imported as a chosen one is.
+    auto* drops = new FileDrops(this);
+    for (QWidget* target :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Memo2)})
+        drops->watch(target);
+    connect(drops, &FileDrops::fileDropped, this,
+            [this](const QString& path) { TApplication::handle([&] { ImportFile(path); }); });
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -200,22 +202,4 @@ void TForm1::ImportFile(const QString& fileName) {
     // As the open dialog does, but only for a list that loaded: the list files then land beside
     // it, and a failed choice cannot send the next run into another job's folder.
     QDir::setCurrent(QFile::decodeName(QByteArray::fromStdString(list.folder)));
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedLocalFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!droppedLocalFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    const QString path = droppedLocalFile(event->mimeData());
-    if (path.isEmpty())
-        return;
-    event->acceptProposedAction();
-    TApplication::handle([&] { ImportFile(path); });
 }

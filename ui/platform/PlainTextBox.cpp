@@ -9,13 +9,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMimeData>
-#include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -335,37 +333,4 @@ void PlainTextBox::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     menu.addAction(QStringLiteral("全选"), this, [this] { selectAll(); })->setEnabled(!allSelected);
     menu.exec(event->globalPos());
-}
-
-QString droppedLocalFile(const QMimeData* data) {
-    if (!data || !data->hasUrls())
-        return {};
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
-
-void PlainTextBox::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedLocalFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        QsciScintilla::dragEnterEvent(event);
-}
-
-void PlainTextBox::dragMoveEvent(QDragMoveEvent* event) {
-    if (!droppedLocalFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        QsciScintilla::dragMoveEvent(event);
-}
-
-void PlainTextBox::dropEvent(QDropEvent* event) {
-    const QString path = droppedLocalFile(event->mimeData());
-    if (path.isEmpty()) {
-        QsciScintilla::dropEvent(event);
-        return;
-    }
-    event->acceptProposedAction();
-    emit fileDropped(path);
 }

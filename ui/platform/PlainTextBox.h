@@ -51,18 +51,11 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
-  signals:
-    // A local file was dropped on the box.
-    void fileDropped(const QString& path);
-
   protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
 
@@ -78,6 +71,3 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     QColor selectionBackground_{Qt::darkBlue};
     QColor selectionForeground_{Qt::white};
 };
-
-// The first local file among dropped data, or an empty string.
-QString droppedLocalFile(const QMimeData* data);
