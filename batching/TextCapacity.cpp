@@ -6,10 +6,33 @@
 
 namespace batching {
 
+namespace {
+
+// Whether a line may be longer than the limit, looking backwards from a line start plus the
+// limit for the last break: a stretch of limit + 1 bytes without a break holds most of such a
+// line. A million short lines then cost some eighty searches, not a million.
+bool mayHoldALongLine(std::string_view text) {
+    std::size_t lineStart = 0;
+    while (text.size() - lineStart > kLineCapacity) {
+        const std::size_t lastBreak = text.rfind('\n', lineStart + kLineCapacity);
+        if (lastBreak == std::string_view::npos || lastBreak < lineStart) {
+            return true;
+        }
+        lineStart = lastBreak + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 void checkTextCapacity(std::string_view text) {
     if (text.size() > kTextCapacity) {
         throw CapacityError();
     }
+    if (!mayHoldALongLine(text)) {
+        return;
+    }
+    // Line by line, to name the line.
     std::size_t lineStart = 0;
     std::size_t lineNumber = 1;
     while (lineStart < text.size()) {

@@ -88,6 +88,15 @@ TEST(TextCapacity, TakesLinesUpToTheLimitAndNamesTheFirstLongerOne) {
               "Text exceeds memo capacity: line 3 is " + std::to_string(kLineCapacity + 1) +
                   " bytes long, and a line may have at most " + std::to_string(kLineCapacity));
     EXPECT_THROW(checkTextCapacity(longest + "y"), CapacityError);
+    // Past a megabyte of short lines, and with a line at the limit right before it.
+    std::string shortLines;
+    for (int i = 0; i < 300000; ++i) {
+        shortLines += "http://x/" + std::to_string(i % 10) + "\r\n";
+    }
+    EXPECT_NO_THROW(checkTextCapacity(shortLines + longest + "\r\n" + shortLines));
+    EXPECT_THROW(checkTextCapacity(shortLines + longest + "\r\n" + longest + "y\r\n"),
+                 CapacityError);
+    EXPECT_THROW(checkTextCapacity(shortLines + longest + "y" + shortLines), CapacityError);
 }
 
 TEST(FileIo, ReadErrorsNameTheFullPathAndTheReason) {
