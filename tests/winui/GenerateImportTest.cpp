@@ -1,0 +1,220 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's runs and imports, through the clicks and drops the window receives.
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "batching/FileIo.h"
+#include "batching/WideText.h"
+
+namespace {
+
+using batching::toUtf8;
+using batching::toWide;
+using testing_support::folderNames;
+using testing_support::readBytes;
+using testing_support::writeBytes;
+
+using Names = std::vector<std::string>;
+
+std::string links(std::size_t count, const std::string& prefix = "http://dl.example.com/") {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += prefix + std::to_string(i) + ".zip\r\n";
+    }
+    return text;
+}
+
+// The lines [first, last) of links(), as a list file holds them.
+std::string listBytes(std::size_t first, std::size_t last,
+                      const std::string& prefix = "http://dl.example.com/") {
+    std::string bytes;
+    for (std::size_t i = first; i < last; ++i) {
+        bytes += prefix + std::to_string(i) + ".zip\r\n";
+    }
+    return bytes;
+}
+
+using Generating = WindowFixture;
+
+TEST_F(Generating, WritesTheListsInCodePage936AndNotifiesOnce) {
+    setMemo1(links(2000) + "http://x/中文/€/😀\r\n");
+    click(kButton3);
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Notice);
+    EXPECT_EQ(boxes_[0].title, L"Pelloran");
+    EXPECT_EQ(boxes_[0].text, L"生成完毕");
+    EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 999));
+    EXPECT_EQ(readBytes("1.downlist"), listBytes(999, 1998));
+    EXPECT_EQ(readBytes("2.downlist"),
+              listBytes(1998, 2000) + "http://x/\xD6\xD0\xCE\xC4/\x80/%F0%9F%98%80\r\n");
+    EXPECT_EQ(folderNames("."), (Names{"0.downlist", "1.downlist", "2.downlist"}));
+    EXPECT_EQ(counters(), "2/1998");
+    EXPECT_EQ(textOf(form_->Memo2.handle()), L"");
+}
+
+TEST_F(Generating, EnterOnTheFocusedButtonPressesIt) {
+    form_->Show();
+    setMemo1(links(3));
+    ::SetFocus(form_->Button3);
+    ASSERT_EQ(::GetFocus(), form_->Button3);
+    ::SendMessageW(form_->Handle, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 3));
+}
+
+TEST_F(Generating, EmptyBoxDoesNothing) {
+    click(kButton3);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(folderNames("."), Names{});
+    EXPECT_EQ(counters(), "0/0");
+}
+
+// A folder where a list file should go: the error box names it, and the counters, the boxes and
+// the files stay as they were.
+TEST_F(Generating, FailedWriteShowsTheErrorAndMovesNothing) {
+    std::filesystem::create_directory("0.downlist");
+    setMemo1(links(5));
+    click(kButton3);
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
+    EXPECT_EQ(boxes_[0].text.rfind(
+                  L"Cannot create file \"" + toWide(batching::fullPath("0.downlist")) + L"\". ", 0),
+              0U);
+    EXPECT_EQ(counters(), "0/0");
+    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), links(5));
+    EXPECT_EQ(folderNames("."), Names{"0.downlist"});
+}
+
+// A list pasted over the one already written is a new list: written whole, numbered on.
+TEST_F(Generating, ReplacedListIsWrittenWholeUnderTheNextNumber) {
+    setMemo1(links(1500));
+    click(kButton3);
+    setMemo1(links(10, "http://other.example.com/"));
+    click(kButton3);
+    EXPECT_EQ(readBytes("2.downlist"), listBytes(0, 10, "http://other.example.com/"));
+    EXPECT_EQ(readBytes("1.downlist"), listBytes(999, 1500));
+    EXPECT_EQ(counters(), "2/0");
+}
+
+class Importing : public WindowFixture {
+  protected:
+    Importing() { std::filesystem::create_directory(testing_support::pathOf(elsewhere_)); }
+    std::string file(const std::string& name) const { return elsewhere_ + "\\" + name; }
+
+    const std::string elsewhere_ = folder_.file("下载 lists");
+};
+
+TEST_F(Importing, LoadsTheListShowsTheCountAndMovesTheFolder) {
+    writeBytes(file("list.txt"), "\xEF\xBB\xBF" + std::string("a\nb\n中文\n"));
+    chooseFile(toWide(file("list.txt")));
+    click(kButton4);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "a\r\nb\r\n中文\r\n");
+    EXPECT_EQ(form_->statusPanelText(0), L"共3条");
+    EXPECT_EQ(workingDirectory(), elsewhere_);
+    click(kButton3);
+    EXPECT_EQ(readBytes(file("0.downlist")), "a\r\nb\r\n\xD6\xD0\xCE\xC4\r\n");
+}
+
+TEST_F(Importing, CancelChangesNothing) {
+    setMemo1("typed\r\n");
+    chooseFile(std::nullopt);
+    click(kButton4);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "typed\r\n");
+    EXPECT_EQ(form_->statusPanelText(0), L"");
+    EXPECT_EQ(workingDirectory(), folder_.path());
+}
+
+// After a run, an import starts at the new list's first line and numbers on.
+TEST_F(Importing, NewListRestartsTheResumePoint) {
+    setMemo1(links(2500));
+    click(kButton3);
+    writeBytes(file("list.txt"), links(5, "http://new.example.com/"));
+    chooseFile(toWide(file("list.txt")));
+    click(kButton4);
+    EXPECT_EQ(counters(), "3/0");
+    click(kButton3);
+    EXPECT_EQ(readBytes(file("3.downlist")), listBytes(0, 5, "http://new.example.com/"));
+}
+
+struct FailedImportCase {
+    const char* name;
+    std::string file;       // under the test's folder
+    std::wstring textStart; // of the error box
+};
+
+void PrintTo(const FailedImportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedImports : public Importing, public testing::WithParamInterface<FailedImportCase> {};
+
+// The box, the counters, the panel and the folder stay as they were, and the error says why.
+TEST_P(FailedImports, ShowTheErrorAndMoveNothing) {
+    writeBytes(file("ok.txt"), "first\r\n");
+    chooseFile(toWide(file("ok.txt")));
+    click(kButton4);
+    click(kButton3);
+    boxes_.clear();
+    const std::string before = counters();
+    std::filesystem::create_directory(testing_support::pathOf(folder_.file("a folder")));
+    chooseFile(toWide(folder_.file(GetParam().file)));
+    click(kButton4);
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
+    EXPECT_EQ(boxes_[0].text.rfind(GetParam().textStart, 0), 0U) << toUtf8(boxes_[0].text);
+    EXPECT_EQ(boxes_[0].text.back(), L'.');
+    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "first\r\n");
+    EXPECT_EQ(form_->statusPanelText(0), L"共1条");
+    EXPECT_EQ(counters(), before);
+    EXPECT_EQ(workingDirectory(), elsewhere_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedImports,
+    testing::Values(FailedImportCase{"Missing", "missing.txt", L"Cannot open file \""},
+                    FailedImportCase{"Folder", "a folder", L"Cannot open file \""},
+                    FailedImportCase{"Device", "..\\..\\..\\..\\..\\..\\NUL",
+                                     L"Cannot open file \""}));
+
+// Drops arrive as the shell sends them: a DROPFILES block in global memory.
+HDROP dropOf(const std::wstring& path) {
+    const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+    const HGLOBAL memory = ::GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    path.copy(reinterpret_cast<wchar_t*>(drop + 1), path.size());
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(Importing, DroppedFileIsImported) {
+    EXPECT_TRUE(::GetWindowLongW(form_->Handle, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    writeBytes(file("dropped.txt"), "d1\r\nd2\r\n");
+    ::SendMessageW(form_->Handle, WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(dropOf(toWide(file("dropped.txt")))), 0);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "d1\r\nd2\r\n");
+    EXPECT_EQ(form_->statusPanelText(0), L"共2条");
+    EXPECT_EQ(workingDirectory(), elsewhere_);
+}
+
+TEST_F(Importing, DroppedMissingFileIsAnErrorBox) {
+    ::SendMessageW(form_->Handle, WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(dropOf(toWide(file("gone.txt")))), 0);
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
+    EXPECT_EQ(workingDirectory(), folder_.path());
+}
+
+} // namespace

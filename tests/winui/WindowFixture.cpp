@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowFixture.h"
+
+#include <filesystem>
+
+#include "batching/WideText.h"
+
+WindowFixture::WindowFixture() : inside_(folder_.path()) {
+    setMessagePresenter(
+        [this](MessageKind kind, const std::wstring& title, const std::wstring& text) {
+            boxes_.push_back({kind, title, text});
+        });
+    setAddressOpener([this](HWND, const std::wstring& address) {
+        opened_.push_back(address);
+        return browserOpens_;
+    });
+    TOpenDialog::setRunner([this](HWND, const std::wstring&) { return chosen_; });
+    form_ = std::make_unique<TForm1>(::GetModuleHandleW(nullptr));
+}
+
+WindowFixture::~WindowFixture() {
+    form_.reset();
+    TOpenDialog::setRunner(nullptr);
+    setAddressOpener(nullptr);
+    setMessagePresenter(nullptr);
+}
+
+void WindowFixture::click(int controlId) {
+    HWND control = ::GetDlgItem(form_->Handle, controlId);
+    if (control == nullptr) {
+        control = ::GetDlgItem(form_->TabSheet1, controlId);
+    }
+    ASSERT_NE(control, nullptr) << "no control " << controlId;
+    if (controlId == kLabel2) {
+        ::SendMessageW(::GetParent(control), WM_COMMAND, MAKEWPARAM(controlId, STN_CLICKED),
+                       reinterpret_cast<LPARAM>(control));
+    } else {
+        ::SendMessageW(control, BM_CLICK, 0, 0);
+    }
+}
+
+void WindowFixture::chooseFile(std::optional<std::wstring> file) {
+    chosen_ = std::move(file);
+}
+
+void WindowFixture::setMemo1(const std::string& utf8) {
+    ::SetWindowTextW(form_->Memo1.handle(), batching::toWide(utf8).c_str());
+}
+
+std::wstring WindowFixture::textOf(HWND window) const {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::string WindowFixture::counters() const {
+    return batching::toUtf8(textOf(form_->Edit1)) + "/" + batching::toUtf8(textOf(form_->Edit2));
+}
+
+std::string WindowFixture::workingDirectory() const {
+    return testing_support::utf8Of(std::filesystem::current_path());
+}

@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempDirectory.h"
+#include "Unit1.h"
+#include "platform/MessageBoxes.h"
+#include "platform/OpenDialog.h"
+#include "platform/Shell.h"
+
+// A form in a fresh working directory, with the desktop's calls replaced: the boxes it shows,
+// the addresses it opens and the file the open dialog hands back are recorded or given here.
+class WindowFixture : public testing::Test {
+  protected:
+    struct Box {
+        MessageKind kind;
+        std::wstring title;
+        std::wstring text;
+    };
+
+    WindowFixture();
+    ~WindowFixture() override;
+
+    // Clicks a control as the window's own message handling receives the click.
+    void click(int controlId);
+    // The open dialog hands back this file at the next click of 导入下载列表; nothing cancels.
+    void chooseFile(std::optional<std::wstring> file);
+    void setMemo1(const std::string& utf8);
+    std::wstring textOf(HWND window) const;
+    std::string counters() const; // "ListNumber/ResumeIndex"
+    std::string workingDirectory() const;
+
+    testing_support::TempDirectory folder_;
+    testing_support::WorkingDirectory inside_;
+    std::unique_ptr<TForm1> form_;
+    std::vector<Box> boxes_;
+    std::vector<std::wstring> opened_;
+    bool browserOpens_ = true;
+    std::optional<std::wstring> chosen_;
+};

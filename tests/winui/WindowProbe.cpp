@@ -1,0 +1,177 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads the Pelloran windows from outside, for the end-to-end test: under Wine the text of a
+// message box or a control cannot be copied or read from the X display.
+//
+//   pelloran-probe main   the main window's controls: identifier, class, shown, screen
+//                         rectangle and text, and which one has the focus
+//   pelloran-probe boxes  the open message boxes titled "Pelloran": their text and icon
+//
+// Prints one JSON object in UTF-8.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batching/WideText.h"
+
+namespace {
+
+std::string json(const std::wstring& text) {
+    std::string out = "\"";
+    for (const char c : batching::toUtf8(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::wstring className(HWND window) {
+    wchar_t name[128] = {};
+    ::GetClassNameW(window, name, 128);
+    return name;
+}
+
+// The text through WM_GETTEXT, which Windows carries across processes.
+std::wstring textOf(HWND window) {
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                          SMTO_ABORTIFHUNG, 20000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::vector<HWND> topLevel(const wchar_t* wantedClass, const wchar_t* wantedTitle) {
+    struct Search {
+        const wchar_t* wantedClass;
+        const wchar_t* wantedTitle;
+        std::vector<HWND> found;
+    } search{wantedClass, wantedTitle, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            wchar_t title[256] = {};
+            ::GetWindowTextW(window, title, 256);
+            if (::IsWindowVisible(window) && className(window) == s.wantedClass &&
+                (s.wantedTitle == nullptr || std::wstring(title) == s.wantedTitle)) {
+                s.found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> descendants(HWND window) {
+    std::vector<HWND> found;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::string rectangle(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    char text[96];
+    std::snprintf(text, sizeof text, "[%ld,%ld,%ld,%ld]", static_cast<long>(r.left),
+                  static_cast<long>(r.top), static_cast<long>(r.right - r.left),
+                  static_cast<long>(r.bottom - r.top));
+    return text;
+}
+
+void print(const std::string& text) {
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+                &written, nullptr);
+}
+
+int probeMain() {
+    const std::vector<HWND> windows = topLevel(L"TForm1", nullptr);
+    if (windows.empty()) {
+        print("{\"main\":null}\n");
+        return 0;
+    }
+    const HWND main = windows.front();
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &thread);
+    RECT client{};
+    ::GetClientRect(main, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(main, &origin);
+    std::string out = "{\"title\":" + json(textOf(main)) + ",\"client\":[" +
+                      std::to_string(origin.x) + "," + std::to_string(origin.y) + "," +
+                      std::to_string(client.right) + "," + std::to_string(client.bottom) +
+                      "],\"focus\":" + std::to_string(::GetDlgCtrlID(thread.hwndFocus)) +
+                      ",\"controls\":[";
+    bool first = true;
+    for (const HWND control : descendants(main)) {
+        out += first ? "" : ",";
+        first = false;
+        out += "{\"id\":" + std::to_string(::GetDlgCtrlID(control)) +
+               ",\"class\":" + json(className(control)) +
+               ",\"shown\":" + (::IsWindowVisible(control) ? "true" : "false") +
+               ",\"rect\":" + rectangle(control) + ",\"text\":" + json(textOf(control)) + "}";
+    }
+    print(out + "]}\n");
+    return 0;
+}
+
+int probeBoxes() {
+    std::string out = "{\"boxes\":[";
+    bool first = true;
+    for (const HWND box : topLevel(L"#32770", L"Pelloran")) {
+        std::wstring text;
+        bool icon = false;
+        for (const HWND child : descendants(box)) {
+            const std::wstring name = className(child);
+            if (name != L"Static") {
+                continue;
+            }
+            if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                // A box without an icon keeps the control, empty.
+                icon = icon || ::SendMessageW(child, STM_GETICON, 0, 0) != 0;
+            } else if (const std::wstring caption = textOf(child); !caption.empty()) {
+                text = caption;
+            }
+        }
+        out += first ? "" : ",";
+        first = false;
+        out += "{\"text\":" + json(text) + ",\"icon\":" + (icon ? "true" : "false") +
+               ",\"rect\":" + rectangle(box) + "}";
+    }
+    print(out + "]}\n");
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring what = argc > 1 ? argv[1] : L"";
+    if (what == L"main") {
+        return probeMain();
+    }
+    if (what == L"boxes") {
+        return probeBoxes();
+    }
+    print("usage: pelloran-probe main|boxes\n");
+    return 2;
+}

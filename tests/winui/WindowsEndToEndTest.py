@@ -1,0 +1,422 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Pelloran developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Drives the Windows program under Wine on a virtual X display as a user would, with the mouse,
+the keyboard and the clipboard: paste 2,500 links with Chinese, € and an emoji and generate;
+import a list from another folder through the open dialog and generate; choose a file that does
+not exist and read the error box; reach the generate button with Tab and press Space; quit.
+Checks every list file byte for byte in code page 936.
+
+Usage: WindowsEndToEndTest.py PROGRAM PROBE
+PROGRAM is pelloran.exe, PROBE the pelloran-probe.exe that reads its windows (a message box's
+text cannot be read from the X display). WINEPREFIX must name a prefix made under the zh_CN.UTF-8
+locale and LOCPATH the folder that holds that locale, as scripts/test-windows sets them up; the
+test uses the display in DISPLAY, where Wine's session runs, or else starts Xvfb.
+Exits 77 (skipped) where Wine, Xvfb, xdotool or xclip is missing or the display cannot start.
+PELLORAN_E2E_SCREENSHOTS names a folder for a screenshot of each step (needs ImageMagick).
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+SKIP = 77
+MAIN_TITLE = "Pelloran1.0.20140820"
+DONE = "生成完毕"
+
+BUTTON1, BUTTON2, BUTTON3, BUTTON4 = 101, 102, 103, 104
+MEMO1, MEMO2 = 111, 112
+EDIT_SOFTVER, EDIT1, EDIT2 = 121, 122, 123
+PAGE_CONTROL1, STATUS_BAR1, GROUP_BOX1 = 141, 151, 161
+
+# Left, top, width and height from the form: on the window, and on the group box's page.
+ON_WINDOW = {BUTTON1: (631, 458, 75, 25), BUTTON2: (541, 458, 75, 25),
+             PAGE_CONTROL1: (0, 0, 730, 452), STATUS_BAR1: (0, 489, 730, 19)}
+ON_GROUP_BOX = {MEMO1: (16, 14, 450, 355), BUTTON3: (159, 382, 178, 25),
+                MEMO2: (472, 14, 248, 355), BUTTON4: (15, 382, 138, 25)}
+HIDDEN = (EDIT_SOFTVER, EDIT1, EDIT2)
+
+
+class Failure(Exception):
+    pass
+
+
+def skip(reason):
+    print(f"SKIPPED: {reason}", flush=True)
+    sys.exit(SKIP)
+
+
+def wait_for(what, probe, timeout=30.0):
+    """Polls probe() until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.1)
+
+
+def start_display(env):
+    """Starts Xvfb on a display number it picks itself; returns (process, ':N')."""
+    read_end, write_end = os.pipe()
+    try:
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    except OSError as error:
+        skip(f"Xvfb cannot start: {error}")
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 10
+    os.set_blocking(read_end, False)
+    while not number.endswith(b"\n"):
+        if server.poll() is not None:
+            skip("Xvfb cannot start")
+        if time.monotonic() > deadline:
+            server.kill()
+            skip("Xvfb did not report a display within 10 s")
+        try:
+            number += os.read(read_end, 16)
+        except BlockingIOError:
+            time.sleep(0.05)
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+def list_bytes(lines):
+    """A list file's bytes: code page 936, CR LF after every line, a character 936 lacks
+    percent-encoded as its UTF-8 bytes."""
+    out = bytearray()
+    for line in lines:
+        for character in line:
+            try:
+                # Windows' 936 has the euro sign at 0x80; Python's cp936 lacks it.
+                out += b"\x80" if character == "€" else character.encode("cp936")
+            except UnicodeEncodeError:
+                out += "".join(f"%{byte:02X}" for byte in character.encode("utf-8")).encode()
+        out += b"\r\n"
+    return bytes(out)
+
+
+def windows_path(path):
+    """The path as Wine's Z: drive shows a Unix path."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def same_bytes(path, expected):
+    """Whether the file holds exactly these bytes; the first difference is printed."""
+    actual = path.read_bytes() if path.is_file() else None
+    if actual == expected:
+        return True
+    if actual is None:
+        print(f"{path.name}: missing", flush=True)
+        return False
+    at = next((i for i, (a, b) in enumerate(zip(actual, expected)) if a != b),
+              min(len(actual), len(expected)))
+    print(f"{path.name}: {len(actual)} bytes, {len(expected)} expected; from byte {at}: "
+          f"{actual[at:at + 40]!r} instead of {expected[at:at + 40]!r}", flush=True)
+    return False
+
+
+def folder_entries(folder):
+    return sorted(entry.name for entry in Path(folder).iterdir())
+
+
+class Desktop:
+    """The virtual display, the program under Wine and the tools that act on them."""
+
+    def __init__(self, desktop_env, wine_env, probe, screenshots):
+        self.env = desktop_env
+        self.wine_env = wine_env
+        self.probe_program = probe
+        self.screenshots = screenshots
+        self.shot = 0
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                                text=True, timeout=20)
+        if check and result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout
+
+    def probe(self, what):
+        result = subprocess.run(["wine", self.probe_program, what], env=self.wine_env,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        try:
+            return json.loads(result.stdout.decode("utf-8"))
+        except ValueError:
+            raise Failure(f"the probe said {result.stdout!r} {result.stderr!r}")
+
+    def main(self):
+        state = self.probe("main")
+        if state.get("title") != MAIN_TITLE:
+            return None
+        state["by_id"] = {control["id"]: control for control in state["controls"]}
+        return state
+
+    def boxes(self):
+        return self.probe("boxes")["boxes"]
+
+    def x_windows_named(self, name):
+        """Visible X windows whose title is exactly `name`; search --name cannot match Chinese,
+        so each title is read on its own."""
+        found = []
+        for window in self.xdotool("search", "--onlyvisible", "--name", "", check=False).split():
+            title = self.xdotool("getwindowname", window, check=False).strip()
+            if title == name:
+                found.append(window)
+        return found
+
+    def click(self, rect):
+        x, y, width, height = rect
+        self.xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+
+    def point_at(self, rect):
+        """Focus follows the pointer: keys go where it rests."""
+        x, y, width, height = rect
+        self.xdotool("mousemove", str(x + width // 2), str(y + 5))
+
+    def keys(self, *keys):
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    def notice(self):
+        return wait_for("a message box", self.boxes)[0]
+
+    def answer(self, box):
+        self.point_at(box["rect"])
+        self.keys("Return")
+        wait_for("the box to close", lambda: not self.boxes())
+
+    def screenshot(self, step):
+        if not self.screenshots or shutil.which("import") is None:
+            return
+        self.shot += 1
+        path = Path(self.screenshots) / f"{self.shot:02d}-{step}.png"
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, timeout=20)
+
+
+def check_layout(state):
+    problems = []
+    if (state["client"][2], state["client"][3]) != (730, 508):
+        problems.append(f"client area {state['client'][2:]} is not 730x508")
+    origin_x, origin_y = state["client"][:2]
+    box = state["by_id"][GROUP_BOX1]["rect"]
+    for table, (left, top) in ((ON_WINDOW, (origin_x, origin_y)), (ON_GROUP_BOX, box[:2])):
+        for control, (x, y, width, height) in table.items():
+            rect = state["by_id"][control]["rect"]
+            if rect != [left + x, top + y, width, height]:
+                problems.append(f"control {control} at {rect}, not {(x, y, width, height)}")
+    if box[2:] != [722, 421]:
+        problems.append(f"the group box is {box[2:]}, not 722x421")
+    problems += [f"control {c} is shown" for c in HIDDEN if state["by_id"][c]["shown"]]
+    if problems:
+        raise Failure("; ".join(problems))
+
+
+def open_dialog_and_choose(desktop, state, path):
+    desktop.click(state["by_id"][BUTTON4]["rect"])
+    dialog = wait_for("the open dialog 打开", lambda: desktop.x_windows_named("打开"))[0]
+    geometry = desktop.xdotool("getwindowgeometry", "--shell", dialog)
+    values = dict(re.findall(r"(\w+)=(\d+)", geometry))
+    desktop.xdotool("mousemove", str(int(values["X"]) + 20), str(int(values["Y"]) + 40))
+    desktop.type(windows_path(path))
+    desktop.keys("Return")
+    try:
+        wait_for("the dialog to close", lambda: not desktop.x_windows_named("打开"), timeout=3)
+    except Failure:
+        desktop.keys("Return")  # the first Return may only have closed the completions
+        wait_for("the dialog to close", lambda: not desktop.x_windows_named("打开"))
+
+
+def expect(checks):
+    failed = [name for name, ok in checks if not ok]
+    if failed:
+        raise Failure("not kept: " + "; ".join(failed))
+
+
+def scenario(program, desktop, root):
+    work = root / "work"
+    elsewhere = root / "elsewhere"
+    work.mkdir()
+    elsewhere.mkdir()
+    pasted = []
+    for i in range(2500):
+        kind = i % 50
+        if kind == 7:
+            pasted.append(f"http://example.com/第二集/{i}.mkv")
+        elif kind == 13:
+            pasted.append(f"http://example.com/€{i}.zip")
+        elif kind == 21:
+            pasted.append(f"http://example.com/😀/{i}.zip")
+        else:
+            pasted.append(f"http://example.com/file{i}.zip")
+    clip_file = root / "clipboard.txt"
+    clip_file.write_text("".join(line + "\n" for line in pasted), encoding="utf-8")
+    imported = [f"http://example.org/导入/{i}.zip" for i in range(1200)]
+    import_file = elsewhere / "second list.txt"
+    import_file.write_text("\n".join(imported) + "\n", encoding="utf-8")
+
+    app = subprocess.Popen(["wine", program], cwd=work, env=desktop.wine_env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    clip = None
+    try:
+        state = wait_for("the main window", desktop.main, timeout=60)
+        check_layout(state)
+        if state["focus"] != BUTTON1:
+            raise Failure(f"the focus starts on control {state['focus']}, not 退出")
+        desktop.screenshot("window")
+
+        # 1: paste through the clipboard and generate.
+        clip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i",
+                                 str(clip_file)], env=desktop.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("the clipboard", lambda: subprocess.run(
+            ["xclip", "-o", "-selection", "clipboard"], env=desktop.env, capture_output=True,
+            timeout=10).stdout.startswith(pasted[0].encode()))
+        desktop.click(state["by_id"][MEMO1]["rect"])
+        desktop.keys("ctrl+v")
+        wait_for("the pasted links in Memo1", lambda: desktop.main()["by_id"][MEMO1]["text"]
+                 .count("\n") == 2500)
+        desktop.screenshot("pasted")
+        desktop.click(state["by_id"][BUTTON3]["rect"])
+        box = desktop.notice()
+        expected = {"0.downlist": list_bytes(pasted[0:999]),
+                    "1.downlist": list_bytes(pasted[999:1998]),
+                    "2.downlist": list_bytes(pasted[1998:2500])}
+        expect([(f"the notice says 生成完毕 without an icon, not {box}", box["text"] == DONE
+                 and not box["icon"])]
+               + [(f"{name} byte for byte", same_bytes(work / name, data))
+                  for name, data in expected.items()]
+               + [("no other file", folder_entries(work) == sorted(expected))])
+        desktop.screenshot("generated")
+        desktop.answer(box)
+
+        # 2: import a UTF-8 list from another folder through the open dialog, and generate.
+        open_dialog_and_choose(desktop, state, import_file)
+        after_import = wait_for("the imported list", lambda: (
+            lambda s: s if s["by_id"][MEMO1]["text"].count("\n") == 1200 else None)(
+                desktop.main()))
+        expect([("Memo1 holds the imported list",
+                 after_import["by_id"][MEMO1]["text"] == "".join(l + "\r\n" for l in imported)),
+                ("panel 0 says 共1200条", after_import["by_id"][STATUS_BAR1]["text"] == "共1200条")])
+        desktop.click(state["by_id"][BUTTON3]["rect"])
+        box = desktop.notice()
+        beside = {"3.downlist": list_bytes(imported[0:999]),
+                  "4.downlist": list_bytes(imported[999:1200])}
+        expect([(f"{name} beside the imported list", same_bytes(elsewhere / name, data))
+                for name, data in beside.items()]
+               + [("nothing more beside it",
+                   folder_entries(elsewhere) == sorted([*beside, import_file.name])),
+                  ("the first list's files as they were",
+                   all((work / n).read_bytes() == d for n, d in expected.items())
+                   and folder_entries(work) == sorted(expected))])
+        desktop.answer(box)
+
+        # 3: a file that does not exist: the error box, and nothing moves.
+        before = desktop.main()
+        missing = elsewhere / "missing.txt"
+        open_dialog_and_choose(desktop, state, missing)
+        box = desktop.notice()
+        desktop.screenshot("error")
+        prefix = f'Cannot open file "{windows_path(missing)}". '
+        expect([("the error box names the file and the reason", box["text"].startswith(prefix)
+                 and len(box["text"]) > len(prefix) + 1),
+                ("the error box ends with a period", box["text"].endswith(".")),
+                ("the error box has its icon", box["icon"])])
+        desktop.answer(box)
+        after = desktop.main()
+        expect([(f"control {c} unchanged", before["by_id"][c]["text"] == after["by_id"][c]["text"])
+                for c in (MEMO1, MEMO2, EDIT1, EDIT2, STATUS_BAR1)])
+
+        # 4: Tab from the first box reaches the generate button, and Space presses it; the
+        # files land where the imported list is, so the failed choice moved nothing.
+        (elsewhere / "4.downlist").write_bytes(b"stale")
+        desktop.click(state["by_id"][MEMO1]["rect"])
+        desktop.keys("Tab")
+        focus = wait_for("the focus on the generate button",
+                         lambda: desktop.main()["focus"] == BUTTON3, timeout=10)
+        desktop.keys("space")
+        box = desktop.notice()
+        expect([("Tab then Space generated", focus and box["text"] == DONE),
+                ("4.downlist rewritten beside the imported list",
+                 (elsewhere / "4.downlist").read_bytes() == beside["4.downlist"]),
+                ("nothing written anywhere else", folder_entries(work) == sorted(expected)
+                 and folder_entries(elsewhere) == sorted([*beside, import_file.name]))])
+        desktop.answer(box)
+
+        # 5: quit.
+        desktop.click(state["by_id"][BUTTON1]["rect"])
+        try:
+            status = app.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end within 30 s of 退出")
+        expect([("exit status 0", status == 0)])
+    except Failure:
+        desktop.screenshot("failure")
+        raise
+    finally:
+        for process in (clip, app):
+            if process is not None and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    program, probe = (os.path.abspath(arg) for arg in sys.argv[1:])
+    for tool in ("wine", "Xvfb", "xdotool", "xclip"):
+        if shutil.which(tool) is None:
+            skip(f"{tool} is not installed (Debian packages wine, xvfb, xdotool, xclip)")
+    for setting in ("WINEPREFIX", "LOCPATH"):
+        if not os.environ.get(setting):
+            sys.exit(f"{setting} is not set: run this test through scripts/test-windows")
+    with tempfile.TemporaryDirectory(prefix="pelloran-wine-e2e-") as temporary:
+        root = Path(temporary)
+        base = {key: value for key, value in os.environ.items()
+                if not key.startswith(("LC_", "LANG", "DISPLAY", "WAYLAND"))}
+        desktop_env = dict(base, LC_ALL="C.UTF-8")
+        # Wine's desktop belongs to the display its session started on: keep to that one.
+        display = os.environ.get("DISPLAY")
+        server = None
+        if not display:
+            server, display = start_display(desktop_env)
+        desktop_env["DISPLAY"] = display
+        # Code page 936 comes from the locale Wine runs in; the tools stay in C.UTF-8.
+        wine_env = dict(base, DISPLAY=display, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8",
+                        WINEDEBUG="-all")
+        desktop = Desktop(desktop_env, wine_env, probe, os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
+        try:
+            scenario(program, desktop, root)
+        except Failure as failure:
+            print(f"FAILED: {failure}", flush=True)
+            return 1
+        finally:
+            if server is not None:
+                server.terminate()
+                server.wait(timeout=10)
+    print("PASSED: pasted 2,500 links with Chinese, € and an emoji, generated; imported "
+          "through the open dialog, generated beside it; a missing file gave the error box and "
+          "moved nothing; Tab and Space generated; 退出 ended with status 0", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
