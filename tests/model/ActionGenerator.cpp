@@ -100,10 +100,27 @@ std::string importName(Random& random) {
     }
 }
 
+bool isEdit(const Action& action) {
+    switch (action.kind) {
+    case Action::Kind::Import:
+    case Action::Kind::Cancel:
+    case Action::Kind::Generate:
+    case Action::Kind::Restart:
+    case Action::Kind::ClearObstacles:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
-Action nextAction(Random& random, const WindowModel& state) {
+Action nextAction(Random& random, const WindowModel& state, const Action* previous) {
     Action a;
+    if (previous && isEdit(*previous) && random.chance(30)) {
+        a.kind = Action::Kind::Generate;
+        return a;
+    }
     const bool large = state.lineCount() > 5000;
     const std::size_t choice = random.pick(
         {10, 10, 7, large ? 20u : 7u, 9, 6, 2, 2, large ? 10u : 3u, 4, 2, 12, 2, 18, 6, 2, 2});
@@ -126,8 +143,11 @@ Action nextAction(Random& random, const WindowModel& state) {
         break;
     case 3:
         a.kind = Action::Kind::Delete;
-        a.variant = random.chance(15) ? "rest" : "";
+        a.variant = random.chance(25) ? "rest" : "";
         a.at = aimedLine(random, state);
+        // Cut back to the lines already written: the list then ends where the next run starts.
+        if (a.variant == "rest" && state.resumeIndex() > 0 && random.chance(50))
+            a.at = static_cast<std::uint64_t>(state.resumeIndex()) - 1;
         a.count = random.chance(80) ? random.below(5) : random.below(1200);
         a.to = random.below(4);
         break;

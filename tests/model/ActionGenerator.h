@@ -9,7 +9,8 @@
 namespace model {
 
 // Draws the next action with weights, looking at the model's state to aim at the places that
-// matter: the resume point, the 999-line boundaries, the last list file.
-Action nextAction(Random& random, const WindowModel& state);
+// matter: the resume point, the 999-line boundaries, the last list file. `previous` is the
+// action before, if any: after an edit a user often clicks to generate at once.
+Action nextAction(Random& random, const WindowModel& state, const Action* previous = nullptr);
 
 } // namespace model

@@ -8,6 +8,9 @@
 //   ModelRunner --cases DIR | --case FILE ...       replay case files
 //   --write-cases DIR   where a shrunk divergence is written (default: the source's cases/)
 //   --label TEXT        what the reliability record calls the run
+//   --stats             how often each action and outcome came up
+//   --first             stop at the first divergence
+//   --progress          a line on stderr every 100 sessions
 #include <signal.h>
 
 #include <QApplication>
@@ -34,6 +37,9 @@ struct Options {
     std::size_t actions = 40;
     std::string writeCases = PELLORAN_MODEL_CASES_DIR;
     std::string label;
+    bool stats = false;
+    bool first = false;      // stop at the first divergence
+    bool progress = false;   // a line on stderr every 100 sessions
     bool casesAsked = false; // an empty folder of cases is fine
 };
 
@@ -101,6 +107,12 @@ Options parse(int argc, char** argv) {
             options.cases.insert(options.cases.end(), found.begin(), found.end());
         } else if (arg == "--write-cases") {
             options.writeCases = next();
+        } else if (arg == "--progress") {
+            options.progress = true;
+        } else if (arg == "--first") {
+            options.first = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--label") {
             options.label = next();
         } else {
@@ -139,10 +151,19 @@ void writeCase(const Options& options, std::uint64_t seed, const model::SessionR
 }
 
 void runSeeds(const Options& options, Totals& totals) {
+    const auto started = std::chrono::steady_clock::now();
     for (const std::uint64_t seed : options.seeds) {
         const model::SessionResult result = model::runSeed(seed, options.actions);
         ++totals.sequences;
         totals.actions += result.actions.size();
+        if (options.progress && totals.sequences % 100 == 0) {
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            std::cerr << totals.sequences << " sequences, " << totals.actions << " actions, "
+                      << totals.divergences << " divergences so far, "
+                      << static_cast<long>(static_cast<double>(totals.actions) / seconds)
+                      << " actions a second" << std::endl;
+        }
         if (!result.divergence)
             continue;
         ++totals.divergences;
@@ -158,6 +179,8 @@ void runSeeds(const Options& options, Totals& totals) {
         printActions(shrunk);
         writeCase(options, seed, result, shrunk);
         std::cout << std::flush;
+        if (options.first)
+            return;
     }
 }
 
@@ -235,6 +258,9 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     record(options, totals, seconds);
+    if (options.stats)
+        for (const auto& [what, count] : model::tally())
+            std::cout << "  " << count << "\t" << what << "\n";
     std::cout << "time: " << seconds << " s, "
               << static_cast<long>(static_cast<double>(totals.actions) / seconds)
               << " actions a second\n";

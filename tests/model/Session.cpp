@@ -28,10 +28,49 @@ Session::~Session() {
     QDir::setCurrent(QDir::tempPath());
 }
 
+Tally& tally() {
+    static Tally counts;
+    return counts;
+}
+
+namespace {
+
+// What the action came to, by the model.
+std::string outcome(const Plan& plan, const WindowModel& after) {
+    if (!plan.applicable)
+        return "nothing to do";
+    const auto& boxes = after.boxes();
+    const bool failed = !boxes.empty() && boxes.front().error;
+    switch (plan.action.kind) {
+    case Action::Kind::Generate: {
+        if (plan.run.empty())
+            return "wrote nothing";
+        std::string what = plan.newList ? "a new list, " : "resumed, ";
+        what += std::to_string(std::min<std::size_t>(plan.run.size(), 3)) +
+                (plan.run.size() >= 3 ? "+ files" : " files");
+        if (failed)
+            what += ", failed: " + boxes.front().contains.back();
+        return what;
+    }
+    case Action::Kind::Import:
+        return failed ? "failed: " + boxes.front().contains.back() : "loaded";
+    default:
+        return "done";
+    }
+}
+
+} // namespace
+
 std::vector<std::string> Session::step(const Action& action) {
     const Plan plan = model_->plan(action);
     std::vector<std::string> problems = driver_->perform(plan);
     model_->commit(plan);
+    std::string name = kindName(action.kind);
+    if (!action.variant.empty())
+        name += " " + action.variant;
+    if (!action.fault.empty())
+        name += " fault " + action.fault;
+    ++tally()[name + ": " + outcome(plan, *model_)];
     const std::vector<std::string> found = differences(*model_, driver_->observe());
     problems.insert(problems.end(), found.begin(), found.end());
     return problems;
@@ -56,7 +95,8 @@ SessionResult runSeed(std::uint64_t seed, std::size_t count) {
     Random random(seed);
     Session session;
     for (std::size_t i = 0; i < count; ++i) {
-        const Action action = nextAction(random, session.model());
+        const Action action = nextAction(random, session.model(),
+                                         result.actions.empty() ? nullptr : &result.actions.back());
         result.actions.push_back(action);
         std::vector<std::string> problems = session.step(action);
         if (!problems.empty()) {

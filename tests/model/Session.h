@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@
 #include "WindowModel.h"
 
 namespace model {
+
+// How often each kind of action and each outcome came up: what the sessions reach.
+using Tally = std::map<std::string, std::size_t>;
+Tally& tally();
 
 struct Divergence {
     std::size_t action = 0; // index of the action after which the window and model differed
