@@ -3,11 +3,11 @@
 // Random sessions of user actions against the real window, each step checked against the model.
 //
 //   ModelRunner --seeds FIRST COUNT [--actions N]   sessions drawn from fixed seeds
-//   ModelRunner --random [--actions N]              one session from a fresh seed, printed
-//   ModelRunner --soak N [--actions N]              N sessions from fresh seeds
+//   ModelRunner --random N [--actions N]            N sessions from a fresh seed, printed
 //   ModelRunner --cases DIR | --case FILE ...       replay case files
 //   --write-cases DIR   where a shrunk divergence is written (default: the source's cases/)
-//   --label TEXT        what the reliability record calls the run
+//   --label TEXT        what the reliability record calls the run; {seeds} stands for the
+//                       fresh seeds
 //   --stats             how often each action and outcome came up
 //   --first             stop at the first divergence
 //   --progress          a line on stderr every 100 sessions
@@ -41,6 +41,7 @@ struct Options {
     bool first = false;      // stop at the first divergence
     bool progress = false;   // a line on stderr every 100 sessions
     bool casesAsked = false; // an empty folder of cases is fine
+    std::string seedsTold;   // the fresh seeds, for the label
 };
 
 struct Totals {
@@ -52,7 +53,7 @@ struct Totals {
 
 [[noreturn]] void usage(const std::string& problem) {
     std::cerr << "ModelRunner: " << problem
-              << "\nusage: ModelRunner (--seeds FIRST COUNT | --random | --soak N | --cases DIR | "
+              << "\nusage: ModelRunner (--seeds FIRST COUNT | --random N | --cases DIR | "
                  "--case FILE...) [--actions N] [--write-cases DIR] [--label TEXT]\n";
     std::exit(2);
 }
@@ -84,11 +85,14 @@ Options parse(int argc, char** argv) {
             const std::uint64_t count = number(next());
             for (std::uint64_t s = first; s < first + count; ++s)
                 options.seeds.push_back(s);
-        } else if (arg == "--random" || arg == "--soak") {
-            const std::uint64_t count = arg == "--random" ? 1 : number(next());
+        } else if (arg == "--random") {
+            const std::uint64_t count = number(next());
             const std::uint64_t base = freshSeed();
-            std::cout << (arg == "--random" ? "random seed: " : "soak: seeds from ") << base
-                      << std::endl;
+            options.seedsTold = std::to_string(base);
+            if (count > 1)
+                options.seedsTold += " to " + std::to_string(base + count - 1);
+            std::cout << "random seed: " << base << " (replay: ModelRunner --seeds " << base << " "
+                      << count << ")" << std::endl;
             for (std::uint64_t s = base; s < base + count; ++s)
                 options.seeds.push_back(s);
         } else if (arg == "--actions") {
@@ -222,9 +226,10 @@ void record(const Options& options, const Totals& totals, double seconds) {
             lost += " " + found + ";";
     }
     const double rate = seconds > 0 ? static_cast<double>(totals.actions) / seconds : 0;
-    out << "model\t"
-        << field(options.label.empty() ? "random sessions against the model" : options.label)
-        << "\t"
+    std::string label = options.label.empty() ? "random sessions against the model" : options.label;
+    if (const auto at = label.find("{seeds}"); at != std::string::npos)
+        label.replace(at, 7, options.seedsTold);
+    out << "model\t" << field(label) << "\t"
         << field(std::to_string(totals.sequences) + " sequences, " +
                  std::to_string(totals.actions) + " actions, " +
                  std::to_string(totals.divergences) + " divergences; " +
