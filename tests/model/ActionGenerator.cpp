@@ -197,6 +197,9 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
         break;
     case 11: {
         a.kind = Action::Kind::Import;
+        static const std::array<const char*, 4> ways = {"", "drop-memo1", "drop-memo2",
+                                                        "drop-window"};
+        a.variant = ways[random.pick({70, 10, 10, 10})];
         const auto& folders = WindowModel::folders();
         a.folder = folders[random.pick({40, 20, 20, 20})];
         a.fileName = importName(random);

@@ -53,7 +53,11 @@ std::string outcome(const Plan& plan, const WindowModel& after) {
         return what;
     }
     case Action::Kind::Import:
-        return failed ? "failed: " + boxes.front().contains.back() : "loaded";
+        if (!failed)
+            return "loaded";
+        return boxes.front().contains.back().starts_with("line ")
+                   ? "failed: a line over the limit"
+                   : "failed: " + boxes.front().contains.back();
     default:
         return "done";
     }

@@ -10,11 +10,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -203,6 +207,8 @@ std::optional<std::string> WindowDriver::doStep(const UiStep& step) {
         return std::nullopt;
     }
     case UiStep::Op::ClickImport:
+        if (!step.dropOn.empty())
+            return dropFile(step);
         dialogAnswer_ = step.cancel ? std::nullopt : std::optional(absolute(step.text));
         QTest::mouseClick(form_->Button4, Qt::LeftButton);
         return std::nullopt;
@@ -214,6 +220,24 @@ std::optional<std::string> WindowDriver::doStep(const UiStep& step) {
         openWindow();
         return std::nullopt;
     }
+    return std::nullopt;
+}
+
+// Drags the file from a file manager and drops it: the target must take it.
+std::optional<std::string> WindowDriver::dropFile(const UiStep& step) {
+    QWidget* target = step.dropOn == "memo1"   ? static_cast<QWidget*>(form_->Memo1)
+                      : step.dropOn == "memo2" ? static_cast<QWidget*>(form_->Memo2)
+                                               : static_cast<QWidget*>(form_.get());
+    QMimeData data;
+    data.setUrls(
+        {QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(absolute(step.text))))});
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return "the " + step.dropOn + " did not take the dragged file";
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
     return std::nullopt;
 }
 

@@ -54,6 +54,7 @@ class WindowDriver {
     void applyFileSteps(const std::vector<FileStep>& steps);
     std::optional<std::string> doStep(const UiStep& step);
     std::optional<std::string> moveCaret(const UiStep& step);
+    std::optional<std::string> dropFile(const UiStep& step);
     std::string absolute(const std::string& path) const { return root_ + "/" + path; }
 
     struct CachedFile {

@@ -382,6 +382,8 @@ void WindowModel::planImport(Plan& plan) const {
     }
     plan.importPath = path;
     click.text = path;
+    if (a.variant.starts_with("drop-"))
+        click.dropOn = a.variant.substr(5);
     plan.steps.push_back(click);
 }
 

@@ -62,6 +62,7 @@ struct UiStep {
     std::size_t anchor = 0; // the selection's other end
     std::string text;       // clipboard text, typed text, a key's name, the chosen file
     bool cancel = false;    // the dialog is cancelled
+    std::string dropOn;     // the file is dropped on Memo1, Memo2 or the window instead
     std::optional<std::uint64_t> fileSizeLimit;
 };
 
