@@ -4,7 +4,7 @@
 // message box or a control cannot be copied or read from the X display.
 //
 //   pelloran-probe main   the main window's controls: identifier, class, shown, screen
-//                         rectangle and text, and which one has the focus
+//                         rectangle and text, and which one has the focus; or that it is busy
 //   pelloran-probe boxes  the open message boxes titled "Pelloran": their text and icon
 //
 // Prints one JSON object in UTF-8.
@@ -110,6 +110,12 @@ int probeMain() {
         return 0;
     }
     const HWND main = windows.front();
+    // A program still setting up (Wine reads its fonts at the first start) answers later.
+    DWORD_PTR ignored = 0;
+    if (!::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored)) {
+        print("{\"busy\":true}\n");
+        return 0;
+    }
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &thread);

@@ -149,12 +149,21 @@ class Desktop:
         return result.stdout
 
     def probe(self, what):
-        result = subprocess.run(["wine", self.probe_program, what], env=self.wine_env,
-                                stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        # Its answer goes through a file, not a pipe: a Wine process it starts (the desktop)
+        # would hold a pipe open long after the probe has ended.
+        with tempfile.TemporaryFile() as answer:
+            try:
+                subprocess.run(["wine", self.probe_program, what], env=self.wine_env,
+                               stdin=subprocess.DEVNULL, stdout=answer,
+                               stderr=subprocess.DEVNULL, timeout=60)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"the probe ({what}) did not answer within 60 s")
+            answer.seek(0)
+            text = answer.read()
         try:
-            return json.loads(result.stdout.decode("utf-8"))
+            return json.loads(text.decode("utf-8"))
         except ValueError:
-            raise Failure(f"the probe said {result.stdout!r} {result.stderr!r}")
+            raise Failure(f"the probe said {text!r}")
 
     def main(self):
         state = self.probe("main")
@@ -273,7 +282,8 @@ def scenario(program, desktop, root):
                            stderr=subprocess.DEVNULL)
     clip = None
     try:
-        state = wait_for("the main window", desktop.main, timeout=60)
+        # The first start in a fresh prefix reads the fonts, which takes a while.
+        state = wait_for("the main window", desktop.main, timeout=120)
         check_layout(state)
         if state["focus"] != BUTTON1:
             raise Failure(f"the focus starts on control {state['focus']}, not 退出")
