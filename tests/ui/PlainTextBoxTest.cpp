@@ -246,6 +246,42 @@ class PlainTextBoxTest : public QObject {
         QCOMPARE(textOf(*box_), std::string("a\tb"));
     }
 
+    // A NUL in a line is a character like any other on its way through the clipboard: cut,
+    // then pasted twice, the lines after it are all there, line ends made CR LF.
+    void clipboardKeepsEveryLineAfterANul_data() {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<int>("paste");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+X, Ctrl+V")
+            << int(Qt::Key_X) << int(Qt::Key_V) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+Delete, Shift+Insert")
+            << int(Qt::Key_Delete) << int(Qt::Key_Insert) << int(Qt::ShiftModifier);
+    }
+    void clipboardKeepsEveryLineAfterANul() {
+        QFETCH(int, cut);
+        QFETCH(int, paste);
+        QFETCH(int, modifiers);
+        const std::string list("a\r\nb\0c\r\nd\r\n", 11);
+        setClipboard(QString::fromUtf8(list.data(), qsizetype(list.size())));
+        QTest::keyClick(box_, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(textOf(*box_), list);
+
+        QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box_, Qt::Key(cut), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(textOf(*box_).empty());
+        QTest::keyClick(box_, Qt::Key(paste), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(box_, Qt::Key(paste), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(textOf(*box_), list + list);
+        QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(*box_), list);
+    }
+
+    void pastedLineEndsBecomeCrLf() {
+        setClipboard(QStringLiteral("a\nb\rc\r\nd"));
+        QTest::keyClick(box_, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(textOf(*box_), std::string("a\r\nb\r\nc\r\nd"));
+    }
+
     // The plain edit's menu, with each item enabled only where it would do something.
     void contextMenuOffersWhatApplies_data() {
         QTest::addColumn<QByteArray>("text");

@@ -297,7 +297,53 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    // The clipboard keys go through the box's own copy, cut and paste.
+    const int combined = event->key() | modifiers.toInt();
+    const QsciCommand* command = standardCommands()->boundTo(combined);
+    if (command && command->command() == QsciCommand::SelectionCopy) {
+        copy();
+        return;
+    }
+    if (command && command->command() == QsciCommand::SelectionCut) {
+        cut();
+        return;
+    }
+    if (command && command->command() == QsciCommand::Paste) {
+        paste();
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
+}
+
+// Scintilla hands clipboard text around as C strings, which end at the first NUL: a list with a
+// NUL in one line would lose every line after it on the way through the clipboard.
+void PlainTextBox::copy() {
+    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+    if (start == end)
+        return;
+    const std::string_view selected = utf8View().substr(start, end - start);
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(selected.data(), static_cast<qsizetype>(selected.size())));
+}
+
+void PlainTextBox::cut() {
+    if (isReadOnly() || !hasSelectedText())
+        return;
+    copy();
+    removeSelectedText();
+}
+
+void PlainTextBox::paste() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (isReadOnly() || !data || !data->hasText())
+        return;
+    const std::string text = batching::toCrLf(data->text().toStdString());
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_REPLACESEL, "");
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void PlainTextBox::wheelEvent(QWheelEvent* event) {

@@ -51,6 +51,11 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // The clipboard's text moves by its length: QScintilla's own ends it at a NUL.
+    void copy() override;
+    void cut() override;
+    void paste() override;
+
   protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
