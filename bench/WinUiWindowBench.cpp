@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drives the Windows window: imports each link list through the import button and generates its
+// list files through the generate button into a fresh folder, timing each and reading the peak
+// working set. Run under Wine on a display: pelloran-winui-bench LIST...
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Unit1.h"
+#include "batching/WideText.h"
+#include "platform/MessageBoxes.h"
+#include "platform/OpenDialog.h"
+
+namespace {
+
+double peakWorkingSetMb() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
+
+template <typename Work> double secondsOf(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void print(const std::string& text) {
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+                &written, nullptr);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::wstring box;
+    setMessagePresenter(
+        [&box](MessageKind, const std::wstring&, const std::wstring& text) { box = text; });
+    print("list\tlines\timport s\tgenerate s\tfiles\tpeak MB\tlast box\n");
+    // Named against the folder the bench started in; each import moves the working directory.
+    std::vector<std::filesystem::path> lists;
+    for (int i = 1; i < argc; ++i) {
+        lists.push_back(std::filesystem::absolute(argv[i]));
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const std::filesystem::path& list = lists[i];
+        const std::filesystem::path out =
+            std::filesystem::temp_directory_path() / ("pelloran-bench-" + std::to_string(i));
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        // The list sits in the output folder, so the generated files land beside it there.
+        std::filesystem::copy_file(list, out / list.filename());
+        TOpenDialog::setRunner(
+            [&](HWND, const std::wstring&) { return (out / list.filename()).wstring(); });
+        auto form = std::make_unique<TForm1>(::GetModuleHandleW(nullptr));
+        form->Show();
+        box.clear();
+        const double import = secondsOf([&] { ::SendMessageW(form->Button4, BM_CLICK, 0, 0); });
+        const std::wstring panel = form->statusPanelText(0);
+        const double generate = secondsOf([&] { ::SendMessageW(form->Button3, BM_CLICK, 0, 0); });
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            files += entry.path().extension() == ".downlist" ? 1 : 0;
+        }
+        char row[512];
+        std::snprintf(row, sizeof row, "%s\t%s\t%.2f\t%.2f\t%zu\t%.0f\t%s\n",
+                      batching::toUtf8(list.filename().wstring()).c_str(),
+                      batching::toUtf8(panel).c_str(), import, generate, files, peakWorkingSetMb(),
+                      batching::toUtf8(box).c_str());
+        print(row);
+        form.reset();
+        // The import made the folder the working directory, which Windows will not remove.
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(out);
+    }
+    return 0;
+}
