@@ -142,9 +142,12 @@ void printActions(const std::vector<Action>& actions) {
 void writeCase(const Options& options, std::uint64_t seed, const model::SessionResult& first,
                const std::vector<Action>& shrunk) {
     const model::SessionResult replay = model::runActions(shrunk);
-    std::string comments = "# Found by seed " + std::to_string(seed) + " at action " +
-                           std::to_string(first.divergence->action + 1) + "; shrunk to " +
-                           std::to_string(shrunk.size()) + " actions. What differed:\n";
+    // The first line says what the case shows once it is understood: "Program fixed: ...",
+    // "Model corrected: ..." (scripts/reliability-report lists them apart).
+    std::string comments = "# Divergence: " + first.divergence->problems.front() + "\n";
+    comments += "# Found by seed " + std::to_string(seed) + " at action " +
+                std::to_string(first.divergence->action + 1) + "; shrunk to " +
+                std::to_string(shrunk.size()) + " actions. What differed:\n";
     for (const std::string& problem :
          replay.divergence ? replay.divergence->problems : first.divergence->problems)
         comments += "#   " + problem + "\n";
