@@ -11,6 +11,7 @@
 //   --stats             how often each action and outcome came up
 //   --first             stop at the first divergence
 //   --progress          a line on stderr every 100 sessions
+//   --keep              replayed cases leave their folders, to be looked at
 #include <signal.h>
 
 #include <QApplication>
@@ -38,6 +39,7 @@ struct Options {
     std::string writeCases = PELLORAN_MODEL_CASES_DIR;
     std::string label;
     bool stats = false;
+    bool keep = false;       // replayed cases leave their folders
     bool first = false;      // stop at the first divergence
     bool progress = false;   // a line on stderr every 100 sessions
     bool casesAsked = false; // an empty folder of cases is fine
@@ -115,6 +117,8 @@ Options parse(int argc, char** argv) {
             options.progress = true;
         } else if (arg == "--first") {
             options.first = true;
+        } else if (arg == "--keep") {
+            options.keep = true;
         } else if (arg == "--stats") {
             options.stats = true;
         } else if (arg == "--label") {
@@ -194,7 +198,7 @@ void runSeeds(const Options& options, Totals& totals) {
 void runCases(const Options& options, Totals& totals) {
     for (const std::string& path : options.cases) {
         const std::vector<Action> actions = model::readCaseFile(path);
-        const model::SessionResult result = model::runActions(actions);
+        const model::SessionResult result = model::runActions(actions, options.keep);
         ++totals.sequences;
         totals.actions += result.actions.size();
         if (!result.divergence) {

@@ -3,6 +3,7 @@
 #include "Session.h"
 
 #include <QDir>
+#include <iostream>
 #include <stdexcept>
 
 #include "ActionGenerator.h"
@@ -11,9 +12,10 @@
 
 namespace model {
 
-Session::Session() {
+Session::Session(bool keep) {
     if (!dir_.isValid())
         throw std::runtime_error("cannot make a folder for the session");
+    dir_.setAutoRemove(!keep);
     root_ = QFile::encodeName(QDir(dir_.path()).canonicalPath()).toStdString();
     for (const std::string& folder : WindowModel::folders())
         if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(root_ + "/" + folder))))
@@ -80,9 +82,11 @@ std::vector<std::string> Session::step(const Action& action) {
     return problems;
 }
 
-SessionResult runActions(const std::vector<Action>& actions) {
+SessionResult runActions(const std::vector<Action>& actions, bool keep) {
     SessionResult result;
-    Session session;
+    Session session(keep);
+    if (keep)
+        std::cout << "session folder: " << session.root() << std::endl;
     for (std::size_t i = 0; i < actions.size(); ++i) {
         result.actions.push_back(actions[i]);
         std::vector<std::string> problems = session.step(actions[i]);

@@ -28,12 +28,14 @@ struct Divergence {
 // A fresh window in fresh folders beside a fresh model, compared after every action.
 class Session {
   public:
-    Session();
+    // `keep`: the folders stay after the session, to be looked at.
+    explicit Session(bool keep = false);
     ~Session();
 
     // Does the action on both; returns what then differs, empty when they agree.
     std::vector<std::string> step(const Action& action);
     const WindowModel& model() const { return *model_; }
+    const std::string& root() const { return root_; }
 
   private:
     QTemporaryDir dir_;
@@ -47,8 +49,9 @@ struct SessionResult {
     std::optional<Divergence> divergence;
 };
 
-// Runs the given actions until the first divergence.
-SessionResult runActions(const std::vector<Action>& actions);
+// Runs the given actions until the first divergence; `keep` leaves the session's folders and
+// prints where they are.
+SessionResult runActions(const std::vector<Action>& actions, bool keep = false);
 // Draws `count` actions from the seed, each from the state the last one left.
 SessionResult runSeed(std::uint64_t seed, std::size_t count);
 
