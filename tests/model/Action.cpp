@@ -86,8 +86,6 @@ std::string drawLine(Random& random, std::uint64_t number, char mix) {
             return "http://example.com/tab\t" + n;
         }
     case 12:
-        if (mix == 'p')
-            return "http://example.com/no-nul/" + n;
         return std::string("http://example.com/nul") + '\0' + n;
     default: {
         // Long lines: past the 4096 characters a line read used to give, and around it.

@@ -17,9 +17,7 @@ struct TextSpec {
     std::uint64_t seed = 0;
     char breaks = 'w'; // w: CR LF, n: LF, r: CR, m: each drawn from the three
     bool finalBreak = true;
-    // a: the whole mix; c: only characters the ANSI code page represents; p: for the clipboard,
-    // no NUL (QScintilla's paste and copy cut the text at it: tests/model/pending/)
-    char mix = 'a';
+    char mix = 'a'; // a: the whole mix, c: only characters the ANSI code page represents
 };
 
 std::string textOf(const TextSpec& spec);

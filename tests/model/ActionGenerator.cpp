@@ -37,7 +37,7 @@ std::uint32_t addedLength(Random& random) {
     }
 }
 
-TextSpec drawnText(Random& random, std::uint32_t lines, char mix = 'p') {
+TextSpec drawnText(Random& random, std::uint32_t lines, char mix = 'a') {
     TextSpec spec;
     spec.lines = lines;
     spec.seed = random.next() >> 16;

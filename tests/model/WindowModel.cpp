@@ -282,12 +282,6 @@ void WindowModel::planEdit(Plan& plan) const {
         std::size_t to = 0;
         selectLines(first, linesToTake(first), from, to);
         const std::string taken = memo.substr(from, to - from);
-        // QScintilla's copy cuts the text at a NUL (tests/model/pending/): not until it keeps it.
-        if (taken.find('\0') != std::string::npos) {
-            plan.applicable = false;
-            plan.steps.clear();
-            break;
-        }
         std::string base = memo;
         if (a.kind == Action::Kind::Copy) {
             plan.steps.push_back(key(a.variant == "ctrl-insert" ? "ctrl-insert" : "ctrl-c"));
