@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "batching/WideText.h"
 
@@ -59,18 +60,6 @@ int checkedLength(std::size_t size) {
         throw std::length_error("Text too long to convert");
     }
     return static_cast<int>(size);
-}
-
-bool isHighSurrogate(wchar_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-// The UTF-8 length of the character whose UTF-16 form starts at `unit`.
-std::size_t utf8Length(const wchar_t* unit, std::size_t units) {
-    if (units == 2) {
-        return 4;
-    }
-    return *unit < 0x80 ? 1 : *unit < 0x800 ? 2 : 3;
 }
 
 } // namespace
@@ -133,11 +122,8 @@ class CodePageConverter {
 
     bool refusesMalformedInput() const { return !takesNoFlags(codePage_); }
 
-    std::wstring& wideBuffer() { return wide_; }
-
   private:
     UINT codePage_;
-    std::wstring wide_;
     std::wstring roundTrip_;
 };
 
@@ -193,27 +179,45 @@ CodePageConverter& converterFor(const std::string& codePage) {
 
 std::size_t encodeUntilUnmappable(CodePageConverter& converter, std::string_view utf8,
                                   std::string& out) {
-    std::wstring& wide = converter.wideBuffer();
-    wide = toWide(utf8);
-    if (converter.encodeExactly(wide, out)) {
-        return utf8.size();
-    }
-    // Each character on its own finds the first one the code page lacks; what comes before it
-    // then goes in one call, so a code page with shift states shifts once, not per character.
-    std::size_t units = 0;
-    std::size_t bytes = 0;
-    std::string scratch;
-    while (units < wide.size()) {
-        const std::size_t length = isHighSurrogate(wide[units]) && units + 1 < wide.size() ? 2 : 1;
-        scratch.clear();
-        if (!converter.encodeExactly(std::wstring_view(wide).substr(units, length), scratch)) {
-            break;
+    // Where each character ends in the (well-formed) UTF-8, found only as far as needed.
+    std::vector<std::size_t> ends{0};
+    const auto prefix = [&](std::size_t characters) {
+        while (ends.size() <= characters && ends.back() < utf8.size()) {
+            const auto lead = static_cast<unsigned char>(utf8[ends.back()]);
+            ends.push_back(ends.back() + (lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4));
         }
-        bytes += utf8Length(wide.data() + units, length);
-        units += length;
+        return utf8.substr(0, ends[std::min(characters, ends.size() - 1)]);
+    };
+    std::string scratch;
+    const auto fits = [&](std::size_t characters) {
+        scratch.clear();
+        return converter.encodeExactly(toWide(prefix(characters)), scratch);
+    };
+    // The Windows calls say only that some character is missing, not which. The longest prefix
+    // that converts is found by doubling its length and then halving the step: the work grows
+    // with the distance to the first missing character, not with the text after it, so a text
+    // with many missing characters costs n log n, not n squared. The prefix then goes in one
+    // call, so a code page with shift states does not shift at every character.
+    std::size_t good = 0;
+    std::size_t bad = 0;
+    for (std::size_t step = 1; bad == 0; step *= 2) {
+        const std::size_t next = good + step;
+        if (!fits(next)) {
+            bad = next;
+        } else if (prefix(next).size() == utf8.size()) {
+            out += scratch;
+            return utf8.size();
+        } else {
+            good = next;
+        }
     }
-    converter.encodeExactly(std::wstring_view(wide).substr(0, units), out);
-    return bytes;
+    while (bad - good > 1) {
+        const std::size_t middle = good + (bad - good) / 2;
+        (fits(middle) ? good : bad) = middle;
+    }
+    const std::string_view taken = prefix(good);
+    converter.encodeExactly(toWide(taken), out);
+    return taken.size();
 }
 
 void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,

@@ -146,6 +146,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "[\xD6\xD0\xCE\xC4]\xB5\xDA"
                    "12\xBC\xAF.mkv"}));
 
+// Runs of present and missing characters in every arrangement up to twelve characters, and long
+// ones: the converter finds the first missing character of a run without being told where.
+TEST(CodePage, EveryArrangementOfPresentAndMissingCharactersEncodesEachInPlace) {
+    struct Piece {
+        std::string utf8;
+        std::string cp936;
+    };
+    const Piece present[] = {{"中", "\xD6\xD0"}, {"€", "\x80"}, {"文", "\xCE\xC4"}};
+    const Piece missing[] = {{"😀", "%F0%9F%98%80"}, {"\xEF\xBF\xBD", "%EF%BF%BD"}};
+    for (unsigned pattern = 0; pattern < (1U << 12); ++pattern) {
+        std::string text;
+        std::string expected;
+        for (unsigned k = 0; k < 12; ++k) {
+            const Piece& piece = (pattern >> k) & 1U ? missing[k % 2] : present[k % 3];
+            text += piece.utf8;
+            expected += piece.cp936;
+        }
+        ASSERT_EQ(encodeToCodePage(text, "CP936"), expected) << "pattern " << pattern;
+    }
+    std::string text;
+    std::string expected;
+    for (int k = 0; k < 20000; ++k) {
+        text += k % 7 == 3 ? "😀" : "中";
+        expected += k % 7 == 3 ? "%F0%9F%98%80" : "\xD6\xD0";
+    }
+    EXPECT_EQ(encodeToCodePage(text, "CP936"), expected);
+}
+
 // The percent-encoded bytes must not land inside a shifted state of a stateful code page.
 TEST(CodePage, StatefulCodePageReturnsToAsciiBeforePercentEncoding) {
     if (!systemConverts("ISO-2022-JP")) {
