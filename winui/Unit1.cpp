@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "BuildConfig.h"
+#include "batching/FileIo.h"
 #include "batching/GenerationPass.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
@@ -329,6 +330,14 @@ void TForm1::ImportFile(const std::wstring& fileName) {
     {
         BusyCursor busy;
         list = batching::importLinkList(batching::toUtf8(fileName));
+        // The edit control ends its text at a NUL: the lines after it would be lost without a
+        // word while the panel counts them.
+        if (const std::size_t nul = list.text.find('\0'); nul != std::string::npos) {
+            throw std::runtime_error(
+                "Line " + std::to_string(batching::countLines(list.text.substr(0, nul + 1))) +
+                " of \"" + batching::fullPath(batching::toUtf8(fileName)) +
+                "\" holds a NUL character, which the text box cannot hold");
+        }
         Memo1.setUtf8Text(list.text);
     }
     setStatusPanelText(0, L"共" + std::to_wstring(list.lineCount) + L"条");

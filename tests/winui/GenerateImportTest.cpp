@@ -160,6 +160,7 @@ class FailedImports : public Importing, public testing::WithParamInterface<Faile
 
 // The box, the counters, the panel and the folder stay as they were, and the error says why.
 TEST_P(FailedImports, ShowTheErrorAndMoveNothing) {
+    writeBytes(folder_.file("zero byte.txt"), std::string("a\r\nb\0c\r\nd\r\n", 10));
     writeBytes(file("ok.txt"), "first\r\n");
     chooseFile(toWide(file("ok.txt")));
     click(kButton4);
@@ -184,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailedImportCase{"Missing", "missing.txt", L"Cannot open file \""},
                     FailedImportCase{"Folder", "a folder", L"Cannot open file \""},
                     FailedImportCase{"Device", "..\\..\\..\\..\\..\\..\\NUL",
-                                     L"Cannot open file \""}));
+                                     L"Cannot open file \""},
+                    // The edit control would end the list at the NUL.
+                    FailedImportCase{"NulCharacter", "zero byte.txt", L"Line 2 of \""}));
 
 // Drops arrive as the shell sends them: a DROPFILES block in global memory.
 HDROP dropOf(const std::wstring& path) {
