@@ -340,7 +340,11 @@ void WindowModel::planImport(Plan& plan) const {
     const auto& all = folders();
     const std::string folder =
         std::find(all.begin(), all.end(), a.folder) != all.end() ? a.folder : startFolder();
-    std::string path = folder + "/" + (a.fileName.empty() ? "links.txt" : a.fileName);
+    // A plain name only: a case file's name must not lead the session's writes out of its folder.
+    const bool plainName = !a.fileName.empty() && a.fileName != "." && a.fileName != ".." &&
+                           a.fileName.find('/') == std::string::npos &&
+                           a.fileName.find('\0') == std::string::npos;
+    std::string path = folder + "/" + (plainName ? a.fileName : "links.txt");
     // A name that is free, where the failure needs one.
     const auto freeName = [&](std::string candidate) {
         while (files_.count(candidate))
