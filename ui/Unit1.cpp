@@ -13,10 +13,10 @@
 #include "batching/GenerationPass.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
+#include "batching/ShownGroup.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDrops.h"
-#include "platform/MemoGroup.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OpenDialog.h"
 #include "platform/Shell.h"
@@ -166,7 +166,7 @@ void TForm1::Label2Click(QObject*) {
 
 void TForm1::Button3Click(QObject*) {
     const batching::TextLines source(Memo1->utf8View());
-    MemoGroup group(Memo2);
+    batching::ShownGroup<PlainTextBox> group(*Memo2);
     BusyCursor busy;
     try {
         batching::runGenerationPass(

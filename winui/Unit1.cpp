@@ -13,11 +13,11 @@
 #include "batching/GenerationPass.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
+#include "batching/ShownGroup.h"
 #include "batching/WideText.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/LinkLabel.h"
-#include "platform/MemoGroup.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RubyGraphiteLook.h"
 #include "platform/Shell.h"
@@ -302,7 +302,7 @@ void TForm1::Label2Click() {
 void TForm1::Button3Click() {
     const std::string text = Memo1.utf8Text();
     const batching::TextLines source(text);
-    MemoGroup group(Memo2);
+    batching::ShownGroup<MemoBox> group(Memo2);
     BusyCursor busy;
     try {
         batching::runGenerationPass(source, group, *counters_, writtenLines_,

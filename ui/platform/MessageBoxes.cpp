@@ -7,11 +7,11 @@
 #include <QScreen>
 
 #include "ApplicationTitle.h"
-#include "Replaceable.h"
+#include "batching/Replaceable.h"
 
 namespace {
 
-Replaceable<MessagePresenter> presenter;
+batching::Replaceable<MessagePresenter> presenter;
 
 void showModalBox(MessageKind kind, const QString& title, const QString& text) {
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title,

@@ -4,7 +4,7 @@
 
 #include <QFileDialog>
 
-#include "Replaceable.h"
+#include "batching/Replaceable.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::optional<QString> runFileDialog(QWidget* parent, const QString& fileName) {
     return dialog.selectedFiles().constFirst();
 }
 
-Replaceable<TOpenDialog::Runner> runner;
+batching::Replaceable<TOpenDialog::Runner> runner;
 
 } // namespace
 

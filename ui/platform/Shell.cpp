@@ -6,10 +6,10 @@
 #include <QUrl>
 #include <stdexcept>
 
-#include "Replaceable.h"
+#include "batching/Replaceable.h"
 
 namespace {
-Replaceable<AddressOpener> opener;
+batching::Replaceable<AddressOpener> opener;
 } // namespace
 
 AddressOpener setAddressOpener(AddressOpener opener) {

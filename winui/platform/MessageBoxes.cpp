@@ -5,11 +5,11 @@
 #include <windows.h>
 
 #include "Application.h"
-#include "Replaceable.h"
+#include "batching/Replaceable.h"
 
 namespace {
 
-Replaceable<MessagePresenter> presenter;
+batching::Replaceable<MessagePresenter> presenter;
 
 void present(MessageKind kind, const std::wstring& text) {
     if (const MessagePresenter& replacement = presenter.replacement()) {

@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "Replaceable.h"
+#include "batching/Replaceable.h"
 
 namespace {
 
-Replaceable<TOpenDialog::Runner> runner;
+batching::Replaceable<TOpenDialog::Runner> runner;
 
 std::optional<std::wstring> runFileDialog(HWND owner, const std::wstring& fileName) {
     // Room for the longest path the wide-character API takes.

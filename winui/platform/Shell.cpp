@@ -6,12 +6,12 @@
 
 #include <stdexcept>
 
-#include "Replaceable.h"
+#include "batching/Replaceable.h"
 #include "batching/WideText.h"
 
 namespace {
 
-Replaceable<AddressOpener> opener;
+batching::Replaceable<AddressOpener> opener;
 
 bool openWithShell(HWND owner, const std::wstring& address) {
     const HINSTANCE result =

@@ -2,17 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "MemoBox.h"
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "batching/ListFile.h"
 
-// The group assembled in a text box. The lines are gathered in memory and shown in the box when
-// the run stops or pauses: nothing repaints during a run, and a box update per line would make
-// a million-line run crawl.
-class MemoGroup : public batching::Group {
+namespace batching {
+
+// The group assembled in a window's text box (Box: anything with setUtf8Text). The lines are
+// gathered in memory and shown in the box when the run stops or pauses: nothing repaints during
+// a run, and a box update per line would make a million-line run crawl.
+template <typename Box> class ShownGroup : public Group {
   public:
-    explicit MemoGroup(MemoBox& box) : box_(box) {}
-    MemoGroup(const MemoGroup&) = delete;
-    MemoGroup& operator=(const MemoGroup&) = delete;
+    explicit ShownGroup(Box& box) : box_(box) {}
+    ShownGroup(const ShownGroup&) = delete;
+    ShownGroup& operator=(const ShownGroup&) = delete;
 
     std::size_t count() const override { return lines_.count(); }
     void add(std::string_view line) override {
@@ -35,7 +40,9 @@ class MemoGroup : public batching::Group {
     }
 
   private:
-    MemoBox& box_;
-    batching::LineGroup lines_;
+    Box& box_;
+    LineGroup lines_;
     bool changed_ = false;
 };
+
+} // namespace batching

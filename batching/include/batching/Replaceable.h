@@ -4,9 +4,11 @@
 
 #include <utility>
 
-// A call to the desktop (a modal box, the open dialog, the browser) that tests put their own in
-// place of, so they never block on a window or start a program. The real call runs while none
-// is in place.
+namespace batching {
+
+// A window's call to the desktop (a modal box, the open dialog, the browser) that tests put
+// their own in place of, so they never block on a window or start a program. The real call runs
+// while none is in place. Both windows use it.
 template <typename Function> class Replaceable {
   public:
     // Puts `replacement` in place and returns what it replaced; an empty one restores the real
@@ -20,3 +22,5 @@ template <typename Function> class Replaceable {
   private:
     Function replacement_;
 };
+
+} // namespace batching
