@@ -225,19 +225,19 @@ constexpr std::array<std::pair<Action::Kind, const char*>, 16> kKindNames = {{
 
 } // namespace
 
-std::string textOf(const TextSpec& spec) {
-    if (spec.lines == 0)
-        return spec.literal;
-    Random random(spec.seed);
+std::string textOf(const TextRecipe& recipe) {
+    if (recipe.lines == 0)
+        return recipe.literal;
+    Random random(recipe.seed);
     const std::uint64_t firstNumber = random.below(100000);
     std::string text;
-    for (std::uint32_t i = 0; i < spec.lines; ++i) {
+    for (std::uint32_t i = 0; i < recipe.lines; ++i) {
         if (i != 0)
-            text += breakFor(random, spec.breaks);
-        text += drawLine(random, firstNumber + i, spec.mix);
+            text += breakFor(random, recipe.breaks);
+        text += drawLine(random, firstNumber + i, recipe.mix);
     }
-    if (spec.finalBreak)
-        text += breakFor(random, spec.breaks);
+    if (recipe.finalBreak)
+        text += breakFor(random, recipe.breaks);
     return text;
 }
 

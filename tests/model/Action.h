@@ -11,7 +11,7 @@ namespace model {
 // A text to paste, type or import: written out, or `lines` lines drawn from the mix by a seed.
 // Drawn texts keep case files short; the drawing must keep giving the same text for a seed, or
 // the committed cases would replay something else.
-struct TextSpec {
+struct TextRecipe {
     std::string literal;
     std::uint32_t lines = 0;
     std::uint64_t seed = 0;
@@ -20,7 +20,7 @@ struct TextSpec {
     char mix = 'a'; // a: the whole mix, c: only characters the ANSI code page represents
 };
 
-std::string textOf(const TextSpec& spec);
+std::string textOf(const TextRecipe& recipe);
 
 // One thing a user does. Line numbers and counts are taken modulo what the text then has, so
 // any action fits any state, as the shrinker needs when it drops the actions before it.
@@ -46,7 +46,7 @@ struct Action {
 
     Kind kind = Kind::Generate;
     std::string variant;
-    TextSpec text;
+    TextRecipe text;
     std::uint64_t at = 0;
     std::uint64_t count = 0;
     std::uint64_t to = 0;

@@ -37,15 +37,15 @@ std::uint32_t addedLength(Random& random) {
     }
 }
 
-TextSpec drawnText(Random& random, std::uint32_t lines, char mix = 'a') {
-    TextSpec spec;
-    spec.lines = lines;
-    spec.seed = random.next() >> 16;
+TextRecipe drawnText(Random& random, std::uint32_t lines, char mix = 'a') {
+    TextRecipe recipe;
+    recipe.lines = lines;
+    recipe.seed = random.next() >> 16;
     static const std::array<char, 4> breaks = {'w', 'n', 'r', 'm'};
-    spec.breaks = breaks[random.pick({50, 20, 10, 20})];
-    spec.finalBreak = random.chance(70);
-    spec.mix = mix;
-    return spec;
+    recipe.breaks = breaks[random.pick({50, 20, 10, 20})];
+    recipe.finalBreak = random.chance(70);
+    recipe.mix = mix;
+    return recipe;
 }
 
 // A line number near where it matters.
