@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batching/ImportLinkList.h"
 
-#include <utility>
-
 #include "batching/FileIo.h"
 #include "batching/LineRule.h"
 #include "batching/LinkListDecoder.h"

@@ -3,7 +3,7 @@
 #include "Unit1.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -60,7 +60,6 @@ void TForm1::setUpLook() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(730, 508);
-    centreOnDesktop();
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
