@@ -288,31 +288,28 @@ bool PlainTextBox::focusNextPrevChild(bool next) {
 }
 
 void PlainTextBox::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const QsciCommand* command = standardCommands()->boundTo(event->key() | modifiers.toInt());
     // A key with Ctrl, Alt or Meta either has a command of the plain edit or does nothing; left to
     // QScintilla, its text would be typed (Ctrl with plus types "+").
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        if (!standardCommands()->boundTo(event->key() | modifiers.toInt())) {
-            event->ignore();
-            return;
-        }
+    if (!command && (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        event->ignore();
+        return;
     }
     // The clipboard keys go through the box's own copy, cut and paste.
-    const int combined = event->key() | modifiers.toInt();
-    const QsciCommand* command = standardCommands()->boundTo(combined);
-    if (command && command->command() == QsciCommand::SelectionCopy) {
+    switch (command ? command->command() : QsciCommand::Command{}) {
+    case QsciCommand::SelectionCopy:
         copy();
         return;
-    }
-    if (command && command->command() == QsciCommand::SelectionCut) {
+    case QsciCommand::SelectionCut:
         cut();
         return;
-    }
-    if (command && command->command() == QsciCommand::Paste) {
+    case QsciCommand::Paste:
         paste();
         return;
+    default:
+        QsciScintilla::keyPressEvent(event);
     }
-    QsciScintilla::keyPressEvent(event);
 }
 
 // Scintilla hands clipboard text around as C strings, which end at the first NUL: a list with a
