@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "SystemReasons.h"
 #include "TempDirectory.h"
 
 namespace {
@@ -23,21 +24,13 @@ using batching::CapacityError;
 using batching::FileError;
 using batching::readWholeFile;
 using batching::writeFileReplacing;
+using testing_support::fileErrorMessage;
 using testing_support::folderNames;
 using testing_support::readBytes;
 using testing_support::TempDirectory;
 using testing_support::writeBytes;
 
 using Names = std::vector<std::string>;
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FileError& error) {
-        return error.what();
-    }
-    return "(no FileError)";
-}
 
 // Lowers a resource limit for one scope; the soft limit goes back afterwards.
 class LoweredLimit {
@@ -68,7 +61,7 @@ TEST(FileIo, RefusesWhatIsNotARegularFile) {
     TempDirectory folder;
     const std::string fifo = folder.file("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(messageOf([&] { readWholeFile(fifo); }),
+    EXPECT_EQ(fileErrorMessage([&] { readWholeFile(fifo); }),
               "Cannot open file \"" + fifo + "\". It is not a regular file");
     EXPECT_THROW(readWholeFile("/dev/null"), FileError);
 }
@@ -80,7 +73,7 @@ TEST(FileIo, UnreadableFileIsAnError) {
     TempDirectory folder;
     writeBytes(folder.file("secret.txt"), "x");
     chmod(folder.file("secret.txt").c_str(), 0);
-    EXPECT_EQ(messageOf([&] { readWholeFile(folder.file("secret.txt")); }),
+    EXPECT_EQ(fileErrorMessage([&] { readWholeFile(folder.file("secret.txt")); }),
               "Cannot open file \"" + folder.file("secret.txt") + "\". Permission denied");
 }
 
@@ -103,7 +96,7 @@ TEST(FileIo, ReadOnlyFolderIsACreateError) {
     TempDirectory folder;
     writeBytes(folder.file("0.downlist"), "old");
     chmod(folder.path().c_str(), 0555);
-    EXPECT_EQ(messageOf([&] { writeFileReplacing(folder.file("0.downlist"), "new"); }),
+    EXPECT_EQ(fileErrorMessage([&] { writeFileReplacing(folder.file("0.downlist"), "new"); }),
               "Cannot create file \"" + folder.file("0.downlist") + "\". Permission denied");
     EXPECT_EQ(readBytes(folder.file("0.downlist")), "old");
 }
@@ -126,7 +119,7 @@ TEST(FileIo, FailedCreateLeavesTheExistingFileAsItWas) {
         }
     }
     ASSERT_TRUE(failure);
-    EXPECT_EQ(messageOf([&] { std::rethrow_exception(failure); }),
+    EXPECT_EQ(fileErrorMessage([&] { std::rethrow_exception(failure); }),
               "Cannot create file \"" + folder.file("0.downlist") + "\". Too many open files");
     EXPECT_EQ(readBytes(folder.file("0.downlist")), "old\r\n");
     EXPECT_EQ(folderNames(folder.path()), Names{"0.downlist"});
@@ -140,7 +133,7 @@ TEST(FileIo, FailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
     std::string message;
     {
         const LoweredLimit smallFiles(RLIMIT_FSIZE, 4096);
-        message = messageOf(
+        message = fileErrorMessage(
             [&] { writeFileReplacing(folder.file("0.downlist"), std::string(100000, 'n')); });
     }
     std::signal(SIGXFSZ, previousHandler);

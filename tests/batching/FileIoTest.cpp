@@ -21,6 +21,7 @@ using batching::fullPath;
 using batching::kLineCapacity;
 using batching::readWholeFile;
 using batching::writeFileReplacing;
+using testing_support::fileErrorMessage;
 using testing_support::folderNames;
 using testing_support::readBytes;
 using testing_support::TempDirectory;
@@ -37,15 +38,6 @@ const std::string kAbsolutePath = "C:\\windows\\win.ini";
 constexpr char kSeparator = '/';
 const std::string kAbsolutePath = "/etc/hosts";
 #endif
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FileError& error) {
-        return error.what();
-    }
-    return "(no FileError)";
-}
 
 TEST(FileIo, FullPathMakesRelativeNamesAbsolute) {
     TempDirectory folder;
@@ -103,12 +95,12 @@ TEST(FileIo, ReadErrorsNameTheFullPathAndTheReason) {
     TempDirectory folder;
     const WorkingDirectory inside(folder.path());
     std::filesystem::create_directory("folder");
-    EXPECT_EQ(messageOf([] { readWholeFile("missing.txt"); }),
+    EXPECT_EQ(fileErrorMessage([] { readWholeFile("missing.txt"); }),
               "Cannot open file \"" + fullPath("missing.txt") + "\". " +
                   testing_support::noSuchFile());
-    EXPECT_EQ(messageOf([] { readWholeFile("folder"); }), "Cannot open file \"" +
-                                                              fullPath("folder") + "\". " +
-                                                              testing_support::folderInTheWay());
+    EXPECT_EQ(fileErrorMessage([] { readWholeFile("folder"); }),
+              "Cannot open file \"" + fullPath("folder") + "\". " +
+                  testing_support::folderInTheWay());
 }
 
 TEST(FileIo, ReplacesAnExistingFile) {
@@ -125,7 +117,7 @@ TEST(FileIo, ReplacesAnExistingFile) {
 TEST(FileIo, MissingFolderIsACreateError) {
     TempDirectory folder;
     const WorkingDirectory inside(folder.path());
-    EXPECT_EQ(messageOf([] { writeFileReplacing("missing/0.downlist", "a"); }),
+    EXPECT_EQ(fileErrorMessage([] { writeFileReplacing("missing/0.downlist", "a"); }),
               "Cannot create file \"" + fullPath("missing/0.downlist") + "\". " +
                   testing_support::noSuchFolder());
     EXPECT_EQ(folderNames("."), Names{});
@@ -135,7 +127,7 @@ TEST(FileIo, DirectoryInTheWayIsAnErrorAndLeavesNoTemporaryFile) {
     TempDirectory folder;
     const WorkingDirectory inside(folder.path());
     std::filesystem::create_directory("0.downlist");
-    EXPECT_EQ(messageOf([] { writeFileReplacing("0.downlist", "a\r\n"); }),
+    EXPECT_EQ(fileErrorMessage([] { writeFileReplacing("0.downlist", "a\r\n"); }),
               "Cannot create file \"" + fullPath("0.downlist") + "\". " +
                   testing_support::folderInTheWay());
     EXPECT_EQ(folderNames("."), Names{"0.downlist"});

@@ -23,6 +23,7 @@ using batching::parentFolder;
 using batching::readWholeFile;
 using batching::toWide;
 using batching::writeFileReplacing;
+using testing_support::fileErrorMessage;
 using testing_support::folderNames;
 using testing_support::readBytes;
 using testing_support::systemReason;
@@ -30,15 +31,6 @@ using testing_support::TempDirectory;
 using testing_support::writeBytes;
 
 using Names = std::vector<std::string>;
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FileError& error) {
-        return error.what();
-    }
-    return "(no FileError)";
-}
 
 // Holds a file open the way another program might, for one scope.
 class OpenedElsewhere {
@@ -114,12 +106,12 @@ TEST(WindowsFiles, ImportReadDeniesWriters) {
     }
     const OpenedElsewhere writer(list, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(writer.opened());
-    EXPECT_EQ(messageOf([&] { readWholeFile(list); }),
+    EXPECT_EQ(fileErrorMessage([&] { readWholeFile(list); }),
               "Cannot open file \"" + list + "\". " + systemReason(ERROR_SHARING_VIOLATION));
 }
 
 TEST(WindowsFiles, RefusesADevice) {
-    EXPECT_EQ(messageOf([] { readWholeFile("\\\\.\\NUL"); }),
+    EXPECT_EQ(fileErrorMessage([] { readWholeFile("\\\\.\\NUL"); }),
               "Cannot open file \"\\\\.\\NUL\". It is not a regular file");
 }
 
@@ -132,7 +124,7 @@ TEST(WindowsFiles, TargetHeldOpenWithoutDeleteSharingIsACreateError) {
     {
         const OpenedElsewhere holder(target, GENERIC_READ, FILE_SHARE_READ);
         ASSERT_TRUE(holder.opened());
-        EXPECT_EQ(messageOf([&] { writeFileReplacing(target, "new\r\n"); }),
+        EXPECT_EQ(fileErrorMessage([&] { writeFileReplacing(target, "new\r\n"); }),
                   "Cannot create file \"" + target + "\". " + systemReason(ERROR_ACCESS_DENIED));
     }
     EXPECT_EQ(readBytes(target), "old\r\n");

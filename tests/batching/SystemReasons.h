@@ -4,7 +4,10 @@
 
 // The system's own words for the errors the tests bring about, as a file error ends with them.
 
+#include <functional>
 #include <string>
+
+#include "batching/FileIo.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,6 +19,16 @@
 #endif
 
 namespace testing_support {
+
+// The message of the FileError the action raises.
+inline std::string fileErrorMessage(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const batching::FileError& error) {
+        return error.what();
+    }
+    return "(no FileError)";
+}
 
 #ifdef _WIN32
 inline std::string systemReason(DWORD error) {
