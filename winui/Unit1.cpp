@@ -329,14 +329,15 @@ void TForm1::ImportFile(const std::wstring& fileName) {
     batching::ImportedLinkList list;
     {
         BusyCursor busy;
-        list = batching::importLinkList(batching::toUtf8(fileName));
+        const std::string path = batching::toUtf8(fileName);
+        list = batching::importLinkList(path);
         // The edit control ends its text at a NUL: the lines after it would be lost without a
         // word while the panel counts them.
         if (const std::size_t nul = list.text.find('\0'); nul != std::string::npos) {
-            throw std::runtime_error(
-                "Line " + std::to_string(batching::countLines(list.text.substr(0, nul + 1))) +
-                " of \"" + batching::fullPath(batching::toUtf8(fileName)) +
-                "\" holds a NUL character, which the text box cannot hold");
+            const std::string_view upToNul = std::string_view(list.text).substr(0, nul + 1);
+            throw std::runtime_error("Line " + std::to_string(batching::countLines(upToNul)) +
+                                     " of \"" + batching::fullPath(path) +
+                                     "\" holds a NUL character, which the text box cannot hold");
         }
         Memo1.setUtf8Text(list.text);
     }

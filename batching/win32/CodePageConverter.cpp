@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "batching/WideText.h"
+#include "detail/Utf8.h"
+#include "win32/ApiLength.h"
 
 namespace batching::detail {
 
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 // Code pages whose conversions take no flags: they can neither refuse a malformed sequence
 // nor report a default character, so both are found by other means.
@@ -55,13 +55,6 @@ std::optional<UINT> codePageNumber(const std::string& name) {
     return static_cast<UINT>(std::stoul(std::string(digits)));
 }
 
-int checkedLength(std::size_t size) {
-    if (size > static_cast<std::size_t>(INT_MAX)) {
-        throw std::length_error("Text too long to convert");
-    }
-    return static_cast<int>(size);
-}
-
 } // namespace
 
 // A code page's number and the ways its conversions report trouble, with buffers kept for the
@@ -78,7 +71,7 @@ class CodePageConverter {
         if (wide.empty()) {
             return true;
         }
-        const int units = checkedLength(wide.size());
+        const int units = apiLength(wide.size());
         const DWORD flags = reportsDefaultCharacter(codePage_) ? WC_NO_BEST_FIT_CHARS : 0;
         BOOL usedDefault = FALSE;
         BOOL* const usedDefaultReport = reportsDefaultCharacter(codePage_) ? &usedDefault : nullptr;
@@ -109,7 +102,7 @@ class CodePageConverter {
         if (bytes.empty()) {
             return true;
         }
-        const int length = checkedLength(bytes.size());
+        const int length = apiLength(bytes.size());
         const DWORD flags = takesNoFlags(codePage_) ? 0 : MB_ERR_INVALID_CHARS;
         const int units = ::MultiByteToWideChar(codePage_, flags, bytes.data(), length, nullptr, 0);
         if (units <= 0) {
@@ -239,7 +232,7 @@ void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
                 ++length;
             }
             if (length > longest) {
-                sink(kReplacement);
+                sink(utf8::kReplacement);
                 line.remove_prefix(1);
             } else {
                 sink(toUtf8(wide));

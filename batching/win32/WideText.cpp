@@ -4,29 +4,15 @@
 
 #include <windows.h>
 
-#include <climits>
-#include <stdexcept>
+#include "win32/ApiLength.h"
 
 namespace batching {
-
-namespace {
-
-// The conversion calls count in int; a text box holds far less than 2 GiB, but a caller could
-// still hand in more.
-int checkedLength(std::size_t size) {
-    if (size > static_cast<std::size_t>(INT_MAX)) {
-        throw std::length_error("Text too long to convert");
-    }
-    return static_cast<int>(size);
-}
-
-} // namespace
 
 std::wstring toWide(std::string_view utf8) {
     if (utf8.empty()) {
         return {};
     }
-    const int length = checkedLength(utf8.size());
+    const int length = detail::apiLength(utf8.size());
     const int units = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(units), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), units);
@@ -37,7 +23,7 @@ std::string toUtf8(std::wstring_view wide) {
     if (wide.empty()) {
         return {};
     }
-    const int length = checkedLength(wide.size());
+    const int length = detail::apiLength(wide.size());
     const int bytes =
         ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(bytes), '\0');
