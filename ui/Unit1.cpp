@@ -8,12 +8,14 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <optional>
+#include <string>
 
 #include "BuildConfig.h"
-#include "batching/GenerationPass.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
-#include "batching/ShownGroup.h"
+#include "form/FormText.h"
+#include "form/ShownGroup.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDrops.h"
@@ -45,6 +47,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     Label2 = ui_->Label2;
     Label3 = ui_->Label3;
     OpenDialog1 = new TOpenDialog(this);
+    // The version the program reports everywhere, not a copy in the form file.
+    Edit_SoftVer->setText(QStringLiteral(PELLORAN_VERSION_TEXT));
     counters_ = std::make_unique<EditCounters>(Edit1, Edit2);
 
     setUpLook();
@@ -151,8 +155,8 @@ void TForm1::Button1Click(QObject*) {
 }
 
 QString TForm1::webAddress(const char* host) const {
-    return QStringLiteral("http://") + QString::fromUtf8(host) + QStringLiteral("/?qq=") + SoftId +
-           Edit_SoftVer->text();
+    return QString::fromStdString(
+        form::webAddress(host, SoftId.toStdString(), Edit_SoftVer->text().toStdString()));
 }
 
 void TForm1::Button2Click(QObject*) {
@@ -164,22 +168,16 @@ void TForm1::Label2Click(QObject*) {
 }
 
 void TForm1::Button3Click(QObject*) {
-    const batching::TextLines source(Memo1->utf8View());
-    batching::ShownGroup<PlainTextBox> group(*Memo2);
-    BusyCursor busy;
-    try {
-        batching::runGenerationPass(
-            source, group, *counters_, writtenLines_, [&](std::string_view notice) {
-                group.show();
-                busy.release();
-                ShowMessage(
-                    QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size())));
-            });
-    } catch (...) {
-        group.show();
-        throw;
+    std::optional<std::string> notice;
+    {
+        BusyCursor busy;
+        // A view of Memo1's own buffer, valid only until Memo1 changes: it ends here, before the
+        // notice's box runs the event loop.
+        const batching::TextLines source(Memo1->utf8View());
+        notice = form::runShownPass(source, *Memo2, *counters_, writtenLines_);
     }
-    group.show();
+    if (notice)
+        ShowMessage(QString::fromStdString(*notice));
 }
 
 void TForm1::Button4Click(QObject*) {
@@ -195,7 +193,7 @@ void TForm1::ImportFile(const QString& fileName) {
         list = batching::importLinkList(QFile::encodeName(fileName).toStdString());
         Memo1->setUtf8Text(list.text);
     }
-    StatusPanel0->setText(QStringLiteral("共%1条").arg(list.lineCount));
+    StatusPanel0->setText(QString::fromStdString(form::lineCountText(list.lineCount)));
     batching::applySourceReplaced(*counters_);
     writtenLines_.forget();
     // As the open dialog does, but only for a list that loaded: the list files then land beside

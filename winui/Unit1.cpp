@@ -6,15 +6,17 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "BuildConfig.h"
 #include "batching/FileIo.h"
-#include "batching/GenerationPass.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
-#include "batching/ShownGroup.h"
 #include "batching/WideText.h"
+#include "form/FormText.h"
+#include "form/ShownGroup.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/LinkLabel.h"
@@ -30,8 +32,6 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kTabSheetClass[] = L"TTabSheet";
-constexpr int kClientWidth = 730;
-constexpr int kClientHeight = 508;
 // Single fixed border, system menu and minimize only.
 constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -46,13 +46,16 @@ HWND makeControl(const wchar_t* className, const wchar_t* text, DWORD style, DWO
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
 }
 
-// Left, top, width and height, as the form gives them.
-RECT at(int left, int top, int width, int height) {
-    return RECT{left, top, width, height};
+// Left, top, width and height of a control, as the form gives them.
+RECT at(ControlId id) {
+    const Bounds& b = formControl(id).bounds;
+    return RECT{b.left, b.top, b.width, b.height};
 }
 
+// 宋体 has no Latin-1 glyph set: asked for with ANSI_CHARSET the font mapper may put a Western
+// font without the form's Chinese in its place.
 HFONT songTi(int pixelHeight, bool underline) {
-    return ::CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE, ANSI_CHARSET,
+    return ::CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE, GB2312_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                          DEFAULT_PITCH | FF_DONTCARE, L"宋体");
 }
@@ -173,19 +176,18 @@ void TForm1::createControls(HINSTANCE) {
     // keeps the order's cycle: the page's controls, 退出, 软件更新, the tabs, the page again.
     StatusBar1 =
         makeControl(STATUSCLASSNAMEW, L"", child | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER,
-                    0, Handle, at(0, 489, 730, 19), kStatusBar1);
+                    0, Handle, at(kStatusBar1), kStatusBar1);
     int panelEdges[] = {450, 450 + 300};
     ::SendMessageW(StatusBar1, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(panelEdges));
     setStatusPanelText(1, L"Pelloran 自由软件 (GPL-3.0-or-later)");
-    Button1 = makeControl(L"BUTTON", L"退出", button, 0, Handle, at(631, 458, 75, 25), kButton1);
+    Button1 = makeControl(L"BUTTON", L"退出", button, 0, Handle, at(kButton1), kButton1);
     Edit_SoftVer = makeControl(L"EDIT", L"" PELLORAN_VERSION_TEXT, hiddenEdit, WS_EX_CLIENTEDGE,
-                               Handle, at(304, 458, 121, 20), kEditSoftVer);
-    Button2 =
-        makeControl(L"BUTTON", L"软件更新", button, 0, Handle, at(541, 458, 75, 25), kButton2);
+                               Handle, at(kEditSoftVer), kEditSoftVer);
+    Button2 = makeControl(L"BUTTON", L"软件更新", button, 0, Handle, at(kButton2), kButton2);
     PageControl1 = makeControl(WC_TABCONTROLW, L"",
                                child | WS_TABSTOP | WS_CLIPSIBLINGS | TCS_BUTTONS |
                                    (styled ? TCS_OWNERDRAWFIXED : 0),
-                               0, Handle, at(0, 0, 730, 452), kPageControl1);
+                               0, Handle, at(kPageControl1), kPageControl1);
     TCITEMW tab{};
     tab.mask = TCIF_TEXT;
     tab.pszText = const_cast<wchar_t*>(L"TabSheet1");
@@ -193,35 +195,34 @@ void TForm1::createControls(HINSTANCE) {
     tab.pszText = const_cast<wchar_t*>(L"关于");
     TabCtrl_InsertItem(PageControl1, 1, &tab);
 
-    // The pages fill the tab control's page area, 722 x 421 as the group box on it.
-    RECT pageArea{0, 0, 730, 452};
+    // The pages fill the tab control's page area, as large as the group box on it.
+    const Bounds& tabs = formControl(kPageControl1).bounds;
+    RECT pageArea{0, 0, tabs.width, tabs.height};
     TabCtrl_AdjustRect(PageControl1, FALSE, &pageArea);
-    const RECT page = at((730 - 722) / 2, pageArea.top, 722, 421);
+    const RECT page{tabs.left + (tabs.width - kTabSheetWidth) / 2, tabs.top + pageArea.top,
+                    kTabSheetWidth, kTabSheetHeight};
     TabSheet1 = makeControl(kTabSheetClass, L"", child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                             Handle, page, kTabSheet1);
-    Memo1 =
-        MemoBox(makeControl(L"EDIT", L"", memo, memoEx, TabSheet1, at(16, 14, 450, 355), kMemo1));
-    Button3 = makeControl(L"BUTTON", L"按组(999条)生成下载列表", button, 0, TabSheet1,
-                          at(159, 382, 178, 25), kButton3);
-    Memo2 =
-        MemoBox(makeControl(L"EDIT", L"", memo, memoEx, TabSheet1, at(472, 14, 248, 355), kMemo2));
+    Memo1 = MemoBox(makeControl(L"EDIT", L"", memo, memoEx, TabSheet1, at(kMemo1), kMemo1));
+    Button3 = makeControl(L"BUTTON", L"按组(999条)生成下载列表", button, 0, TabSheet1, at(kButton3),
+                          kButton3);
+    Memo2 = MemoBox(makeControl(L"EDIT", L"", memo, memoEx, TabSheet1, at(kMemo2), kMemo2));
     Edit1 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
-                        at(432, 375, 121, 20), kEdit1);
+                        at(kEdit1), kEdit1);
     Edit2 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
-                        at(573, 375, 121, 20), kEdit2);
-    Button4 = makeControl(L"BUTTON", L"导入下载列表", button, 0, TabSheet1, at(15, 382, 138, 25),
-                          kButton4);
+                        at(kEdit2), kEdit2);
+    Button4 = makeControl(L"BUTTON", L"导入下载列表", button, 0, TabSheet1, at(kButton4), kButton4);
     Label3 = makeControl(L"STATIC", L"本程序可以将上千上万下载链接按组(999条)快速生成迅雷下载列表.",
-                         child | SS_NOPREFIX, 0, TabSheet1, at(347, 390, 360, 12), kLabel3);
+                         child | SS_NOPREFIX, 0, TabSheet1, at(kLabel3), kLabel3);
     // Last, so it lies under the controls it frames.
     GroupBox1 = makeControl(L"BUTTON", L"", child | BS_GROUPBOX | WS_CLIPSIBLINGS, 0, TabSheet1,
-                            at(0, 0, 722, 421), kGroupBox1);
+                            at(kGroupBox1), kGroupBox1);
     TabSheet2 = makeControl(kTabSheetClass, L"", WS_CHILD | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                             Handle, page, kTabSheet2);
     Label1 = makeControl(L"STATIC", L"http://" PELLORAN_UPDATE_HOST L"/", child | SS_NOPREFIX, 0,
-                         TabSheet2, at(296, 176, 120, 19), kLabel1);
-    Label2 = makeControl(L"STATIC", L"作者博客", child | SS_NOTIFY, 0, Handle, at(19, 464, 78, 12),
-                         kLabel2);
+                         TabSheet2, at(kLabel1), kLabel1);
+    Label2 =
+        makeControl(L"STATIC", L"作者博客", child | SS_NOTIFY, 0, Handle, at(kLabel2), kLabel2);
     makeLinkLabel(Label2);
     ::SetWindowPos(TabSheet2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::SetWindowPos(TabSheet1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -229,9 +230,9 @@ void TForm1::createControls(HINSTANCE) {
 
 void TForm1::setUpLook() {
     const Palette* palette = TStyleManager::activePalette();
-    formFont_ = songTi(12, false);
-    addressFont_ = songTi(19, false);
-    linkFont_ = songTi(12, palette != nullptr);
+    formFont_ = songTi(kFormFontHeight, false);
+    addressFont_ = songTi(kAddressFontHeight, false);
+    linkFont_ = songTi(kFormFontHeight, palette != nullptr);
     for (HWND control : {StatusBar1, Button1, Edit_SoftVer, Button2, PageControl1, Memo1.handle(),
                          Button3, Memo2.handle(), Edit1, Edit2, Button4, Label3, GroupBox1}) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_), FALSE);
@@ -288,7 +289,8 @@ void TForm1::Button1Click() {
 std::wstring TForm1::webAddress(const char* host) const {
     wchar_t version[64] = {};
     ::GetWindowTextW(Edit_SoftVer, version, 64);
-    return L"http://" + batching::toWide(host) + L"/?qq=" + SoftId + version;
+    return batching::toWide(
+        form::webAddress(host, batching::toUtf8(SoftId), batching::toUtf8(version)));
 }
 
 void TForm1::Button2Click() {
@@ -300,22 +302,16 @@ void TForm1::Label2Click() {
 }
 
 void TForm1::Button3Click() {
-    const std::string text = Memo1.utf8Text();
-    const batching::TextLines source(text);
-    batching::ShownGroup<MemoBox> group(Memo2);
-    BusyCursor busy;
-    try {
-        batching::runGenerationPass(source, group, *counters_, writtenLines_,
-                                    [&](std::string_view notice) {
-                                        group.show();
-                                        busy.release();
-                                        ShowMessage(batching::toWide(notice));
-                                    });
-    } catch (...) {
-        group.show();
-        throw;
+    std::optional<std::string> notice;
+    {
+        BusyCursor busy;
+        const std::string text = Memo1.utf8Text();
+        const batching::TextLines source(text);
+        notice = form::runShownPass(source, Memo2, *counters_, writtenLines_);
     }
-    group.show();
+    if (notice) {
+        ShowMessage(batching::toWide(*notice));
+    }
 }
 
 void TForm1::Button4Click() {
@@ -341,7 +337,7 @@ void TForm1::ImportFile(const std::wstring& fileName) {
         }
         Memo1.setUtf8Text(list.text);
     }
-    setStatusPanelText(0, L"共" + std::to_wstring(list.lineCount) + L"条");
+    setStatusPanelText(0, batching::toWide(form::lineCountText(list.lineCount)));
     batching::applySourceReplaced(*counters_);
     writtenLines_.forget();
     // As the open dialog would, but only for a list that loaded: the list files then land beside

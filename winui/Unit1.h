@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "FormLayout.h"
 #include "batching/WrittenLines.h"
 #include "platform/EditCounters.h"
 #include "platform/MemoBox.h"
@@ -15,27 +16,6 @@
 // The program's identity, set when the window is created.
 extern std::wstring SoftId;
 extern std::wstring SoftName;
-
-// Control identifiers; none is IDOK or IDCANCEL, which the dialog keys send.
-enum ControlId : int {
-    kButton1 = 101,
-    kButton2,
-    kButton3,
-    kButton4,
-    kMemo1 = 111,
-    kMemo2,
-    kEditSoftVer = 121,
-    kEdit1,
-    kEdit2,
-    kLabel1 = 131,
-    kLabel2,
-    kLabel3,
-    kPageControl1 = 141,
-    kStatusBar1 = 151,
-    kGroupBox1 = 161,
-    kTabSheet1 = 171,
-    kTabSheet2,
-};
 
 class TForm1 {
   public:

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
@@ -210,6 +211,39 @@ class GenerateTest : public QObject {
         QCOMPARE(fixture.boxes().size(), notices);
         for (const ShownBox& box : fixture.boxes())
             QCOMPARE(box.text, QStringLiteral("生成完毕"));
+    }
+
+    // The notice's box runs the event loop, in which Memo1 can change: the run must be done with
+    // Memo1's text by then. Here a key typed and taken back while the notice is up moves the
+    // box's text within its buffer and leaves the list as it was, so the next click rewrites the
+    // last file only, as after any box.
+    void noticeComesAfterTheRunHasLetGoOfMemo1() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        fixture.setMemo1(numberedLines(2500));
+        int notices = 0;
+        setMessagePresenter([&](MessageKind kind, const QString&, const QString& text) {
+            ++notices;
+            QCOMPARE(kind, MessageKind::Notice);
+            QCOMPARE(text, QStringLiteral("生成完毕"));
+            QVERIFY(form.Memo2->utf8View().empty());
+            QVERIFY(!QApplication::overrideCursor());
+            QTest::keyClick(form.Memo1, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(form.Memo1, Qt::Key_X);
+            QTest::keyClick(form.Memo1, Qt::Key_Backspace);
+        });
+        fixture.click(form.Button3);
+        QCOMPARE(notices, 1);
+        QCOMPARE(fixture.memo1Text(), numberedLines(2500));
+        writeFileBytes(fixture.workDir() + "/2.downlist", "old");
+
+        fixture.click(form.Button3);
+        QCOMPARE(notices, 2);
+        QCOMPARE(filesIn(fixture.workDir()),
+                 QStringList({"0.downlist", "1.downlist", "2.downlist"}));
+        QCOMPARE(readFileBytes(fixture.workDir() + "/2.downlist"), numberedListFile(1998, 502));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("1998"));
     }
 
     void clickingAgainRewritesTheLastFile() {

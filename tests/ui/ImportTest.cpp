@@ -218,8 +218,9 @@ class ImportTest : public QObject {
         fixture.click(fixture.form().Button2);
         fixture.click(fixture.form().Label2);
         setAddressOpener(previous);
-        QCOMPARE(opened, QStringList({"http://" PELLORAN_UPDATE_HOST "/?qq=Pelloran1.0.20140820",
-                                      "http://" PELLORAN_BLOG_HOST "/?qq=Pelloran1.0.20140820"}));
+        QCOMPARE(opened,
+                 QStringList({"http://" PELLORAN_UPDATE_HOST "/?qq=Pelloran" PELLORAN_VERSION_TEXT,
+                              "http://" PELLORAN_BLOG_HOST "/?qq=Pelloran" PELLORAN_VERSION_TEXT}));
         QVERIFY(fixture.boxes().isEmpty());
     }
 
@@ -227,9 +228,11 @@ class ImportTest : public QObject {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("address");
         QTest::newRow("软件更新") << "Button2"
-                                  << "http://" PELLORAN_UPDATE_HOST "/?qq=Pelloran1.0.20140820";
-        QTest::newRow("blog label") << "Label2"
-                                    << "http://" PELLORAN_BLOG_HOST "/?qq=Pelloran1.0.20140820";
+                                  << "http://" PELLORAN_UPDATE_HOST
+                                     "/?qq=Pelloran" PELLORAN_VERSION_TEXT;
+        QTest::newRow("blog label")
+            << "Label2"
+            << "http://" PELLORAN_BLOG_HOST "/?qq=Pelloran" PELLORAN_VERSION_TEXT;
     }
     void webLinkThatCannotBeOpenedIsReported() {
         QFETCH(QString, control);

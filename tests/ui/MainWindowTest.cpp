@@ -25,7 +25,7 @@ class MainWindowTest : public QObject {
   private slots:
     void captionJoinsNameAndVersion() {
         WindowFixture fixture;
-        QCOMPARE(fixture.form().windowTitle(), QStringLiteral("Pelloran1.0.20140820"));
+        QCOMPARE(fixture.form().windowTitle(), QStringLiteral("Pelloran" PELLORAN_VERSION_TEXT));
         QCOMPARE(SoftId, QStringLiteral("Pelloran"));
         QCOMPARE(SoftName, QStringLiteral("Pelloran"));
     }
@@ -57,7 +57,7 @@ class MainWindowTest : public QObject {
         TForm1& form = fixture.form();
         for (QLineEdit* edit : {form.Edit_SoftVer, form.Edit1, form.Edit2})
             QVERIFY2(!edit->isVisible(), qPrintable(edit->objectName()));
-        QCOMPARE(form.Edit_SoftVer->text(), QStringLiteral("1.0.20140820"));
+        QCOMPARE(form.Edit_SoftVer->text(), QStringLiteral(PELLORAN_VERSION_TEXT));
         QCOMPARE(form.Edit1->text(), QStringLiteral("0"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("0"));
         QVERIFY(form.Edit1->isReadOnly());

@@ -29,36 +29,20 @@ class PlatformTest : public QObject {
     }
     void cleanup() { setMessagePresenter({}); }
 
-    void errorBoxAddsAPeriodOnlyWhereOneIsMissing_data() {
+    // The text's rule is the form's; here, that the box shows its text, Chinese intact.
+    void errorBoxShowsTheFormsText_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << ""
-                               << "";
         QTest::newRow("plain") << "Disk full"
                                << "Disk full.";
         QTest::newRow("period") << "Done."
                                 << "Done.";
-        QTest::newRow("bang, below the period") << "Stop!"
-                                                << "Stop!";
-        QTest::newRow("space, below the period") << "trailing "
-                                                 << "trailing ";
-        QTest::newRow("comma, below the period") << "a,"
-                                                 << "a,";
-        QTest::newRow("hyphen, below the period") << "a-"
-                                                  << "a-";
-        QTest::newRow("slash, above the period") << "a/"
-                                                 << "a/.";
-        QTest::newRow("digit") << "error 5"
-                               << "error 5.";
         QTest::newRow("Chinese") << "无法写入"
                                  << "无法写入.";
-        QTest::newRow("newline") << "two\nlines\n"
-                                 << "two\nlines\n";
     }
-    void errorBoxAddsAPeriodOnlyWhereOneIsMissing() {
+    void errorBoxShowsTheFormsText() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
-        QCOMPARE(errorBoxText(message), shown);
         ShowErrorBox(message);
         QCOMPARE(shown_.size(), 1);
         QCOMPARE(shown_[0].first, MessageKind::Error);

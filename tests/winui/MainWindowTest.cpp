@@ -5,17 +5,25 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "BuildConfig.h"
+#include "FormLayout.h"
 #include "WindowFixture.h"
+#include "batching/WideText.h"
+#include "platform/StyleManager.h"
 
 namespace {
 
 using MainWindow = WindowFixture;
 
+template <typename Case>
+class WithParameter : public WindowFixture, public testing::WithParamInterface<Case> {};
+
 TEST_F(MainWindow, CaptionTabsAndVersion) {
-    EXPECT_EQ(textOf(form_->Handle), L"Pelloran1.0.20140820");
-    EXPECT_EQ(textOf(form_->Edit_SoftVer), L"1.0.20140820");
+    EXPECT_EQ(textOf(form_->Handle), L"Pelloran" PELLORAN_VERSION_TEXT);
+    EXPECT_EQ(textOf(form_->Edit_SoftVer), L"" PELLORAN_VERSION_TEXT);
     wchar_t caption[64] = {};
     TCITEMW tab{};
     tab.mask = TCIF_TEXT;
@@ -39,52 +47,134 @@ TEST_F(MainWindow, FixedSingleBorderWithSystemMenuAndMinimizeOnly) {
     EXPECT_FALSE(style & WS_THICKFRAME);
     RECT client{};
     ::GetClientRect(form_->Handle, &client);
-    EXPECT_EQ(client.right, 730);
-    EXPECT_EQ(client.bottom, 508);
+    EXPECT_EQ(client.right, kClientWidth);
+    EXPECT_EQ(client.bottom, kClientHeight);
 }
 
-struct PlaceCase {
-    int id;
-    bool onPage; // on TabSheet1, where GroupBox1 sits at 0, 0
-    RECT bounds; // left, top, width, height
-    bool shown;
-};
-
-void PrintTo(const PlaceCase& c, std::ostream* os) {
-    *os << "control " << c.id;
+void PrintTo(const ControlLayout& c, std::ostream* os) {
+    *os << batching::toUtf8(c.name);
 }
 
-class Places : public WindowFixture, public testing::WithParamInterface<PlaceCase> {};
+// The window a control's place is measured in.
+HWND parentWindow(const TForm1& form, Parent parent) {
+    switch (parent) {
+    case Parent::TabSheet1:
+        return form.TabSheet1;
+    case Parent::TabSheet2:
+        return form.TabSheet2;
+    case Parent::Form:
+        break;
+    }
+    return form.Handle;
+}
 
-TEST_P(Places, AreThoseOfTheForm) {
-    const PlaceCase& c = GetParam();
-    const HWND parent = c.onPage ? form_->TabSheet1 : form_->Handle;
-    const HWND control = ::GetDlgItem(parent, c.id);
+HWND controlOf(const TForm1& form, const ControlLayout& c) {
+    return ::GetDlgItem(parentWindow(form, c.parent), c.id);
+}
+
+LOGFONTW fontOf(HWND control) {
+    LOGFONTW logFont{};
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    if (font == nullptr || ::GetObjectW(font, sizeof logFont, &logFont) != sizeof logFont) {
+        ADD_FAILURE() << "no font of its own";
+    }
+    return logFont;
+}
+
+using EveryControl = WithParameter<ControlLayout>;
+
+TEST_P(EveryControl, SitsWhereTheFormPutsIt) {
+    const ControlLayout& c = GetParam();
+    const HWND control = controlOf(*form_, c);
     ASSERT_NE(control, nullptr);
     RECT r{};
     ::GetWindowRect(control, &r);
-    ::MapWindowPoints(nullptr, c.onPage ? form_->GroupBox1 : form_->Handle,
-                      reinterpret_cast<POINT*>(&r), 2);
+    ::MapWindowPoints(nullptr, parentWindow(*form_, c.parent), reinterpret_cast<POINT*>(&r), 2);
     EXPECT_EQ(r.left, c.bounds.left);
     EXPECT_EQ(r.top, c.bounds.top);
-    EXPECT_EQ(r.right - r.left, c.bounds.right);
-    EXPECT_EQ(r.bottom - r.top, c.bounds.bottom);
-    EXPECT_EQ((::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0, c.shown);
+    if (c.traits & kGrowsToFit) {
+        EXPECT_GE(r.right - r.left, c.bounds.width);
+        EXPECT_GE(r.bottom - r.top, c.bounds.height);
+    } else {
+        EXPECT_EQ(r.right - r.left, c.bounds.width);
+        EXPECT_EQ(r.bottom - r.top, c.bounds.height);
+    }
+    EXPECT_EQ((::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0, !(c.traits & kHidden));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Places,
-                         testing::Values(PlaceCase{kStatusBar1, false, {0, 489, 730, 19}, true},
-                                         PlaceCase{kButton1, false, {631, 458, 75, 25}, true},
-                                         PlaceCase{kEditSoftVer, false, {304, 458, 121, 20}, false},
-                                         PlaceCase{kButton2, false, {541, 458, 75, 25}, true},
-                                         PlaceCase{kPageControl1, false, {0, 0, 730, 452}, true},
-                                         PlaceCase{kGroupBox1, true, {0, 0, 722, 421}, true},
-                                         PlaceCase{kMemo1, true, {16, 14, 450, 355}, true},
-                                         PlaceCase{kButton3, true, {159, 382, 178, 25}, true},
-                                         PlaceCase{kMemo2, true, {472, 14, 248, 355}, true},
-                                         PlaceCase{kEdit1, true, {432, 375, 121, 20}, false},
-                                         PlaceCase{kEdit2, true, {573, 375, 121, 20}, false},
-                                         PlaceCase{kButton4, true, {15, 382, 138, 25}, true}));
+// 宋体 asked for in its own character set: with a Western one the font mapper may give a font
+// without the Chinese captions' glyphs.
+TEST_P(EveryControl, IsInSongTiOfItsHeight) {
+    const ControlLayout& c = GetParam();
+    const HWND control = controlOf(*form_, c);
+    ASSERT_NE(control, nullptr);
+    const LOGFONTW logFont = fontOf(control);
+    EXPECT_STREQ(logFont.lfFaceName, L"宋体");
+    EXPECT_EQ(logFont.lfHeight, -c.fontHeight);
+    EXPECT_EQ(logFont.lfCharSet, GB2312_CHARSET);
+    EXPECT_FALSE(logFont.lfUnderline); // the default look underlines nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryControl, testing::ValuesIn(kFormControls),
+                         [](const testing::TestParamInfo<ControlLayout>& info) {
+                             return batching::toUtf8(info.param.name);
+                         });
+
+TEST(StyledForm, UnderlinesTheLinkLabelOnly) {
+    struct DefaultLookAfter {
+        ~DefaultLookAfter() { TStyleManager::useDefaultLook(); }
+    } defaultLookAfter;
+    ASSERT_TRUE(TStyleManager::TrySetStyle(L"Ruby Graphite", false));
+    const TForm1 form(::GetModuleHandleW(nullptr));
+    for (const ControlLayout& c : kFormControls) {
+        const LOGFONTW logFont = fontOf(controlOf(form, c));
+        EXPECT_EQ(logFont.lfUnderline != 0, (c.traits & kStyledLink) != 0)
+            << batching::toUtf8(c.name);
+        EXPECT_EQ(logFont.lfCharSet, GB2312_CHARSET) << batching::toUtf8(c.name);
+    }
+}
+
+struct CaptionCase {
+    ControlId id;
+    std::wstring caption;
+};
+
+using Captions = WithParameter<CaptionCase>;
+
+TEST_P(Captions, AreThoseOfTheForm) {
+    EXPECT_EQ(textOf(controlOf(*form_, formControl(GetParam().id))), GetParam().caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Captions,
+    testing::Values(CaptionCase{kButton1, L"退出"}, CaptionCase{kButton2, L"软件更新"},
+                    CaptionCase{kButton3, L"按组(999条)生成下载列表"},
+                    CaptionCase{kButton4, L"导入下载列表"}, CaptionCase{kLabel2, L"作者博客"},
+                    CaptionCase{kLabel3,
+                                L"本程序可以将上千上万下载链接按组(999条)快速生成迅雷下载列表."},
+                    CaptionCase{kLabel1, L"http://" PELLORAN_UPDATE_HOST L"/"},
+                    CaptionCase{kGroupBox1, L""}));
+
+// The dialog leaves the working directory to the import, takes any name (a missing one is the
+// import's error to show), and has no filter or title of its own.
+TEST_F(MainWindow, OpenDialogKeepsTheFolderAndAsksForNothingMore) {
+    form_->OpenDialog1->FileName = L"C:\\lists\\a.txt";
+    std::vector<wchar_t> buffer;
+    const OPENFILENAMEW settings = form_->OpenDialog1->settings(buffer);
+    EXPECT_EQ(settings.hwndOwner, form_->Handle);
+    EXPECT_TRUE(settings.Flags & OFN_NOCHANGEDIR);
+    EXPECT_TRUE(settings.Flags & OFN_EXPLORER);
+    EXPECT_TRUE(settings.Flags & OFN_HIDEREADONLY);
+    EXPECT_TRUE(settings.Flags & OFN_ENABLESIZING);
+    for (const DWORD asked : {DWORD{OFN_FILEMUSTEXIST}, DWORD{OFN_PATHMUSTEXIST},
+                              DWORD{OFN_ALLOWMULTISELECT}, DWORD{OFN_CREATEPROMPT}}) {
+        EXPECT_FALSE(settings.Flags & asked) << std::hex << asked;
+    }
+    EXPECT_EQ(settings.lpstrFilter, nullptr);
+    EXPECT_EQ(settings.lpstrTitle, nullptr);
+    EXPECT_STREQ(settings.lpstrFile, L"C:\\lists\\a.txt");
+    EXPECT_GE(settings.nMaxFile, 32768U);
+}
 
 TEST_F(MainWindow, BoxesScrollBothWaysAndDoNotWrap) {
     for (const HWND memo : {form_->Memo1.handle(), form_->Memo2.handle()}) {
@@ -145,7 +235,7 @@ TEST_F(MainWindow, SecondTabShowsTheMakersAddress) {
     ::SendMessageW(form_->Handle, WM_NOTIFY, kPageControl1, reinterpret_cast<LPARAM>(&change));
     EXPECT_TRUE(::GetWindowLongW(form_->TabSheet2, GWL_STYLE) & WS_VISIBLE);
     EXPECT_FALSE(::GetWindowLongW(form_->TabSheet1, GWL_STYLE) & WS_VISIBLE);
-    EXPECT_EQ(textOf(form_->Label1), L"http://update.example.com/");
+    EXPECT_EQ(textOf(form_->Label1), L"http://" PELLORAN_UPDATE_HOST L"/");
 }
 
 TEST_F(MainWindow, ExitClosesTheWindow) {
@@ -178,7 +268,10 @@ TEST_P(WebLinks, SayWhenNoBrowserOpens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WebLinks,
-    testing::Values(AddressCase{kButton2, L"http://update.example.com/?qq=Pelloran1.0.20140820"},
-                    AddressCase{kLabel2, L"http://blog.example.com/?qq=Pelloran1.0.20140820"}));
+    testing::Values(
+        AddressCase{kButton2,
+                    L"http://" PELLORAN_UPDATE_HOST L"/?qq=Pelloran" PELLORAN_VERSION_TEXT},
+        AddressCase{kLabel2,
+                    L"http://" PELLORAN_BLOG_HOST L"/?qq=Pelloran" PELLORAN_VERSION_TEXT}));
 
 } // namespace

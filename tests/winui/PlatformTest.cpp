@@ -12,23 +12,6 @@
 
 namespace {
 
-struct PeriodCase {
-    std::wstring message;
-    std::wstring shown;
-};
-
-class ErrorBoxText : public testing::TestWithParam<PeriodCase> {};
-
-TEST_P(ErrorBoxText, AddsAPeriodUnlessTheMessageEndsInOneOrBelowIt) {
-    EXPECT_EQ(errorBoxText(GetParam().message), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ErrorBoxText,
-                         testing::Values(PeriodCase{L"", L""}, PeriodCase{L"a", L"a."},
-                                         PeriodCase{L"a.", L"a."}, PeriodCase{L"a-", L"a-"},
-                                         PeriodCase{L"a ", L"a "}, PeriodCase{L"a/", L"a/."},
-                                         PeriodCase{L"文件。", L"文件。."}));
-
 TEST(StyleSheet, ReadsRulesAcrossCommentsSelectorsAndLines) {
     const StyleSheet sheet("/* a { color: #000000; } */\n"
                            "A, B:hover {\n  color: #102030;\n  border: 1px solid #0a0b0c;\n}\n"

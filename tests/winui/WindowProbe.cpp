@@ -3,8 +3,9 @@
 // Reads the Pelloran windows from outside, for the end-to-end test: under Wine the text of a
 // message box or a control cannot be copied or read from the X display.
 //
-//   pelloran-probe main   the main window's controls: identifier, class, shown, screen
-//                         rectangle and text, and which one has the focus; or that it is busy
+//   pelloran-probe main   the main window's controls: the form's name for it, class, shown,
+//                         screen rectangle and text, and where the form puts it; which one has
+//                         the focus; or that it is busy
 //   pelloran-probe boxes  the open message boxes titled "Pelloran": their text and icon
 //
 // Prints one JSON object in UTF-8.
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FormLayout.h"
 #include "batching/WideText.h"
 
 namespace {
@@ -87,14 +89,54 @@ std::vector<HWND> descendants(HWND window) {
     return found;
 }
 
+std::string rectangle(long left, long top, long width, long height) {
+    char text[96];
+    std::snprintf(text, sizeof text, "[%ld,%ld,%ld,%ld]", left, top, width, height);
+    return text;
+}
+
 std::string rectangle(HWND window) {
     RECT r{};
     ::GetWindowRect(window, &r);
-    char text[96];
-    std::snprintf(text, sizeof text, "[%ld,%ld,%ld,%ld]", static_cast<long>(r.left),
-                  static_cast<long>(r.top), static_cast<long>(r.right - r.left),
-                  static_cast<long>(r.bottom - r.top));
-    return text;
+    return rectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+const ControlLayout* layoutOf(int id) {
+    for (const ControlLayout& control : kFormControls) {
+        if (control.id == id) {
+            return &control;
+        }
+    }
+    return nullptr;
+}
+
+// The form's name for a control, or null for one it does not name.
+std::string nameOf(HWND control) {
+    const ControlLayout* layout = layoutOf(::GetDlgCtrlID(control));
+    return layout != nullptr ? json(layout->name) : "null";
+}
+
+// The window a control's place is measured in: the form's client area or a tab page's.
+HWND parentOf(HWND main, const ControlLayout& layout) {
+    switch (layout.parent) {
+    case Parent::TabSheet1:
+        return ::GetDlgItem(main, kTabSheet1);
+    case Parent::TabSheet2:
+        return ::GetDlgItem(main, kTabSheet2);
+    case Parent::Form:
+        break;
+    }
+    return main;
+}
+
+// Where the form puts the control on the screen.
+std::string design(HWND main, const ControlLayout& layout) {
+    POINT origin{layout.bounds.left, layout.bounds.top};
+    ::ClientToScreen(parentOf(main, layout), &origin);
+    return ",\"design\":" +
+           rectangle(origin.x, origin.y, layout.bounds.width, layout.bounds.height) +
+           ",\"grows\":" + ((layout.traits & kGrowsToFit) ? "true" : "false") +
+           ",\"hidden\":" + ((layout.traits & kHidden) ? "true" : "false");
 }
 
 void print(const std::string& text) {
@@ -123,19 +165,33 @@ int probeMain() {
     ::GetClientRect(main, &client);
     POINT origin{0, 0};
     ::ClientToScreen(main, &origin);
-    std::string out = "{\"title\":" + json(textOf(main)) + ",\"client\":[" +
-                      std::to_string(origin.x) + "," + std::to_string(origin.y) + "," +
-                      std::to_string(client.right) + "," + std::to_string(client.bottom) +
-                      "],\"focus\":" + std::to_string(::GetDlgCtrlID(thread.hwndFocus)) +
-                      ",\"controls\":[";
+    std::string out =
+        "{\"title\":" + json(textOf(main)) + ",\"client\":[" + std::to_string(origin.x) + "," +
+        std::to_string(origin.y) + "," + std::to_string(client.right) + "," +
+        std::to_string(client.bottom) + "],\"design_client\":[" + std::to_string(kClientWidth) +
+        "," + std::to_string(kClientHeight) +
+        "],\"focus\":" + (thread.hwndFocus != nullptr ? nameOf(thread.hwndFocus) : "null") +
+        ",\"controls\":[";
     bool first = true;
     for (const HWND control : descendants(main)) {
         out += first ? "" : ",";
         first = false;
-        out += "{\"id\":" + std::to_string(::GetDlgCtrlID(control)) +
+        const ControlLayout* layout = layoutOf(::GetDlgCtrlID(control));
+        out += "{\"id\":" + nameOf(control) +
+               ",\"number\":" + std::to_string(::GetDlgCtrlID(control)) +
                ",\"class\":" + json(className(control)) +
                ",\"shown\":" + (::IsWindowVisible(control) ? "true" : "false") +
-               ",\"rect\":" + rectangle(control) + ",\"text\":" + json(textOf(control)) + "}";
+               ",\"rect\":" + rectangle(control) +
+               (layout != nullptr ? design(main, *layout) : std::string()) +
+               ",\"text\":" + json(textOf(control)) + "}";
+    }
+    out += "],\"missing\":[";
+    first = true;
+    for (const ControlLayout& layout : kFormControls) {
+        if (::GetDlgItem(parentOf(main, layout), layout.id) == nullptr) {
+            out += (first ? "" : ",") + json(layout.name);
+            first = false;
+        }
     }
     print(out + "]}\n");
     return 0;

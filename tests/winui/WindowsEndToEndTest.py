@@ -30,17 +30,11 @@ SKIP = 77
 MAIN_TITLE = "Pelloran1.0.20140820"
 DONE = "生成完毕"
 
-BUTTON1, BUTTON2, BUTTON3, BUTTON4 = 101, 102, 103, 104
-MEMO1, MEMO2 = 111, 112
-EDIT_SOFTVER, EDIT1, EDIT2 = 121, 122, 123
-PAGE_CONTROL1, STATUS_BAR1, GROUP_BOX1 = 141, 151, 161
-
-# Left, top, width and height from the form: on the window, and on the group box's page.
-ON_WINDOW = {BUTTON1: (631, 458, 75, 25), BUTTON2: (541, 458, 75, 25),
-             PAGE_CONTROL1: (0, 0, 730, 452), STATUS_BAR1: (0, 489, 730, 19)}
-ON_GROUP_BOX = {MEMO1: (16, 14, 450, 355), BUTTON3: (159, 382, 178, 25),
-                MEMO2: (472, 14, 248, 355), BUTTON4: (15, 382, 138, 25)}
-HIDDEN = (EDIT_SOFTVER, EDIT1, EDIT2)
+# The controls as the probe names them, after the form (winui/FormLayout.h).
+BUTTON1, BUTTON3, BUTTON4 = "Button1", "Button3", "Button4"
+MEMO1, MEMO2 = "Memo1", "Memo2"
+EDIT1, EDIT2 = "Edit1", "Edit2"
+STATUS_BAR1 = "StatusBar1"
 
 
 class Failure(Exception):
@@ -217,19 +211,22 @@ class Desktop:
 
 
 def check_layout(state):
+    """Every control of the form where the form puts it: the probe reads both the real place and,
+    from the form's layout, the designed one on the screen."""
     problems = []
-    if (state["client"][2], state["client"][3]) != (730, 508):
-        problems.append(f"client area {state['client'][2:]} is not 730x508")
-    origin_x, origin_y = state["client"][:2]
-    box = state["by_id"][GROUP_BOX1]["rect"]
-    for table, (left, top) in ((ON_WINDOW, (origin_x, origin_y)), (ON_GROUP_BOX, box[:2])):
-        for control, (x, y, width, height) in table.items():
-            rect = state["by_id"][control]["rect"]
-            if rect != [left + x, top + y, width, height]:
-                problems.append(f"control {control} at {rect}, not {(x, y, width, height)}")
-    if box[2:] != [722, 421]:
-        problems.append(f"the group box is {box[2:]}, not 722x421")
-    problems += [f"control {c} is shown" for c in HIDDEN if state["by_id"][c]["shown"]]
+    if state["client"][2:] != state["design_client"]:
+        problems.append(f"client area {state['client'][2:]} is not {state['design_client']}")
+    if state["missing"]:
+        problems.append(f"no {', '.join(state['missing'])}")
+    for control in (c for c in state["controls"] if "design" in c):
+        rect, design = control["rect"], control["design"]
+        # A label grows to its caption in the font the system puts in place of 宋体.
+        grown = (control["grows"] and rect[:2] == design[:2]
+                 and rect[2] >= design[2] and rect[3] >= design[3])
+        if rect != design and not grown:
+            problems.append(f"{control['id']} at {rect}, not {design}")
+        if control["hidden"] and control["shown"]:
+            problems.append(f"{control['id']} is shown")
     if problems:
         raise Failure("; ".join(problems))
 

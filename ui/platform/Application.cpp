@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Application.h"
 
-#include <new>
-#include <stdexcept>
+#include <utility>
 
 #include "MessageBoxes.h"
 #include "Translations.h"
+#include "form/FormText.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     installQtTranslations(*this);
@@ -22,13 +22,5 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::showException(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
-        ShowErrorBox(QStringLiteral("Out of memory"));
-    } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromUtf8(e.what()));
-    } catch (...) {
-        ShowErrorBox(QStringLiteral("Unknown error"));
-    }
+    ShowErrorBox(QString::fromStdString(form::exceptionMessage(std::move(error))));
 }

@@ -3,25 +3,16 @@
 #pragma once
 
 #include <QLineEdit>
+#include <string>
 
-#include "batching/Counters.h"
+#include "form/EditCounters.h"
 
-// ListNumber and ResumeIndex kept as the text of two hidden edits, for as long as the window.
-class EditCounters : public batching::CounterStore {
-  public:
-    EditCounters(QLineEdit* listNumber, QLineEdit* resumeIndex)
-        : listNumber_(listNumber), resumeIndex_(resumeIndex) {}
+// The counters' edits are QLineEdits; their text as UTF-8.
+inline std::string editText(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+inline void setEditText(QLineEdit* edit, const std::string& text) {
+    edit->setText(QString::fromStdString(text));
+}
 
-    std::string listNumberText() const override { return listNumber_->text().toStdString(); }
-    void setListNumberText(const std::string& text) override {
-        listNumber_->setText(QString::fromStdString(text));
-    }
-    std::string resumeIndexText() const override { return resumeIndex_->text().toStdString(); }
-    void setResumeIndexText(const std::string& text) override {
-        resumeIndex_->setText(QString::fromStdString(text));
-    }
-
-  private:
-    QLineEdit* listNumber_;
-    QLineEdit* resumeIndex_;
-};
+using EditCounters = form::EditCounters<QLineEdit*>;

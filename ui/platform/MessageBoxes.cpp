@@ -7,11 +7,12 @@
 #include <QScreen>
 
 #include "ApplicationTitle.h"
-#include "batching/Replaceable.h"
+#include "form/FormText.h"
+#include "form/Replaceable.h"
 
 namespace {
 
-batching::Replaceable<MessagePresenter> presenter;
+form::Replaceable<MessagePresenter> presenter;
 
 void showModalBox(MessageKind kind, const QString& title, const QString& text) {
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title,
@@ -26,10 +27,7 @@ void showModalBox(MessageKind kind, const QString& title, const QString& text) {
 }
 
 void present(MessageKind kind, const QString& text) {
-    if (const MessagePresenter& replacement = presenter.replacement())
-        replacement(kind, applicationTitle(), text);
-    else
-        showModalBox(kind, applicationTitle(), text);
+    presenter.call(showModalBox, kind, applicationTitle(), text);
 }
 
 } // namespace
@@ -43,11 +41,5 @@ void ShowMessage(const QString& text) {
 }
 
 void ShowErrorBox(const QString& message) {
-    present(MessageKind::Error, errorBoxText(message));
-}
-
-QString errorBoxText(const QString& message) {
-    if (message.isEmpty() || message.back() <= QChar(u'.'))
-        return message;
-    return message + u'.';
+    present(MessageKind::Error, QString::fromStdString(form::errorBoxText(message.toStdString())));
 }

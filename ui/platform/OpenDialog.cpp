@@ -4,7 +4,7 @@
 
 #include <QFileDialog>
 
-#include "batching/Replaceable.h"
+#include "form/Replaceable.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::optional<QString> runFileDialog(QWidget* parent, const QString& fileName) {
     return dialog.selectedFiles().constFirst();
 }
 
-batching::Replaceable<TOpenDialog::Runner> runner;
+form::Replaceable<TOpenDialog::Runner> runner;
 
 } // namespace
 
@@ -30,9 +30,7 @@ TOpenDialog::Runner TOpenDialog::setRunner(Runner runner) {
 TOpenDialog::TOpenDialog(QWidget* parent) : QObject(parent), parentWidget_(parent) {}
 
 bool TOpenDialog::Execute() {
-    const Runner& replacement = runner.replacement();
-    std::optional<QString> chosen =
-        replacement ? replacement(parentWidget_, FileName) : runFileDialog(parentWidget_, FileName);
+    std::optional<QString> chosen = runner.call(runFileDialog, parentWidget_, FileName);
     if (!chosen)
         return false;
     FileName = *chosen;

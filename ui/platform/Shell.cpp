@@ -6,10 +6,11 @@
 #include <QUrl>
 #include <stdexcept>
 
-#include "batching/Replaceable.h"
+#include "form/FormText.h"
+#include "form/Replaceable.h"
 
 namespace {
-batching::Replaceable<AddressOpener> opener;
+form::Replaceable<AddressOpener> opener;
 } // namespace
 
 AddressOpener setAddressOpener(AddressOpener opener) {
@@ -17,11 +18,9 @@ AddressOpener setAddressOpener(AddressOpener opener) {
 }
 
 void ShellOpen(const QString& address) {
-    const AddressOpener& replacement = opener.replacement();
-    const bool opened =
-        replacement ? replacement(address) : QDesktopServices::openUrl(QUrl(address));
-    // A click that silently does nothing leaves the user waiting for a page that never comes.
-    if (!opened)
-        throw std::runtime_error("Cannot open the address " + address.toStdString() +
-                                 ": no web browser could be started");
+    const auto openWithDesktop = [](const QString& url) {
+        return QDesktopServices::openUrl(QUrl(url));
+    };
+    if (!opener.call(openWithDesktop, address))
+        throw std::runtime_error(form::noBrowserMessage(address.toStdString()));
 }

@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 
 #include "MessageBoxes.h"
+#include "form/FormText.h"
 
 bool TStyleManager::TrySetStyle(const QString& name, bool showErrorDialog, const QString& folder) {
     QString fileName = name;
@@ -14,7 +15,7 @@ bool TStyleManager::TrySetStyle(const QString& name, bool showErrorDialog, const
     QFile file(folder + u'/' + fileName + QStringLiteral(".qss"));
     if (!file.open(QIODevice::ReadOnly)) {
         if (showErrorDialog)
-            ShowErrorBox(QStringLiteral("Style '%1' not found").arg(name));
+            ShowErrorBox(QString::fromStdString(form::styleNotFoundMessage(name.toStdString())));
         return false;
     }
     // Fusion draws every widget from the style sheet alike on any desktop.

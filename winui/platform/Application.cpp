@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Application.h"
 
-#include <new>
-#include <stdexcept>
+#include <utility>
 
 #include "MessageBoxes.h"
 #include "batching/WideText.h"
+#include "form/FormText.h"
 
 namespace {
 
@@ -36,15 +36,7 @@ void TApplication::setMainWindow(HWND window) {
 }
 
 void TApplication::showException(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
-        ShowErrorBox(L"Out of memory");
-    } catch (const std::exception& e) {
-        ShowErrorBox(batching::toWide(e.what()));
-    } catch (...) {
-        ShowErrorBox(L"Unknown error");
-    }
+    ShowErrorBox(batching::toWide(form::exceptionMessage(std::move(error))));
 }
 
 int TApplication::run() {

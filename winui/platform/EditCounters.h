@@ -4,30 +4,19 @@
 
 #include <windows.h>
 
-#include "batching/Counters.h"
+#include <string>
+
 #include "batching/WideText.h"
+#include "form/EditCounters.h"
 
-// ListNumber and ResumeIndex kept as the text of two hidden edits, for as long as the window.
-class EditCounters : public batching::CounterStore {
-  public:
-    EditCounters(HWND listNumber, HWND resumeIndex)
-        : listNumber_(listNumber), resumeIndex_(resumeIndex) {}
+// The counters' edits are EDIT controls; their text as UTF-8.
+inline std::string editText(HWND edit) {
+    wchar_t text[64] = {};
+    ::GetWindowTextW(edit, text, 64);
+    return batching::toUtf8(text);
+}
+inline void setEditText(HWND edit, const std::string& text) {
+    ::SetWindowTextW(edit, batching::toWide(text).c_str());
+}
 
-    std::string listNumberText() const override { return textOf(listNumber_); }
-    void setListNumberText(const std::string& text) override { setText(listNumber_, text); }
-    std::string resumeIndexText() const override { return textOf(resumeIndex_); }
-    void setResumeIndexText(const std::string& text) override { setText(resumeIndex_, text); }
-
-  private:
-    static std::string textOf(HWND edit) {
-        wchar_t text[64] = {};
-        ::GetWindowTextW(edit, text, 64);
-        return batching::toUtf8(text);
-    }
-    static void setText(HWND edit, const std::string& text) {
-        ::SetWindowTextW(edit, batching::toWide(text).c_str());
-    }
-
-    HWND listNumber_;
-    HWND resumeIndex_;
-};
+using EditCounters = form::EditCounters<HWND>;

@@ -5,21 +5,22 @@
 #include <windows.h>
 
 #include "Application.h"
-#include "batching/Replaceable.h"
+#include "batching/WideText.h"
+#include "form/FormText.h"
+#include "form/Replaceable.h"
 
 namespace {
 
-batching::Replaceable<MessagePresenter> presenter;
+form::Replaceable<MessagePresenter> presenter;
 
-void present(MessageKind kind, const std::wstring& text) {
-    if (const MessagePresenter& replacement = presenter.replacement()) {
-        replacement(kind, TApplication::title(), text);
-        return;
-    }
+void showModalBox(MessageKind kind, const std::wstring& title, const std::wstring& text) {
     // Owned by the main window, so the window takes no input until the box is answered.
     const UINT icon = kind == MessageKind::Error ? MB_ICONERROR : 0;
-    ::MessageBoxW(TApplication::mainWindow(), text.c_str(), TApplication::title().c_str(),
-                  MB_OK | icon);
+    ::MessageBoxW(TApplication::mainWindow(), text.c_str(), title.c_str(), MB_OK | icon);
+}
+
+void present(MessageKind kind, const std::wstring& text) {
+    presenter.call(showModalBox, kind, TApplication::title(), text);
 }
 
 } // namespace
@@ -33,12 +34,5 @@ void ShowMessage(const std::wstring& text) {
 }
 
 void ShowErrorBox(const std::wstring& message) {
-    present(MessageKind::Error, errorBoxText(message));
-}
-
-std::wstring errorBoxText(const std::wstring& message) {
-    if (message.empty() || message.back() <= L'.') {
-        return message;
-    }
-    return message + L'.';
+    present(MessageKind::Error, batching::toWide(form::errorBoxText(batching::toUtf8(message))));
 }

@@ -18,9 +18,6 @@ MessagePresenter setMessagePresenter(MessagePresenter presenter);
 // The modal notice with an OK button, titled with the application title.
 void ShowMessage(const std::wstring& text);
 
-// The default error box: error icon, application title, the message as errorBoxText gives it.
+// The default error box: error icon, application title, the message as form::errorBoxText gives
+// it.
 void ShowErrorBox(const std::wstring& message);
-
-// A period is added unless the message is empty or ends in a period or a character whose code is
-// below the period's.
-std::wstring errorBoxText(const std::wstring& message);

@@ -4,9 +4,12 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
+
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The open-file dialog of the form: no filter, no title of its own. It leaves the working
 // directory alone; the import moves it, and only once the chosen file has loaded.
@@ -24,6 +27,10 @@ class TOpenDialog {
     bool Execute();
 
     std::wstring FileName;
+
+    // What the dialog is shown with: its owner, the flags, and `buffer` holding FileName to start
+    // from and taking the choice.
+    OPENFILENAMEW settings(std::vector<wchar_t>& buffer) const;
 
   private:
     HWND owner_;

@@ -6,12 +6,13 @@
 
 #include <stdexcept>
 
-#include "batching/Replaceable.h"
 #include "batching/WideText.h"
+#include "form/FormText.h"
+#include "form/Replaceable.h"
 
 namespace {
 
-batching::Replaceable<AddressOpener> opener;
+form::Replaceable<AddressOpener> opener;
 
 bool openWithShell(HWND owner, const std::wstring& address) {
     const HINSTANCE result =
@@ -27,11 +28,7 @@ AddressOpener setAddressOpener(AddressOpener opener) {
 }
 
 void ShellOpen(HWND owner, const std::wstring& address) {
-    const AddressOpener& replacement = opener.replacement();
-    const bool opened = replacement ? replacement(owner, address) : openWithShell(owner, address);
-    // A click that silently does nothing leaves the user waiting for a page that never comes.
-    if (!opened) {
-        throw std::runtime_error("Cannot open the address " + batching::toUtf8(address) +
-                                 ": no web browser could be started");
+    if (!opener.call(openWithShell, owner, address)) {
+        throw std::runtime_error(form::noBrowserMessage(batching::toUtf8(address)));
     }
 }

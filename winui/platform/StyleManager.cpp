@@ -8,6 +8,8 @@
 
 #include "MessageBoxes.h"
 #include "StyleSheet.h"
+#include "batching/WideText.h"
+#include "form/FormText.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ bool TStyleManager::TrySetStyle(const std::wstring& name, bool showErrorDialog, 
     }
     if (!palette) {
         if (showErrorDialog) {
-            ShowErrorBox(L"Style '" + name + L"' not found");
+            ShowErrorBox(batching::toWide(form::styleNotFoundMessage(batching::toUtf8(name))));
         }
         return false;
     }

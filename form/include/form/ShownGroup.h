@@ -3,17 +3,22 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "batching/Counters.h"
+#include "batching/GenerationPass.h"
+#include "batching/LineRule.h"
 #include "batching/ListFile.h"
+#include "batching/WrittenLines.h"
 
-namespace batching {
+namespace form {
 
 // The group assembled in a window's text box (Box: anything with setUtf8Text). The lines are
 // gathered in memory and shown in the box when the run stops or pauses: nothing repaints during
 // a run, and a box update per line would make a million-line run crawl.
-template <typename Box> class ShownGroup : public Group {
+template <typename Box> class ShownGroup : public batching::Group {
   public:
     explicit ShownGroup(Box& box) : box_(box) {}
     ShownGroup(const ShownGroup&) = delete;
@@ -41,8 +46,29 @@ template <typename Box> class ShownGroup : public Group {
 
   private:
     Box& box_;
-    LineGroup lines_;
+    batching::LineGroup lines_;
     bool changed_ = false;
 };
 
-} // namespace batching
+// Button3's run: the pass over `source` with its group shown in `box` when the run stops, also
+// when it fails. Returns the notice the pass gave, for the window to show once it has let go of
+// the source: a modal box runs the event loop, and the box the source is read from could change
+// under it.
+template <typename Box>
+std::optional<std::string> runShownPass(const batching::TextLines& source, Box& box,
+                                        batching::CounterStore& counters,
+                                        batching::WrittenLines& written) {
+    ShownGroup<Box> group(box);
+    std::optional<std::string> notice;
+    try {
+        batching::runGenerationPass(source, group, counters, written,
+                                    [&](std::string_view text) { notice.emplace(text); });
+    } catch (...) {
+        group.show();
+        throw;
+    }
+    group.show();
+    return notice;
+}
+
+} // namespace form

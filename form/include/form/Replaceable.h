@@ -4,11 +4,11 @@
 
 #include <utility>
 
-namespace batching {
+namespace form {
 
 // A window's call to the desktop (a modal box, the open dialog, the browser) that tests put
 // their own in place of, so they never block on a window or start a program. The real call runs
-// while none is in place. Both windows use it.
+// while none is in place.
 template <typename Function> class Replaceable {
   public:
     // Puts `replacement` in place and returns what it replaced; an empty one restores the real
@@ -19,8 +19,17 @@ template <typename Function> class Replaceable {
     // What is in place, or an empty function when the real call runs.
     const Function& replacement() const { return replacement_; }
 
+    // Calls what is in place, or `real` when nothing is.
+    template <typename Real, typename... Arguments>
+    decltype(auto) call(Real&& real, Arguments&&... arguments) const {
+        if (replacement_) {
+            return replacement_(std::forward<Arguments>(arguments)...);
+        }
+        return std::forward<Real>(real)(std::forward<Arguments>(arguments)...);
+    }
+
   private:
     Function replacement_;
 };
 
-} // namespace batching
+} // namespace form

@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "form/FormText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct TextCase {
+    std::string name;
+    std::string given;
+    std::string shown;
+};
+
+std::string caseName(const testing::TestParamInfo<TextCase>& info) {
+    return info.param.name;
+}
+
+class ErrorBoxText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ErrorBoxText, AddsAPeriodUnlessTheMessageEndsInOneOrBelowIt) {
+    EXPECT_EQ(form::errorBoxText(GetParam().given), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ErrorBoxText,
+    testing::Values(
+        TextCase{"Empty", "", ""}, TextCase{"Plain", "Disk full", "Disk full."},
+        TextCase{"Period", "Done.", "Done."}, TextCase{"BangBelowThePeriod", "Stop!", "Stop!"},
+        TextCase{"SpaceBelowThePeriod", "trailing ", "trailing "},
+        TextCase{"CommaBelowThePeriod", "a,", "a,"}, TextCase{"HyphenBelowThePeriod", "a-", "a-"},
+        TextCase{"SlashAboveThePeriod", "a/", "a/."}, TextCase{"Digit", "error 5", "error 5."},
+        TextCase{"NewlineBelowThePeriod", "two\nlines\n", "two\nlines\n"},
+        TextCase{"Chinese", "无法写入", "无法写入."},
+        TextCase{"ChineseFullStop", "文件。", "文件。."}, TextCase{"Emoji", "done 😀", "done 😀."}),
+    caseName);
+
+struct AddressCase {
+    std::string name;
+    std::string host;
+    std::string softId;
+    std::string version;
+    std::string address;
+};
+
+class WebAddress : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(WebAddress, SendsTheProgramAndItsVersion) {
+    const AddressCase& c = GetParam();
+    EXPECT_EQ(form::webAddress(c.host, c.softId, c.version), c.address);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WebAddress,
+    testing::Values(AddressCase{"Update", "update.example.com", "Pelloran", "1.0.20140820",
+                                "http://update.example.com/?qq=Pelloran1.0.20140820"},
+                    AddressCase{"BlogWithPort", "blog.example.com:8080", "Pelloran", "2.1",
+                                "http://blog.example.com:8080/?qq=Pelloran2.1"},
+                    AddressCase{"NoVersion", "h", "Id", "", "http://h/?qq=Id"}),
+    [](const testing::TestParamInfo<AddressCase>& info) { return info.param.name; });
+
+TEST(LineCountText, CountsInChinese) {
+    EXPECT_EQ(form::lineCountText(0), "共0条");
+    EXPECT_EQ(form::lineCountText(1200), "共1200条");
+    EXPECT_EQ(form::lineCountText(SIZE_MAX), "共" + std::to_string(SIZE_MAX) + "条");
+}
+
+struct Thrown {
+    std::string name;
+    std::exception_ptr error;
+    std::string message;
+};
+
+class ExceptionMessage : public testing::TestWithParam<Thrown> {};
+
+TEST_P(ExceptionMessage, NamesWhatEscapedTheHandler) {
+    EXPECT_EQ(form::exceptionMessage(GetParam().error), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExceptionMessage,
+    testing::Values(
+        Thrown{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
+        Thrown{"ArrayTooLong", std::make_exception_ptr(std::bad_array_new_length()),
+               "Out of memory"},
+        Thrown{"Standard",
+               std::make_exception_ptr(std::runtime_error("Cannot create file \"0.downlist\"")),
+               "Cannot create file \"0.downlist\""},
+        Thrown{"StandardInChinese", std::make_exception_ptr(std::invalid_argument("无法写入")),
+               "无法写入"},
+        Thrown{"NotAStandardOne", std::make_exception_ptr(42), "Unknown error"}),
+    [](const testing::TestParamInfo<Thrown>& info) { return info.param.name; });
+
+TEST(StyleNotFoundMessage, NamesTheStyleAsGiven) {
+    EXPECT_EQ(form::styleNotFoundMessage("Ruby Granite"), "Style 'Ruby Granite' not found");
+    EXPECT_EQ(form::styleNotFoundMessage("红宝石"), "Style '红宝石' not found");
+}
+
+TEST(NoBrowserMessage, NamesTheAddress) {
+    EXPECT_EQ(form::noBrowserMessage("http://blog.example.com/?qq=Pelloran1.0"),
+              "Cannot open the address http://blog.example.com/?qq=Pelloran1.0: no web browser "
+              "could be started");
+}
+
+// What the error box finally shows for the two errors the form raises itself.
+TEST(FormErrors, EndWithOnePeriodInTheErrorBox) {
+    EXPECT_EQ(form::errorBoxText(form::styleNotFoundMessage("Ruby Granite")),
+              "Style 'Ruby Granite' not found.");
+    EXPECT_EQ(form::errorBoxText(form::noBrowserMessage("http://h/?qq=P1.0")),
+              "Cannot open the address http://h/?qq=P1.0: no web browser could be started.");
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <stdexcept>
+
+// The form as designed: each control's identifier, the window it sits on, its place at 96 dpi and
+// its font. The window, its tests and the probe that reads the running program take them from
+// here, so the form is written down once.
+
+// Control identifiers; none is IDOK or IDCANCEL, which the dialog keys send.
+enum ControlId : int {
+    kButton1 = 101,
+    kButton2,
+    kButton3,
+    kButton4,
+    kMemo1 = 111,
+    kMemo2,
+    kEditSoftVer = 121,
+    kEdit1,
+    kEdit2,
+    kLabel1 = 131,
+    kLabel2,
+    kLabel3,
+    kPageControl1 = 141,
+    kStatusBar1 = 151,
+    kGroupBox1 = 161,
+    kTabSheet1 = 171,
+    kTabSheet2,
+};
+
+// The form's font, 宋体, in pixels: the form's own and the maker's address on the 关于 tab.
+inline constexpr int kFormFontHeight = 12;
+inline constexpr int kAddressFontHeight = 19;
+
+// The form's client area.
+inline constexpr int kClientWidth = 730;
+inline constexpr int kClientHeight = 508;
+// A tab page fills the tab control's page area, as large as the group box on it.
+inline constexpr int kTabSheetWidth = 722;
+inline constexpr int kTabSheetHeight = 421;
+
+// The window a control's place is measured in: the form's client area or a tab page's.
+enum class Parent { Form, TabSheet1, TabSheet2 };
+
+// Left, top, width and height.
+struct Bounds {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// What sets a control apart from a plain one, shown at its place in the form's font.
+enum Trait : unsigned {
+    kPlain = 0,
+    kHidden = 1,     // not shown; it still holds its text
+    kGrowsToFit = 2, // a label grows to its caption in the font the system puts for 宋体
+    kStyledLink = 4, // underlined while the style is on
+    kLinkLabel = kGrowsToFit | kStyledLink,
+};
+
+struct ControlLayout {
+    ControlId id;
+    const wchar_t* name; // as the form names it
+    Parent parent;
+    Bounds bounds;
+    int fontHeight;
+    unsigned traits;
+};
+
+// In the order the window makes them. The tab pages are placed by the tab control, not here.
+inline constexpr ControlLayout kFormControls[] = {
+    {kStatusBar1, L"StatusBar1", Parent::Form, {0, 489, 730, 19}, kFormFontHeight, kPlain},
+    {kButton1, L"Button1", Parent::Form, {631, 458, 75, 25}, kFormFontHeight, kPlain},
+    {kEditSoftVer, L"Edit_SoftVer", Parent::Form, {304, 458, 121, 20}, kFormFontHeight, kHidden},
+    {kButton2, L"Button2", Parent::Form, {541, 458, 75, 25}, kFormFontHeight, kPlain},
+    {kPageControl1, L"PageControl1", Parent::Form, {0, 0, 730, 452}, kFormFontHeight, kPlain},
+    {kMemo1, L"Memo1", Parent::TabSheet1, {16, 14, 450, 355}, kFormFontHeight, kPlain},
+    {kButton3, L"Button3", Parent::TabSheet1, {159, 382, 178, 25}, kFormFontHeight, kPlain},
+    {kMemo2, L"Memo2", Parent::TabSheet1, {472, 14, 248, 355}, kFormFontHeight, kPlain},
+    {kEdit1, L"Edit1", Parent::TabSheet1, {432, 375, 121, 20}, kFormFontHeight, kHidden},
+    {kEdit2, L"Edit2", Parent::TabSheet1, {573, 375, 121, 20}, kFormFontHeight, kHidden},
+    {kButton4, L"Button4", Parent::TabSheet1, {15, 382, 138, 25}, kFormFontHeight, kPlain},
+    {kLabel3, L"Label3", Parent::TabSheet1, {347, 390, 360, 12}, kFormFontHeight, kGrowsToFit},
+    // Last on its page, so it lies under the controls it frames.
+    {kGroupBox1, L"GroupBox1", Parent::TabSheet1, {0, 0, 722, 421}, kFormFontHeight, kPlain},
+    {kLabel1, L"Label1", Parent::TabSheet2, {296, 176, 120, 19}, kAddressFontHeight, kGrowsToFit},
+    {kLabel2, L"Label2", Parent::Form, {19, 464, 78, 12}, kFormFontHeight, kLinkLabel},
+};
+
+// The layout of a control of the form; every identifier but the tab pages' has one.
+constexpr const ControlLayout& formControl(ControlId id) {
+    for (const ControlLayout& control : kFormControls) {
+        if (control.id == id) {
+            return control;
+        }
+    }
+    throw std::out_of_range("not a control of the form's table");
+}
