@@ -52,8 +52,8 @@ RECT at(ControlId id) {
     return RECT{b.left, b.top, b.width, b.height};
 }
 
-// 宋体 has no Latin-1 glyph set: asked for with ANSI_CHARSET the font mapper may put a Western
-// font without the form's Chinese in its place.
+// 宋体 in its own character set: asked for in ANSI_CHARSET, where 宋体 is missing the font mapper
+// puts a Western font in its place, without the glyphs of the form's Chinese captions.
 HFONT songTi(int pixelHeight, bool underline) {
     return ::CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE, GB2312_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,

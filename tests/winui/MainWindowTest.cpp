@@ -14,6 +14,11 @@
 #include "batching/WideText.h"
 #include "platform/StyleManager.h"
 
+// A failing case names the control; GoogleTest finds this beside ControlLayout.
+void PrintTo(const ControlLayout& c, std::ostream* os) {
+    *os << batching::toUtf8(c.name);
+}
+
 namespace {
 
 using MainWindow = WindowFixture;
@@ -49,10 +54,6 @@ TEST_F(MainWindow, FixedSingleBorderWithSystemMenuAndMinimizeOnly) {
     ::GetClientRect(form_->Handle, &client);
     EXPECT_EQ(client.right, kClientWidth);
     EXPECT_EQ(client.bottom, kClientHeight);
-}
-
-void PrintTo(const ControlLayout& c, std::ostream* os) {
-    *os << batching::toUtf8(c.name);
 }
 
 // The window a control's place is measured in.

@@ -189,7 +189,8 @@ int probeMain() {
     first = true;
     for (const ControlLayout& layout : kFormControls) {
         if (::GetDlgItem(parentOf(main, layout), layout.id) == nullptr) {
-            out += (first ? "" : ",") + json(layout.name);
+            out += first ? "" : ",";
+            out += json(layout.name);
             first = false;
         }
     }
