@@ -154,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CaptionCase{kLabel3,
                                 L"本程序可以将上千上万下载链接按组(999条)快速生成迅雷下载列表."},
                     CaptionCase{kLabel1, L"http://" PELLORAN_UPDATE_HOST L"/"},
-                    CaptionCase{kGroupBox1, L""}));
+                    CaptionCase{kGroupBox1, L""}),
+    [](const testing::TestParamInfo<CaptionCase>& info) {
+        return batching::toUtf8(formControl(info.param.id).name);
+    });
 
 // The dialog leaves the working directory to the import, takes any name (a missing one is the
 // import's error to show), and has no filter or title of its own.
