@@ -4,21 +4,12 @@
 
 #include <QApplication>
 
-// The busy cursor for as long as a long operation holds the window.
+// The busy cursor for as long as a long operation holds the window; it ends before any box asks
+// for an answer.
 class BusyCursor {
   public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { release(); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
-
-    // Back to the normal cursor before a message box asks for an answer.
-    void release() {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-  private:
-    bool active_ = true;
 };

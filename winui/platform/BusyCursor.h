@@ -4,23 +4,15 @@
 
 #include <windows.h>
 
-// The busy cursor for as long as a long operation holds the window.
+// The busy cursor for as long as a long operation holds the window; it ends before any box asks
+// for an answer.
 class BusyCursor {
   public:
     BusyCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~BusyCursor() { release(); }
+    ~BusyCursor() { ::SetCursor(previous_); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 
-    // Back to the normal cursor before a message box asks for an answer.
-    void release() {
-        if (active_) {
-            ::SetCursor(previous_);
-        }
-        active_ = false;
-    }
-
   private:
     HCURSOR previous_;
-    bool active_ = true;
 };

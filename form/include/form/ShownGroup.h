@@ -16,8 +16,8 @@
 namespace form {
 
 // The group assembled in a window's text box (Box: anything with setUtf8Text). The lines are
-// gathered in memory and shown in the box when the run stops or pauses: nothing repaints during
-// a run, and a box update per line would make a million-line run crawl.
+// gathered in memory and shown in the box when the run ends: nothing repaints during a run, and
+// a box update per line would make a million-line run crawl.
 template <typename Box> class ShownGroup : public batching::Group {
   public:
     explicit ShownGroup(Box& box) : box_(box) {}
