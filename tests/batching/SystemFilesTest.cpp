@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a list file, on the backend's own system calls with each call recorded: what must
-// reach the disk before a rename, and what a failure at each step leaves behind.
+// reach the disk before a rename, and what a failure at each step leaves behind. And how a read
+// grows its buffer up to the capacity.
 #include "detail/SystemFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,6 +24,8 @@
 
 namespace {
 
+using batching::CapacityError;
+using batching::detail::readToEnd;
 using batching::detail::replaceFile;
 using batching::detail::SystemFiles;
 using batching::detail::systemFiles;
@@ -51,7 +55,7 @@ std::string diskFaultReason() {
 
 // The backend's calls, each recorded by name; the call named `failing` fails with kDiskFault
 // instead and does nothing.
-class RecordedFiles final : public SystemFiles {
+class RecordedFiles : public SystemFiles {
   public:
     explicit RecordedFiles(std::string failing) : failing_(std::move(failing)) {}
 
@@ -106,12 +110,13 @@ class RecordedFiles final : public SystemFiles {
     unsigned long processId() const override { return real_.processId(); }
     std::string reason(Error error) const override { return real_.reason(error); }
 
-  private:
+  protected:
     bool fails(const std::string& call) {
         calls_.push_back(call);
         return call == failing_;
     }
 
+  private:
     SystemFiles& real_ = systemFiles();
     std::string failing_;
     int taken_ = 0;
@@ -203,5 +208,74 @@ TEST(ReplacingAListFile, TakesAnotherTemporaryNameWhenOneIsTaken) {
     EXPECT_EQ(readBytes(folder.file("0.downlist")), "a\r\n");
     EXPECT_EQ(folderNames(folder.path()), Names{"0.downlist"});
 }
+
+// Serves `content` in short reads, whatever size the file stated: files in /proc, or a file
+// that grows or shrinks while it is read.
+class TrickledFiles final : public RecordedFiles {
+  public:
+    TrickledFiles(std::string content, std::string failing)
+        : RecordedFiles(std::move(failing)), content_(std::move(content)) {}
+
+    Transfer read(Handle, char* data, std::size_t size) override {
+        if (fails("read")) {
+            return {0, kDiskFault};
+        }
+        const std::size_t count = std::min({size, std::size_t{4093}, content_.size() - served_});
+        content_.copy(data, count, served_);
+        served_ += count;
+        return {count, 0};
+    }
+
+  private:
+    std::string content_;
+    std::size_t served_ = 0;
+};
+
+struct ReadCase {
+    const char* name;
+    std::size_t bytes;  // what the file holds by the time it is read
+    std::size_t stated; // the size it stated before
+    std::size_t maxBytes;
+    std::string failing;
+    bool tooLarge;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadCase& read) {
+    return out << read.name;
+}
+
+class ReadingToTheEnd : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadingToTheEnd, TakesEveryByteUpToTheLimitAndNoMore) {
+    const ReadCase& read = GetParam();
+    std::string content(read.bytes, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<char>('a' + i % 23);
+    }
+    TrickledFiles files(content, read.failing);
+    std::string data(read.stated + 1, 'x');
+    if (read.tooLarge) {
+        EXPECT_THROW(readToEnd(files, SystemFiles::kNoFile, data, 0, read.maxBytes), CapacityError);
+        return;
+    }
+    const SystemFiles::Error error = readToEnd(files, SystemFiles::kNoFile, data, 0, read.maxBytes);
+    if (read.failing.empty()) {
+        EXPECT_EQ(error, 0U);
+        EXPECT_EQ(data, content);
+    } else {
+        EXPECT_EQ(error, kDiskFault);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadingToTheEnd,
+    testing::Values(ReadCase{"AsStated", 100000, 100000, 1 << 20, "", false},
+                    ReadCase{"GrewPastItsStatedSize", 300000, 0, 1 << 20, "", false},
+                    ReadCase{"ShrankBelowItsStatedSize", 10, 100000, 1 << 20, "", false},
+                    ReadCase{"Empty", 0, 0, 1 << 20, "", false},
+                    ReadCase{"AtTheLimit", 100000, 0, 100000, "", false},
+                    ReadCase{"OneByteOverTheLimit", 100001, 0, 100000, "", true},
+                    ReadCase{"FailedRead", 100, 100, 1 << 20, "read", false}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 } // namespace
