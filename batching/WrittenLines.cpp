@@ -2,17 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batching/WrittenLines.h"
 
-#include <functional>
 #include <string_view>
+
+#include "detail/TextHash.h"
 
 namespace batching {
 
 namespace {
 
-// Within one process only, so the standard library's hash will do; it takes a 78 MB list in
-// a few tens of milliseconds.
+// 64 bits in every build: with std::hash's 32 in the 32-bit one, an edited list would pass
+// for the written one once in four billion.
 std::uint64_t hashOf(std::string_view text) {
-    return std::hash<std::string_view>{}(text);
+    return detail::textHash(text);
 }
 
 // The first `count` lines without the break after the last of them: by the line rule a list

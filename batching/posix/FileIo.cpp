@@ -6,28 +6,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "detail/LargeBuffers.h"
+#include "detail/SystemFiles.h"
 
 namespace batching {
 
 namespace {
 
+using detail::fileError;
+using detail::SystemFiles;
+
 std::string reason(int error) {
     return std::strerror(error);
-}
-
-FileError fileError(const char* action, const std::string& path, const std::string& why) {
-    return FileError(std::string(action) + " \"" + fullPath(path) + "\". " + why);
-}
-
-FileError fileError(const char* action, const std::string& path, int error) {
-    return fileError(action, path, reason(error));
 }
 
 class FileDescriptor {
@@ -41,78 +35,91 @@ class FileDescriptor {
         }
     }
     int get() const { return fd_; }
-    // Closes now, returning 0 or the errno: a failed close can be the first sign of a full disk.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
 
   private:
     int fd_;
 };
 
-// Reads into `data` from `used` on, until end of file; returns 0 or the errno.
-int readToEnd(int fd, std::string& data, std::size_t used, std::size_t maxBytes) {
-    constexpr std::size_t kChunk = std::size_t{1} << 16;
-    while (true) {
-        if (data.size() == used) {
-            // Room for one byte past the limit tells a file at the limit from one beyond it.
-            const std::size_t growth = std::max(used, kChunk);
-            const std::size_t left = maxBytes - used;
-            data.resize(used + (left < growth ? left + 1 : growth));
-        }
-        const ssize_t count = ::read(fd, data.data() + used, data.size() - used);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
+int descriptor(SystemFiles::Handle file) {
+    return static_cast<int>(file);
+}
+
+class PosixFiles final : public SystemFiles {
+  public:
+    Opened createNew(const std::string& path) override {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd < 0 ? Opened{kNoFile, static_cast<Error>(errno)} : Opened{fd, 0};
+    }
+    bool nameTaken(Error error) const override { return error == EEXIST; }
+    Transfer read(Handle file, char* data, std::size_t size) override {
+        while (true) {
+            const ssize_t count = ::read(descriptor(file), data, size);
+            if (count >= 0) {
+                return {static_cast<std::size_t>(count), 0};
             }
-            return errno;
+            if (errno != EINTR) {
+                return {0, static_cast<Error>(errno)};
+            }
         }
-        if (count == 0) {
-            data.resize(used);
+    }
+    Transfer write(Handle file, const char* data, std::size_t size) override {
+        while (true) {
+            const ssize_t count = ::write(descriptor(file), data, size);
+            if (count >= 0) {
+                return {static_cast<std::size_t>(count), 0};
+            }
+            if (errno != EINTR) {
+                return {0, static_cast<Error>(errno)};
+            }
+        }
+    }
+    Error flush(Handle file) override {
+        return ::fdatasync(descriptor(file)) == 0 ? 0 : static_cast<Error>(errno);
+    }
+    Error close(Handle file) override {
+        return ::close(descriptor(file)) == 0 ? 0 : static_cast<Error>(errno);
+    }
+    bool exists(const std::string& path) override {
+        struct stat status {};
+        return ::lstat(path.c_str(), &status) == 0;
+    }
+    Error rename(const std::string& from, const std::string& to) override {
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : static_cast<Error>(errno);
+    }
+    Error flushFolder(const std::string& folder) override {
+        // A folder we may write in but not read cannot be opened to flush; the file is in place
+        // all the same.
+        const FileDescriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (opened.get() < 0) {
             return 0;
         }
-        used += static_cast<std::size_t>(count);
-        if (used > maxBytes) {
-            throw CapacityError();
+        // Some file systems cannot flush a folder and say so with EINVAL.
+        if (::fsync(opened.get()) != 0 && errno != EINVAL) {
+            return static_cast<Error>(errno);
         }
+        return 0;
     }
-}
-
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
+    void remove(const std::string& path) override { ::unlink(path.c_str()); }
+    std::size_t nameStart(const std::string& path) const override {
+        const auto slash = path.rfind('/');
+        return slash == std::string::npos ? 0 : slash + 1;
     }
-    return 0;
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A hidden name in the target's folder (so the rename stays on one file system) that no other
-// writer in this or another process picks.
-std::string temporaryName(const std::string& path) {
-    static std::atomic<unsigned long> sequence{0};
-    return folderOf(path) + "." + baseNameOf(path) + "." + std::to_string(::getpid()) + "." +
-           std::to_string(sequence.fetch_add(1)) + ".tmp";
-}
+    unsigned long processId() const override { return static_cast<unsigned long>(::getpid()); }
+    std::string reason(Error error) const override {
+        return batching::reason(static_cast<int>(error));
+    }
+};
 
 } // namespace
+
+namespace detail {
+
+SystemFiles& systemFiles() {
+    static PosixFiles files;
+    return files;
+}
+
+} // namespace detail
 
 std::string fullPath(const std::string& path) {
     if (!path.empty() && path.front() == '/') {
@@ -140,14 +147,14 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer, freezing the window.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
-        throw fileError("Cannot open file", path, errno);
+        throw fileError("Cannot open file", path, reason(errno));
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {
-        throw fileError("Cannot open file", path, errno);
+        throw fileError("Cannot open file", path, reason(errno));
     }
     if (S_ISDIR(status.st_mode)) {
-        throw fileError("Cannot open file", path, EISDIR);
+        throw fileError("Cannot open file", path, reason(EISDIR));
     }
     if (!S_ISREG(status.st_mode)) {
         throw fileError("Cannot open file", path, "It is not a regular file");
@@ -160,41 +167,16 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
     // One extra byte: reaching it means the file grew while we read it.
     reserveLarge(data, size + 1);
     data.resize(size + 1);
-    if (const int error = readToEnd(file.get(), data, 0, maxBytes); error != 0) {
-        throw fileError(error == EISDIR ? "Cannot open file" : "Cannot read file", path, error);
+    const auto error = detail::readToEnd(detail::systemFiles(), file.get(), data, 0, maxBytes);
+    if (error != 0) {
+        throw fileError(error == EISDIR ? "Cannot open file" : "Cannot read file", path,
+                        reason(static_cast<int>(error)));
     }
     return data;
 }
 
 void writeFileReplacing(const std::string& path, std::string_view bytes) {
-    constexpr int kAttempts = 100;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
-        temporary = temporaryName(path);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            break;
-        }
-    }
-    if (fd < 0) {
-        throw fileError("Cannot create file", path, errno);
-    }
-    FileDescriptor file(fd);
-    int error = writeAll(file.get(), bytes);
-    const int closeError = file.close();
-    if (error == 0) {
-        error = closeError;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        throw fileError("Cannot write file", path, error);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-        ::unlink(temporary.c_str());
-        throw fileError("Cannot create file", path, error);
-    }
+    detail::replaceFile(detail::systemFiles(), path, bytes);
 }
 
 } // namespace batching

@@ -6,15 +6,17 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <climits>
 
 #include "batching/WideText.h"
 #include "detail/LargeBuffers.h"
+#include "detail/SystemFiles.h"
 
 namespace batching {
 
 namespace {
+
+using detail::fileError;
+using detail::SystemFiles;
 
 // The system's own words for the error, in the user's language, without the line break
 // FormatMessage ends them with.
@@ -35,10 +37,6 @@ std::string reason(DWORD error) {
     return toUtf8(message);
 }
 
-FileError fileError(const char* action, const std::string& path, DWORD error) {
-    return FileError(std::string(action) + " \"" + fullPath(path) + "\". " + reason(error));
-}
-
 class FileHandle {
   public:
     explicit FileHandle(HANDLE handle) : handle_(handle) {}
@@ -51,74 +49,88 @@ class FileHandle {
     }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle_; }
-    // Closes now, returning 0 or the error: a failed close can be the first sign of a full disk.
-    DWORD close() {
-        const BOOL closed = ::CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed ? 0 : ::GetLastError();
-    }
 
   private:
     HANDLE handle_;
 };
 
-// Reads until end of file into `data` from `used` on; returns 0 or the error.
-DWORD readToEnd(HANDLE file, std::string& data, std::size_t used, std::size_t maxBytes) {
-    constexpr std::size_t kChunk = std::size_t{1} << 16;
-    constexpr std::size_t kLargestRead = std::size_t{1} << 30;
-    while (true) {
-        if (data.size() == used) {
-            // Room for one byte past the limit tells a file at the limit from one beyond it.
-            const std::size_t growth = std::max(used, kChunk);
-            const std::size_t left = maxBytes - used;
-            data.resize(used + (left < growth ? left + 1 : growth));
-        }
-        DWORD count = 0;
-        const auto wanted = static_cast<DWORD>(std::min(data.size() - used, kLargestRead));
-        if (!::ReadFile(file, data.data() + used, wanted, &count, nullptr)) {
-            return ::GetLastError();
-        }
-        if (count == 0) {
-            data.resize(used);
-            return 0;
-        }
-        used += count;
-        if (used > maxBytes) {
-            throw CapacityError();
-        }
-    }
-}
-
-DWORD writeAll(HANDLE file, std::string_view bytes) {
-    constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
-    while (!bytes.empty()) {
-        DWORD count = 0;
-        const auto wanted = static_cast<DWORD>(std::min(bytes.size(), kLargestWrite));
-        if (!::WriteFile(file, bytes.data(), wanted, &count, nullptr)) {
-            return ::GetLastError();
-        }
-        bytes.remove_prefix(count);
-    }
-    return 0;
+HANDLE handleOf(SystemFiles::Handle file) {
+    return reinterpret_cast<HANDLE>(file);
 }
 
 std::size_t lastSeparator(const std::string& path) {
     return path.find_last_of("\\/");
 }
 
-// A name in the target's folder (so the move stays on one volume) that no other writer in this
-// or another process picks.
-std::string temporaryName(const std::string& path) {
-    static std::atomic<unsigned long> sequence{0};
-    const std::size_t separator = lastSeparator(path);
-    const std::string folder =
-        separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-    const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
-    return folder + "." + name + "." + std::to_string(::GetCurrentProcessId()) + "." +
-           std::to_string(sequence.fetch_add(1)) + ".tmp";
-}
+class WindowsFiles final : public SystemFiles {
+  public:
+    Opened createNew(const std::string& path) override {
+        const HANDLE file = ::CreateFileW(toWide(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return {kNoFile, ::GetLastError()};
+        }
+        return {reinterpret_cast<Handle>(file), 0};
+    }
+    bool nameTaken(Error error) const override {
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    }
+    Transfer read(Handle file, char* data, std::size_t size) override {
+        constexpr std::size_t kLargestRead = std::size_t{1} << 30;
+        DWORD count = 0;
+        if (!::ReadFile(handleOf(file), data, static_cast<DWORD>(std::min(size, kLargestRead)),
+                        &count, nullptr)) {
+            return {0, ::GetLastError()};
+        }
+        return {count, 0};
+    }
+    Transfer write(Handle file, const char* data, std::size_t size) override {
+        constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
+        DWORD count = 0;
+        if (!::WriteFile(handleOf(file), data, static_cast<DWORD>(std::min(size, kLargestWrite)),
+                         &count, nullptr)) {
+            return {0, ::GetLastError()};
+        }
+        return {count, 0};
+    }
+    Error flush(Handle file) override {
+        return ::FlushFileBuffers(handleOf(file)) ? 0 : ::GetLastError();
+    }
+    Error close(Handle file) override {
+        return ::CloseHandle(handleOf(file)) ? 0 : ::GetLastError();
+    }
+    bool exists(const std::string& path) override {
+        return ::GetFileAttributesW(toWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    Error rename(const std::string& from, const std::string& to) override {
+        // One step that either puts the whole new file in place or leaves the old one.
+        return ::MoveFileExW(toWide(from).c_str(), toWide(to).c_str(), MOVEFILE_REPLACE_EXISTING)
+                   ? 0
+                   : ::GetLastError();
+    }
+    // NTFS journals the rename itself; Windows has no call that flushes a folder's entries.
+    Error flushFolder(const std::string&) override { return 0; }
+    void remove(const std::string& path) override { ::DeleteFileW(toWide(path).c_str()); }
+    std::size_t nameStart(const std::string& path) const override {
+        const std::size_t separator = lastSeparator(path);
+        return separator == std::string::npos ? 0 : separator + 1;
+    }
+    unsigned long processId() const override { return ::GetCurrentProcessId(); }
+    std::string reason(Error error) const override {
+        return batching::reason(static_cast<DWORD>(error));
+    }
+};
 
 } // namespace
+
+namespace detail {
+
+SystemFiles& systemFiles() {
+    static WindowsFiles files;
+    return files;
+}
+
+} // namespace detail
 
 std::string fullPath(const std::string& path) {
     const std::wstring wide = toWide(path);
@@ -154,15 +166,15 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
     FileHandle file(::CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) {
-        throw fileError("Cannot open file", path, ::GetLastError());
+        throw fileError("Cannot open file", path, reason(::GetLastError()));
     }
     // A pipe or a device would be waited on, freezing the window.
     if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
-        throw FileError("Cannot open file \"" + fullPath(path) + "\". It is not a regular file");
+        throw fileError("Cannot open file", path, "It is not a regular file");
     }
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.get(), &size)) {
-        throw fileError("Cannot open file", path, ::GetLastError());
+        throw fileError("Cannot open file", path, reason(::GetLastError()));
     }
     if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
         throw CapacityError();
@@ -172,47 +184,17 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
     // One extra byte: reaching it means the file grew while we read it.
     reserveLarge(data, bytes + 1);
     data.resize(bytes + 1);
-    if (const DWORD error = readToEnd(file.get(), data, 0, maxBytes); error != 0) {
-        throw fileError("Cannot read file", path, error);
+    const auto error =
+        detail::readToEnd(detail::systemFiles(), reinterpret_cast<SystemFiles::Handle>(file.get()),
+                          data, 0, maxBytes);
+    if (error != 0) {
+        throw fileError("Cannot read file", path, reason(static_cast<DWORD>(error)));
     }
     return data;
 }
 
 void writeFileReplacing(const std::string& path, std::string_view bytes) {
-    constexpr int kAttempts = 100;
-    std::wstring temporary;
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    DWORD error = 0;
-    for (int attempt = 0; attempt < kAttempts && handle == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = toWide(temporaryName(path));
-        handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            error = ::GetLastError();
-            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-                break;
-            }
-        }
-    }
-    if (handle == INVALID_HANDLE_VALUE) {
-        throw fileError("Cannot create file", path, error);
-    }
-    FileHandle file(handle);
-    error = writeAll(file.get(), bytes);
-    const DWORD closeError = file.close();
-    if (error == 0) {
-        error = closeError;
-    }
-    if (error != 0) {
-        ::DeleteFileW(temporary.c_str());
-        throw fileError("Cannot write file", path, error);
-    }
-    // One step that either puts the whole new file in place or leaves the old one.
-    if (!::MoveFileExW(temporary.c_str(), toWide(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        error = ::GetLastError();
-        ::DeleteFileW(temporary.c_str());
-        throw fileError("Cannot create file", path, error);
-    }
+    detail::replaceFile(detail::systemFiles(), path, bytes);
 }
 
 } // namespace batching

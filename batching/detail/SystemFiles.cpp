@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "detail/SystemFiles.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "batching/TextCapacity.h"
+
+namespace batching::detail {
+
+namespace {
+
+using Error = SystemFiles::Error;
+using Handle = SystemFiles::Handle;
+
+// A hidden name in the target's folder (so the rename stays on one file system) that no other
+// writer in this or another process picks.
+std::string temporaryName(const SystemFiles& system, const std::string& path) {
+    static std::atomic<unsigned long> sequence{0};
+    const std::size_t nameStart = system.nameStart(path);
+    return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." +
+           std::to_string(system.processId()) + "." + std::to_string(sequence.fetch_add(1)) +
+           ".tmp";
+}
+
+std::string folderOf(const SystemFiles& system, const std::string& path) {
+    const std::size_t nameStart = system.nameStart(path);
+    return nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
+}
+
+Error writeAll(SystemFiles& system, Handle file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const SystemFiles::Transfer written = system.write(file, bytes.data(), bytes.size());
+        if (written.error != 0) {
+            return written.error;
+        }
+        bytes.remove_prefix(written.count);
+    }
+    return 0;
+}
+
+} // namespace
+
+FileError fileError(const char* action, const std::string& path, const std::string& reason) {
+    return FileError(std::string(action) + " \"" + fullPath(path) + "\". " + reason);
+}
+
+Error readToEnd(SystemFiles& system, Handle file, std::string& data, std::size_t used,
+                std::size_t maxBytes) {
+    constexpr std::size_t kChunk = std::size_t{1} << 16;
+    while (true) {
+        if (data.size() == used) {
+            // Room for one byte past the limit tells a file at the limit from one beyond it.
+            const std::size_t growth = std::max(used, kChunk);
+            const std::size_t left = maxBytes - used;
+            data.resize(used + (left < growth ? left + 1 : growth));
+        }
+        const SystemFiles::Transfer read =
+            system.read(file, data.data() + used, data.size() - used);
+        if (read.error != 0) {
+            return read.error;
+        }
+        if (read.count == 0) {
+            data.resize(used);
+            return 0;
+        }
+        used += read.count;
+        if (used > maxBytes) {
+            throw CapacityError();
+        }
+    }
+}
+
+void replaceFile(SystemFiles& system, const std::string& path, std::string_view bytes) {
+    constexpr int kAttempts = 100;
+    std::string temporary;
+    SystemFiles::Opened created;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        temporary = temporaryName(system, path);
+        created = system.createNew(temporary);
+        if (created.file != SystemFiles::kNoFile || !system.nameTaken(created.error)) {
+            break;
+        }
+    }
+    if (created.file == SystemFiles::kNoFile) {
+        throw fileError("Cannot create file", path, system.reason(created.error));
+    }
+    // A rename can reach the disk before the data it points at: after a power cut the old list
+    // would be gone and the new one empty. So a file that takes the place of another goes to the
+    // disk first. A new name loses nothing that way, and a run into an empty folder stays fast.
+    const bool replacing = system.exists(path);
+    Error error = writeAll(system, created.file, bytes);
+    if (error == 0 && replacing) {
+        error = system.flush(created.file);
+    }
+    // A failed close can be the first sign of a full disk.
+    const Error closeError = system.close(created.file);
+    if (error == 0) {
+        error = closeError;
+    }
+    if (error != 0) {
+        system.remove(temporary);
+        throw fileError("Cannot write file", path, system.reason(error));
+    }
+    if (const Error renameError = system.rename(temporary, path); renameError != 0) {
+        system.remove(temporary);
+        throw fileError("Cannot create file", path, system.reason(renameError));
+    }
+    if (replacing) {
+        if (const Error folderError = system.flushFolder(folderOf(system, path));
+            folderError != 0) {
+            throw fileError("Cannot write file", path, system.reason(folderError));
+        }
+    }
+}
+
+} // namespace batching::detail

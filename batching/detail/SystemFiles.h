@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "batching/FileIo.h"
+
+namespace batching::detail {
+
+// The few system calls that reading and replacing files rest on, one implementation per
+// backend. The rules built on them (how the read buffer grows, the temporary name, what reaches
+// the disk before a rename) are written once, in SystemFiles.cpp.
+class SystemFiles {
+  public:
+    // A descriptor or a HANDLE.
+    using Handle = std::intptr_t;
+    // errno or GetLastError(); 0 is success.
+    using Error = unsigned long;
+    static constexpr Handle kNoFile = -1;
+
+    struct Opened {
+        Handle file = kNoFile;
+        Error error = 0;
+    };
+    struct Transfer {
+        std::size_t count = 0;
+        Error error = 0;
+    };
+
+    SystemFiles() = default;
+    SystemFiles(const SystemFiles&) = delete;
+    SystemFiles& operator=(const SystemFiles&) = delete;
+    virtual ~SystemFiles() = default;
+
+    // Creates a file that must not exist yet, for writing.
+    virtual Opened createNew(const std::string& path) = 0;
+    // Whether createNew failed only because the name is taken.
+    virtual bool nameTaken(Error error) const = 0;
+    // Reads up to `size` bytes; a count of 0 is the end of the file.
+    virtual Transfer read(Handle file, char* data, std::size_t size) = 0;
+    // Writes some of the bytes, at least one unless it fails.
+    virtual Transfer write(Handle file, const char* data, std::size_t size) = 0;
+    // Puts what was written to the file on the disk.
+    virtual Error flush(Handle file) = 0;
+    virtual Error close(Handle file) = 0;
+    // Whether anything has the name.
+    virtual bool exists(const std::string& path) = 0;
+    // Puts `from` in the place of `to` in one step, replacing a file there.
+    virtual Error rename(const std::string& from, const std::string& to) = 0;
+    // Puts the folder's entries (a rename in it) on the disk.
+    virtual Error flushFolder(const std::string& folder) = 0;
+    virtual void remove(const std::string& path) = 0;
+    // Where the name starts in the path: after its last folder separator, or 0.
+    virtual std::size_t nameStart(const std::string& path) const = 0;
+    virtual unsigned long processId() const = 0;
+    // The system's own words for the error.
+    virtual std::string reason(Error error) const = 0;
+};
+
+// The backend's system calls.
+SystemFiles& systemFiles();
+
+// "<action> "<full path>". <reason>"
+FileError fileError(const char* action, const std::string& path, const std::string& reason);
+
+// Reads into `data` from `used` on until the end of the file, growing `data` as it goes, and
+// leaves `data` holding exactly the bytes read. Returns 0 or the error; throws CapacityError once
+// more than maxBytes are read.
+SystemFiles::Error readToEnd(SystemFiles& system, SystemFiles::Handle file, std::string& data,
+                             std::size_t used, std::size_t maxBytes);
+
+// writeFileReplacing on the given system calls.
+void replaceFile(SystemFiles& system, const std::string& path, std::string_view bytes);
+
+} // namespace batching::detail

@@ -1,0 +1,281 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Replacing a list file, on the backend's own system calls with each call recorded: what must
+// reach the disk before a rename, and what a failure at each step leaves behind. And how a read
+// grows its buffer up to the capacity.
+#include "detail/SystemFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SystemReasons.h"
+#include "TempDirectory.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#endif
+
+namespace {
+
+using batching::CapacityError;
+using batching::detail::readToEnd;
+using batching::detail::replaceFile;
+using batching::detail::SystemFiles;
+using batching::detail::systemFiles;
+using testing_support::fileErrorMessage;
+using testing_support::folderNames;
+using testing_support::readBytes;
+using testing_support::TempDirectory;
+using testing_support::writeBytes;
+
+using Names = std::vector<std::string>;
+
+// What the system answers for a name in use and for a failing disk, and its words for the
+// latter.
+#ifdef _WIN32
+constexpr SystemFiles::Error kNameTaken = ERROR_FILE_EXISTS;
+constexpr SystemFiles::Error kDiskFault = ERROR_WRITE_FAULT;
+std::string diskFaultReason() {
+    return testing_support::systemReason(ERROR_WRITE_FAULT);
+}
+#else
+constexpr SystemFiles::Error kNameTaken = EEXIST;
+constexpr SystemFiles::Error kDiskFault = EIO;
+std::string diskFaultReason() {
+    return "Input/output error";
+}
+#endif
+
+// The backend's calls, each recorded by name; the call named `failing` fails with kDiskFault
+// instead and does nothing.
+class RecordedFiles : public SystemFiles {
+  public:
+    explicit RecordedFiles(std::string failing) : failing_(std::move(failing)) {}
+
+    const Names& calls() const { return calls_; }
+
+    // The next `count` temporary names answer that another file has them.
+    void takeNames(int count) { taken_ = count; }
+    const Names& created() const { return created_; }
+
+    Opened createNew(const std::string& path) override {
+        created_.push_back(path);
+        if (fails("create")) {
+            return {kNoFile, kDiskFault};
+        }
+        if (taken_ > 0) {
+            --taken_;
+            return {kNoFile, kNameTaken};
+        }
+        return real_.createNew(path);
+    }
+    bool nameTaken(Error error) const override { return real_.nameTaken(error); }
+    Transfer read(Handle file, char* data, std::size_t size) override {
+        if (fails("read")) {
+            return {0, kDiskFault};
+        }
+        return real_.read(file, data, size);
+    }
+    Transfer write(Handle file, const char* data, std::size_t size) override {
+        if (fails("write")) {
+            return {0, kDiskFault};
+        }
+        return real_.write(file, data, size);
+    }
+    Error flush(Handle file) override { return fails("flush") ? kDiskFault : real_.flush(file); }
+    Error close(Handle file) override {
+        // The descriptor is closed either way: a failed close still releases it.
+        const Error error = real_.close(file);
+        return fails("close") ? kDiskFault : error;
+    }
+    bool exists(const std::string& path) override { return real_.exists(path); }
+    Error rename(const std::string& from, const std::string& to) override {
+        return fails("rename") ? kDiskFault : real_.rename(from, to);
+    }
+    Error flushFolder(const std::string& folder) override {
+        return fails("flush folder") ? kDiskFault : real_.flushFolder(folder);
+    }
+    void remove(const std::string& path) override {
+        calls_.push_back("remove");
+        real_.remove(path);
+    }
+    std::size_t nameStart(const std::string& path) const override { return real_.nameStart(path); }
+    unsigned long processId() const override { return real_.processId(); }
+    std::string reason(Error error) const override { return real_.reason(error); }
+
+  protected:
+    bool fails(const std::string& call) {
+        calls_.push_back(call);
+        return call == failing_;
+    }
+
+  private:
+    SystemFiles& real_ = systemFiles();
+    std::string failing_;
+    int taken_ = 0;
+    Names calls_;
+    Names created_;
+};
+
+struct ReplaceCase {
+    const char* name;
+    std::optional<std::string> before; // the list file already there, if any
+    std::string failing;               // the call that fails, if any
+    Names calls;
+    std::string error; // how the message starts, or empty when the file is written
+};
+
+std::ostream& operator<<(std::ostream& out, const ReplaceCase& replace) {
+    return out << replace.name;
+}
+
+class ReplacingAListFile : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplacingAListFile, FlushesBeforeReplacingAndLeavesNothingHalfDone) {
+    const ReplaceCase& replace = GetParam();
+    TempDirectory folder;
+    const std::string target = folder.file("0.downlist");
+    if (replace.before) {
+        writeBytes(target, *replace.before);
+    }
+    RecordedFiles files(replace.failing);
+    const std::string message = fileErrorMessage([&] { replaceFile(files, target, "new\r\n"); });
+
+    EXPECT_EQ(files.calls(), replace.calls);
+    if (replace.error.empty()) {
+        EXPECT_EQ(message, "(no FileError)");
+    } else {
+        EXPECT_EQ(message, replace.error + " \"" + target + "\". " + diskFaultReason());
+    }
+    // Whatever failed, the list file is whole: the new one once renamed, else the old one.
+    const bool renamed = replace.error.empty() || replace.failing == "flush folder";
+    if (renamed) {
+        EXPECT_EQ(readBytes(target), "new\r\n");
+    } else if (replace.before) {
+        EXPECT_EQ(readBytes(target), *replace.before);
+    }
+    EXPECT_EQ(folderNames(folder.path()),
+              renamed || replace.before ? Names{"0.downlist"} : Names{});
+}
+
+const std::string kOld = "old\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplacingAListFile,
+    testing::Values(
+        ReplaceCase{"ExistingFile", kOld, "",
+                    Names{"create", "write", "flush", "close", "rename", "flush folder"}, ""},
+        ReplaceCase{"NewName", std::nullopt, "", Names{"create", "write", "close", "rename"}, ""},
+        ReplaceCase{"EmptyExistingFile", "", "",
+                    Names{"create", "write", "flush", "close", "rename", "flush folder"}, ""},
+        ReplaceCase{"FailedCreate", kOld, "create", Names{"create"}, "Cannot create file"},
+        ReplaceCase{"FailedWrite", kOld, "write", Names{"create", "write", "close", "remove"},
+                    "Cannot write file"},
+        ReplaceCase{"FailedFlush", kOld, "flush",
+                    Names{"create", "write", "flush", "close", "remove"}, "Cannot write file"},
+        ReplaceCase{"FailedClose", kOld, "close",
+                    Names{"create", "write", "flush", "close", "remove"}, "Cannot write file"},
+        ReplaceCase{"FailedCloseOfANewName", std::nullopt, "close",
+                    Names{"create", "write", "close", "remove"}, "Cannot write file"},
+        ReplaceCase{"FailedRename", kOld, "rename",
+                    Names{"create", "write", "flush", "close", "rename", "remove"},
+                    "Cannot create file"},
+        ReplaceCase{"FailedFolderFlush", kOld, "flush folder",
+                    Names{"create", "write", "flush", "close", "rename", "flush folder"},
+                    "Cannot write file"}),
+    [](const testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; });
+
+// A name left by another writer is passed over, not reported.
+TEST(ReplacingAListFile, TakesAnotherTemporaryNameWhenOneIsTaken) {
+    TempDirectory folder;
+    RecordedFiles files("");
+    files.takeNames(2);
+    replaceFile(files, folder.file("0.downlist"), "a\r\n");
+    EXPECT_EQ(files.calls(), (Names{"create", "create", "create", "write", "close", "rename"}));
+    const Names& tried = files.created();
+    ASSERT_EQ(tried.size(), 3U);
+    EXPECT_NE(tried[0], tried[1]);
+    EXPECT_NE(tried[1], tried[2]);
+    // Hidden, and in the list file's folder, so that the rename stays on one file system.
+    EXPECT_EQ(tried[2].rfind(folder.file(".0.downlist."), 0), 0U) << tried[2];
+    EXPECT_EQ(readBytes(folder.file("0.downlist")), "a\r\n");
+    EXPECT_EQ(folderNames(folder.path()), Names{"0.downlist"});
+}
+
+// Serves `content` in short reads, whatever size the file stated: files in /proc, or a file
+// that grows or shrinks while it is read.
+class TrickledFiles final : public RecordedFiles {
+  public:
+    TrickledFiles(std::string content, std::string failing)
+        : RecordedFiles(std::move(failing)), content_(std::move(content)) {}
+
+    Transfer read(Handle, char* data, std::size_t size) override {
+        if (fails("read")) {
+            return {0, kDiskFault};
+        }
+        const std::size_t count = std::min({size, std::size_t{4093}, content_.size() - served_});
+        content_.copy(data, count, served_);
+        served_ += count;
+        return {count, 0};
+    }
+
+  private:
+    std::string content_;
+    std::size_t served_ = 0;
+};
+
+struct ReadCase {
+    const char* name;
+    std::size_t bytes;  // what the file holds by the time it is read
+    std::size_t stated; // the size it stated before
+    std::size_t maxBytes;
+    std::string failing;
+    bool tooLarge;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadCase& read) {
+    return out << read.name;
+}
+
+class ReadingToTheEnd : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadingToTheEnd, TakesEveryByteUpToTheLimitAndNoMore) {
+    const ReadCase& read = GetParam();
+    std::string content(read.bytes, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<char>('a' + i % 23);
+    }
+    TrickledFiles files(content, read.failing);
+    std::string data(read.stated + 1, 'x');
+    if (read.tooLarge) {
+        EXPECT_THROW(readToEnd(files, SystemFiles::kNoFile, data, 0, read.maxBytes), CapacityError);
+        return;
+    }
+    const SystemFiles::Error error = readToEnd(files, SystemFiles::kNoFile, data, 0, read.maxBytes);
+    if (read.failing.empty()) {
+        EXPECT_EQ(error, 0U);
+        EXPECT_EQ(data, content);
+    } else {
+        EXPECT_EQ(error, kDiskFault);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadingToTheEnd,
+    testing::Values(ReadCase{"AsStated", 100000, 100000, 1 << 20, "", false},
+                    ReadCase{"GrewPastItsStatedSize", 300000, 0, 1 << 20, "", false},
+                    ReadCase{"ShrankBelowItsStatedSize", 10, 100000, 1 << 20, "", false},
+                    ReadCase{"Empty", 0, 0, 1 << 20, "", false},
+                    ReadCase{"AtTheLimit", 100000, 0, 100000, "", false},
+                    ReadCase{"OneByteOverTheLimit", 100001, 0, 100000, "", true},
+                    ReadCase{"FailedRead", 100, 100, 1 << 20, "read", false}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+} // namespace
