@@ -44,10 +44,12 @@ def skip(reason):
     print(f"SKIPPED: {reason}", flush=True)
     log = os.environ.get("PELLORAN_SKIP_LOG")
     if log:
-        # One line a skip: the first line of the reason says what was missing.
-        first_line = reason.strip().splitlines()[0] if reason.strip() else "no reason given"
+        # One line a skip, short enough to read in a list; the test's output has the rest.
+        line = " ".join(reason.split()) or "no reason given"
+        if len(line) > 200:
+            line = line[:199] + "…"
         with open(log, "a", encoding="utf-8") as skips:
-            skips.write(f"{test}: {first_line}\n")
+            skips.write(f"{test}: {line}\n")
     sys.exit(SKIP)
 
 
