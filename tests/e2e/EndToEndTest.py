@@ -2,29 +2,33 @@
 # SPDX-FileCopyrightText: 2026 Pelloran developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the built program on a virtual X display as a user would, with the mouse, the keyboard
-and the clipboard: paste 2,500 links and generate, replace them by a paste and generate, press the
-code-editor shortcuts and reach the generate button with Tab, import a list from another folder
-through the file dialog and generate again, then quit. Checks every list file byte for byte.
+and the clipboard: paste 2,500 links with Chinese, € and an emoji and generate, replace them by a
+paste and generate, press the code-editor shortcuts and reach the generate button with Tab, import
+a list from another folder through the file dialog and generate again, then quit. Checks every
+list file byte for byte in code page 936.
 
 Usage: EndToEndTest.py PROGRAM
-Exits 77 (skipped) where Xvfb, xdotool or xclip is missing or the display cannot start.
+Exits 77 (skipped) where Xvfb, xdotool or xclip is missing or the display cannot start; under
+CI=true that fails instead (tests/support/desktop.py).
 PELLORAN_RELIABILITY_LOG names the record file that gets one row per user run.
 PELLORAN_E2E_SCREENSHOTS names a folder for a screenshot of each step (needs ImageMagick).
 """
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 from pathlib import Path
 
-SKIP = 77
+sys.dont_write_bytecode = True  # the test run leaves the checkout as it found it
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+import desktop as shared  # noqa: E402  (the display, xdotool, the clipboard, skips, list files)
+from desktop import Failure, wait_for  # noqa: E402
+
 MAIN_TITLE = r"^Pelloran1\.0\.20140820$"
 BOX_TITLE = r"^Pelloran$"
-CODE_PAGE = "cp936"
 
 # Window geometry from Unit1.ui. Button3 and Button4 sit on the tab page, whose offset inside
 # the window depends on the tab bar's height, so their row is measured on the screen.
@@ -38,104 +42,8 @@ BUTTON1_CENTRE = (631 + 75 // 2, 458 + 25 // 2)
 USUAL_PAGE_TOP = 23
 
 
-class Failure(Exception):
-    pass
-
-
-def skip(reason):
-    print(f"SKIPPED: {reason}", flush=True)
-    sys.exit(SKIP)
-
-
-def wait_for(what, probe, timeout=15.0):
-    """Polls probe() until it returns something true, and returns that."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(0.05)
-
-
-def start_display(env):
-    """Starts Xvfb on a display number it picks itself; returns (process, ':N')."""
-    read_end, write_end = os.pipe()
-    try:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
-    except OSError as error:
-        skip(f"Xvfb cannot start: {error}")
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 10
-    os.set_blocking(read_end, False)
-    while not number.endswith(b"\n"):
-        if server.poll() is not None:
-            skip(f"Xvfb cannot start: {server.stderr.read().decode(errors='replace').strip()}")
-        if time.monotonic() > deadline:
-            server.kill()
-            skip("Xvfb did not report a display within 10 s")
-        try:
-            number += os.read(read_end, 16)
-        except BlockingIOError:
-            time.sleep(0.05)
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
-
-
-class Desktop:
-    """The virtual display and the tools that act on it."""
-
-    def __init__(self, env, screenshots):
-        self.env = env
-        self.screenshots = screenshots
-        self.shot = 0
-        self.can_capture = shutil.which("import") is not None
-
-    def xdotool(self, *args, check=True):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
-                                text=True, timeout=20)
-        if check and result.returncode != 0:
-            raise Failure(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
-        return result.stdout
-
-    def visible_windows(self, title):
-        out = self.xdotool("search", "--onlyvisible", "--name", title, check=False)
-        return [int(line) for line in out.split()]
-
-    def geometry(self, window):
-        """X, Y, WIDTH and HEIGHT; empty for a window that has gone."""
-        out = self.xdotool("getwindowgeometry", "--shell", str(window), check=False)
-        return {key: int(value) for key, value in re.findall(r"(\w+)=(\d+)", out)}
-
-    def click(self, window, x, y):
-        self.xdotool("mousemove", "--window", str(window), str(x), str(y), "click", "1")
-
-    def keys(self, window, *keys):
-        self.xdotool("windowfocus", "--sync", str(window))
-        self.xdotool("key", "--clearmodifiers", *keys)
-
-    def type(self, window, text):
-        self.xdotool("windowfocus", "--sync", str(window))
-        self.xdotool("type", "--delay", "2", text)
-
-    def capture(self, window="root"):
-        """The window's pixels as (width, height, rgb bytes), or None without ImageMagick."""
-        if not self.can_capture:
-            return None
-        result = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"],
-                                env=self.env, capture_output=True, timeout=20)
-        if result.returncode != 0:
-            return None
-        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", result.stdout)
-        if not match:
-            return None
-        width, height = int(match.group(1)), int(match.group(2))
-        return width, height, result.stdout[match.end():]
+class Desktop(shared.Desktop):
+    """The virtual display with the Qt window's message boxes."""
 
     def notice(self):
         """The message box "生成完毕", once it is open."""
@@ -143,16 +51,8 @@ class Desktop:
 
     def answer(self, box):
         """Presses Return on a message box and waits for it to close."""
-        self.keys(box, "Return")
+        self.keys("Return", window=box)
         wait_for("the box to close", lambda: not self.visible_windows(BOX_TITLE))
-
-    def screenshot(self, step):
-        if not self.screenshots or not self.can_capture:
-            return
-        self.shot += 1
-        path = Path(self.screenshots) / f"{self.shot:02d}-{step}.png"
-        subprocess.run(["import", "-window", "root", str(path)], env=self.env, timeout=20)
-        print(f"screenshot {path}", flush=True)
 
 
 def pixel(image, x, y):
@@ -243,22 +143,14 @@ class Record:
         return lost
 
 
-def list_lines(lines):
-    """The bytes a list file of these lines must have."""
-    return "".join(line + "\r\n" for line in lines).encode(CODE_PAGE)
-
-
-def folder_entries(folder):
-    return sorted(entry.name for entry in Path(folder).iterdir())
-
-
 def scenario(program, env, root, desktop, record):
     work = root / "work"
     elsewhere = root / "elsewhere"
     work.mkdir()
     elsewhere.mkdir()
-    pasted = [f"http://example.com/e2e/{'第二' if i % 100 == 7 else 'file'}{i}.zip"
-              for i in range(2500)]
+    # Chinese is written in code page 936, € as its 0x80, the emoji percent-encoded.
+    names = {7: "第二", 13: "€", 21: "😀/"}
+    pasted = [f"http://example.com/e2e/{names.get(i % 50, 'file')}{i}.zip" for i in range(2500)]
     clip_file = root / "clipboard.txt"
     clip_file.write_text("".join(line + "\n" for line in pasted), encoding="utf-8")
     imported = [f"http://example.org/导入/{i}.zip" for i in range(1200)]
@@ -271,14 +163,6 @@ def scenario(program, env, root, desktop, record):
 
     app = run_program(program, work, env)
     helpers = [app]
-
-    def put_on_clipboard(path, first_line):
-        clip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", str(path)],
-                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        helpers.append(clip)
-        wait_for("the clipboard", lambda: subprocess.run(
-            ["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
-            timeout=10).stdout.startswith(first_line.encode()))
     step = "started the program"
     try:
         window = wait_for("the main window", lambda: desktop.visible_windows(MAIN_TITLE))[0]
@@ -296,25 +180,25 @@ def scenario(program, env, root, desktop, record):
         # 1: paste through the clipboard and generate.
         step = "pasted 2,500 links with ctrl+v and clicked 按组(999条)生成下载列表"
         baseline = reset_peak(app.pid)
-        put_on_clipboard(clip_file, pasted[0])
+        helpers.append(desktop.put_on_clipboard(clip_file, pasted[0]))
         memo_x, memo_y = MEMO1_CENTRE_ON_PAGE
-        desktop.click(window, memo_x, memo_y + page_top)
-        desktop.keys(window, "ctrl+v")
+        desktop.click(memo_x, memo_y + page_top, window=window)
+        desktop.keys("ctrl+v", window=window)
         if desktop.can_capture:
             wait_for("the pasted text in Memo1",
                      lambda: memo1_shows_text(desktop.capture(window), page_top))
         else:
             time.sleep(1)
         desktop.screenshot("pasted")
-        desktop.click(window, BUTTON3_X, button_row)
+        desktop.click(BUTTON3_X, button_row, window=window)
         box = desktop.notice()
         desktop.screenshot("generated")
-        expected = {"0.downlist": list_lines(pasted[0:999]),
-                    "1.downlist": list_lines(pasted[999:1998]),
-                    "2.downlist": list_lines(pasted[1998:2500])}
-        checks = [(f"{name} byte for byte", (work / name).is_file() and
-                   (work / name).read_bytes() == data) for name, data in expected.items()]
-        checks.append(("no other file", folder_entries(work) == sorted(expected)))
+        expected = {"0.downlist": shared.list_bytes(pasted[0:999]),
+                    "1.downlist": shared.list_bytes(pasted[999:1998]),
+                    "2.downlist": shared.list_bytes(pasted[1998:2500])}
+        checks = [(f"{name} byte for byte", shared.same_bytes(work / name, data))
+                  for name, data in expected.items()]
+        checks.append(("no other file", shared.folder_entries(work) == sorted(expected)))
         desktop.answer(box)
         failures += record.add(
             step,
@@ -324,15 +208,14 @@ def scenario(program, env, root, desktop, record):
         # 2: replace the whole list by a paste and generate: a new list, numbered on.
         step = "replaced the list with ctrl+a, ctrl+v of 500 other links and generated"
         baseline = reset_peak(app.pid)
-        put_on_clipboard(other_file, other[0])
-        desktop.click(window, memo_x, memo_y + page_top)
-        desktop.keys(window, "ctrl+a", "ctrl+v")
-        desktop.click(window, BUTTON3_X, button_row)
+        helpers.append(desktop.put_on_clipboard(other_file, other[0]))
+        desktop.click(memo_x, memo_y + page_top, window=window)
+        desktop.keys("ctrl+a", "ctrl+v", window=window)
+        desktop.click(BUTTON3_X, button_row, window=window)
         box = desktop.notice()
-        expected_other = list_lines(other)
+        expected_other = shared.list_bytes(other)
         checks = [("3.downlist holds the new list byte for byte",
-                   (work / "3.downlist").is_file()
-                   and (work / "3.downlist").read_bytes() == expected_other),
+                   shared.same_bytes(work / "3.downlist", expected_other)),
                   ("the first list's files unchanged",
                    all((work / n).read_bytes() == d for n, d in expected.items()))]
         desktop.answer(box)
@@ -344,16 +227,16 @@ def scenario(program, env, root, desktop, record):
         step = ("pressed ctrl+u, ctrl+shift+u, ctrl+l, ctrl+shift+l, ctrl+t, ctrl+d, Insert in "
                 "Memo1, then Tab and Space")
         (work / "3.downlist").write_bytes(b"stale")
-        desktop.click(window, memo_x, memo_y + page_top)
-        desktop.keys(window, "ctrl+Home", "Down", "Down")
-        desktop.keys(window, "ctrl+u", "ctrl+shift+u", "ctrl+l", "ctrl+shift+l", "ctrl+t",
-                     "ctrl+d", "Insert", "ctrl+plus")
-        desktop.keys(window, "Tab", "space")
+        desktop.click(memo_x, memo_y + page_top, window=window)
+        desktop.keys("ctrl+Home", "Down", "Down", window=window)
+        desktop.keys("ctrl+u", "ctrl+shift+u", "ctrl+l", "ctrl+shift+l", "ctrl+t", "ctrl+d",
+                     "Insert", "ctrl+plus", window=window)
+        desktop.keys("Tab", "space", window=window)
         box = desktop.notice()
         desktop.screenshot("keys")
         checks = [("3.downlist rewritten with the list unchanged",
                    (work / "3.downlist").read_bytes() == expected_other),
-                  ("no other file", folder_entries(work) == sorted(expected))]
+                  ("no other file", shared.folder_entries(work) == sorted(expected))]
         desktop.answer(box)
         failures += record.add(step, "Tab reached 按组(999条)生成下载列表 and Space pressed it; "
                                "3.downlist rewritten as it was", checks, "-")
@@ -361,37 +244,37 @@ def scenario(program, env, root, desktop, record):
         # 4: import a list from another folder through the file dialog, and generate.
         step = "imported a 1,200-line list from another folder through the file dialog, generated"
         baseline = reset_peak(app.pid)
-        desktop.click(window, BUTTON4_X, button_row)
+        desktop.click(BUTTON4_X, button_row, window=window)
         dialog = wait_for("the file dialog", lambda: [
             w for w in desktop.xdotool("search", "--onlyvisible", "--name", ".",
                                        check=False).split()
             if int(w) != window and desktop.geometry(int(w)).get("WIDTH", 0) > 200])
         dialog = int(dialog[0])
         desktop.screenshot("dialog")
-        desktop.type(dialog, str(import_file))
+        desktop.type(str(import_file), window=dialog)
         desktop.screenshot("typed")
-        desktop.keys(dialog, "Return")
+        desktop.keys("Return", window=dialog)
         try:
             wait_for("the dialog to close",
                      lambda: dialog not in desktop.visible_windows("."), timeout=2)
         except Failure:
             # The first Return may only have closed the list of the name's completions.
-            desktop.keys(dialog, "Return")
+            desktop.keys("Return", window=dialog)
             wait_for("the dialog to close", lambda: dialog not in desktop.visible_windows("."))
         desktop.screenshot("imported")
-        desktop.click(window, BUTTON3_X, button_row)
+        desktop.click(BUTTON3_X, button_row, window=window)
         box = desktop.notice()
         desktop.screenshot("generated-again")
-        expected_beside = {"4.downlist": list_lines(imported[0:999]),
-                           "5.downlist": list_lines(imported[999:1200])}
+        expected_beside = {"4.downlist": shared.list_bytes(imported[0:999]),
+                           "5.downlist": shared.list_bytes(imported[999:1200])}
         checks = [(f"{name} beside the imported list, byte for byte",
-                   (elsewhere / name).is_file() and (elsewhere / name).read_bytes() == data)
+                   shared.same_bytes(elsewhere / name, data))
                   for name, data in expected_beside.items()]
-        checks.append(("no other file",
-                       folder_entries(elsewhere) == sorted([*expected_beside, import_file.name])))
+        checks.append(("no other file", shared.folder_entries(elsewhere)
+                       == sorted([*expected_beside, import_file.name])))
         checks.append(("the first run's files",
                        all((work / name).read_bytes() == data for name, data in expected.items())
-                       and folder_entries(work) == sorted(expected)))
+                       and shared.folder_entries(work) == sorted(expected)))
         desktop.answer(box)
         failures += record.add(
             step,
@@ -400,7 +283,7 @@ def scenario(program, env, root, desktop, record):
 
         # 5: quit.
         step = "clicked 退出"
-        desktop.click(window, *BUTTON1_CENTRE)
+        desktop.click(*BUTTON1_CENTRE, window=window)
         try:
             status = app.wait(timeout=15)
         except subprocess.TimeoutExpired:
@@ -418,18 +301,24 @@ def scenario(program, env, root, desktop, record):
                        [("unknown: the run stopped before its checks were done", False)], "-")
         raise
     finally:
-        for process in reversed(helpers):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        shared.stop(*helpers)
         output = app.stdout.read().decode(errors="replace").strip()
         if output:
             print(f"program output:\n{output}", flush=True)
     return failures
+
+
+def session_env(root):
+    """The environment the program runs in on the virtual display, its settings in the scratch
+    folder ROOT."""
+    runtime = root / "runtime"
+    runtime.mkdir(mode=0o700)
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER")}
+    # The file dialog remembers folders in the user's settings: keep them in the scratch.
+    env.update(XDG_RUNTIME_DIR=str(runtime), XDG_CONFIG_HOME=str(root / "config"),
+               LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")
+    return env
 
 
 def main():
@@ -438,29 +327,18 @@ def main():
     program = os.path.abspath(sys.argv[1])
     # Started first, so a skipped run leaves no rows of an earlier one behind.
     record = Record()
-    for tool in ("Xvfb", "xdotool", "xclip"):
-        if shutil.which(tool) is None:
-            skip(f"{tool} is not installed (Debian packages xvfb, xdotool, xclip)")
+    shared.require("Xvfb", "xdotool", "xclip")
     with tempfile.TemporaryDirectory(prefix="pelloran-e2e-") as temporary:
         root = Path(temporary)
-        runtime = root / "runtime"
-        runtime.mkdir(mode=0o700)
-        env = {key: value for key, value in os.environ.items()
-               if key not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER")}
-        # The file dialog remembers folders in the user's settings: keep them in the scratch.
-        env.update(XDG_RUNTIME_DIR=str(runtime), XDG_CONFIG_HOME=str(root / "config"),
-                   LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")
-        server, display = start_display(env)
-        env["DISPLAY"] = display
-        desktop = Desktop(env, os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
-        try:
-            failures = scenario(program, env, root, desktop, record)
-        except Failure as failure:
-            print(f"FAILED: {failure}", flush=True)
-            return 1
-        finally:
-            server.terminate()
-            server.wait(timeout=10)
+        env = session_env(root)
+        with shared.virtual_display(env) as display:
+            env["DISPLAY"] = display
+            desktop = Desktop(env, os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
+            try:
+                failures = scenario(program, env, root, desktop, record)
+            except Failure as failure:
+                print(f"FAILED: {failure}", flush=True)
+                return 1
     if failures:
         print("FAILED: not kept: " + "; ".join(failures), flush=True)
         return 1

@@ -8,18 +8,22 @@ Each start is checked by clicking 按组(999条)生成下载列表 and comparing
 byte, then quitting with 退出.
 
 Usage: StartWithFileTest.py PROGRAM
-Exits 77 (skipped) where Xvfb or xdotool is missing or the display cannot start.
+Exits 77 (skipped) where Xvfb or xdotool is missing or the display cannot start; under CI=true
+that fails instead (tests/support/desktop.py).
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # the test run leaves the checkout as it found it
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import EndToEndTest as e2e  # noqa: E402  (the display, the desktop tools and the window's geometry)
+import desktop as shared  # noqa: E402  (the display, xdotool, skips, list files)
+import EndToEndTest as e2e  # noqa: E402  (the window's geometry and its message boxes)
+from desktop import Failure, wait_for  # noqa: E402
 
 
 def links(count, stem):
@@ -32,7 +36,7 @@ def write_list(path, lines):
 
 
 def expected_files(lines):
-    return {f"{n}.downlist": e2e.list_lines(lines[start:start + 999])
+    return {f"{n}.downlist": shared.list_bytes(lines[start:start + 999])
             for n, start in enumerate(range(0, len(lines), 999))}
 
 
@@ -75,9 +79,9 @@ def button_row(desktop, window):
     def measured():
         try:
             return e2e.measure_button_row(desktop, window)
-        except e2e.Failure:
+        except Failure:
             return None
-    return e2e.wait_for("the window to be drawn", measured)
+    return wait_for("the window to be drawn", measured)
 
 
 def check_start(program, env, desktop, name, cwd, arguments, folder, expected):
@@ -87,11 +91,10 @@ def check_start(program, env, desktop, name, cwd, arguments, folder, expected):
                            stderr=subprocess.STDOUT)
     failures = []
     try:
-        window = e2e.wait_for("the main window",
-                              lambda: desktop.visible_windows(e2e.MAIN_TITLE))[0]
+        window = wait_for("the main window", lambda: desktop.visible_windows(e2e.MAIN_TITLE))[0]
         if expected is None:
             # Nothing was clicked yet: any box now is the import's error.
-            box = e2e.wait_for("the error box", lambda: desktop.visible_windows(e2e.BOX_TITLE))[0]
+            box = wait_for("the error box", lambda: desktop.visible_windows(e2e.BOX_TITLE))[0]
             desktop.screenshot(f"{name}-error")
             if window not in desktop.visible_windows(e2e.MAIN_TITLE):
                 failures.append("the main window is not open beside the error box")
@@ -99,20 +102,19 @@ def check_start(program, env, desktop, name, cwd, arguments, folder, expected):
         else:
             if desktop.visible_windows(e2e.BOX_TITLE):
                 desktop.screenshot(f"{name}-unexpected-box")
-                raise e2e.Failure("a box is open before anything was clicked")
-            desktop.click(window, e2e.BUTTON3_X, button_row(desktop, window))
+                raise Failure("a box is open before anything was clicked")
+            desktop.click(e2e.BUTTON3_X, button_row(desktop, window), window=window)
             box = desktop.notice()
             desktop.screenshot(f"{name}-generated")
             for file_name, data in expected.items():
-                written = folder / file_name
-                if not written.is_file() or written.read_bytes() != data:
-                    failures.append(f"{written} is not the list file of its lines")
+                if not shared.same_bytes(folder / file_name, data):
+                    failures.append(f"{folder / file_name} is not the list file of its lines")
             desktop.answer(box)
-        desktop.click(window, *e2e.BUTTON1_CENTRE)
+        desktop.click(*e2e.BUTTON1_CENTRE, window=window)
         try:
             status = app.wait(timeout=15)
         except subprocess.TimeoutExpired:
-            raise e2e.Failure("the program did not end within 15 s of 退出")
+            raise Failure("the program did not end within 15 s of 退出")
         if status != 0:
             failures.append(f"exit status {status}")
         after = {p: p.read_bytes() for p in cwd.rglob("*") if p.is_file()}
@@ -121,9 +123,7 @@ def check_start(program, env, desktop, name, cwd, arguments, folder, expected):
             failures.append("files other than the list files were made or changed: "
                             f"{sorted(str(p) for p in set(after) ^ set(before))}")
     finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
+        shared.stop(app)
         output = app.stdout.read().decode(errors="replace").strip()
         if output and (failures or sys.exc_info()[0]):
             print(f"program output:\n{output}", flush=True)
@@ -134,27 +134,19 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
-    for tool in ("Xvfb", "xdotool"):
-        if shutil.which(tool) is None:
-            e2e.skip(f"{tool} is not installed (Debian packages xvfb, xdotool)")
+    shared.require("Xvfb", "xdotool")
     with tempfile.TemporaryDirectory(prefix="pelloran-start-") as temporary:
         root = Path(temporary)
-        runtime = root / "runtime"
-        runtime.mkdir(mode=0o700)
-        env = {key: value for key, value in os.environ.items()
-               if key not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER")}
-        env.update(XDG_RUNTIME_DIR=str(runtime), XDG_CONFIG_HOME=str(root / "config"),
-                   LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")
-        server, display = e2e.start_display(env)
-        env["DISPLAY"] = display
-        desktop = e2e.Desktop(env, os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
-        failed = 0
-        try:
+        env = e2e.session_env(root)
+        with shared.virtual_display(env) as display:
+            env["DISPLAY"] = display
+            desktop = e2e.Desktop(env, os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
+            failed = 0
             for name, cwd, arguments, folder, expected in cases(root / "cases"):
                 try:
                     failures = check_start(program, env, desktop, name, cwd, arguments, folder,
                                            expected)
-                except e2e.Failure as failure:
+                except Failure as failure:
                     failures = [str(failure)]
                 shown = " ".join(arguments)
                 if failures:
@@ -162,9 +154,6 @@ def main():
                     print(f"FAIL {name} (pelloran {shown}): {'; '.join(failures)}", flush=True)
                 else:
                     print(f"PASS {name} (pelloran {shown})", flush=True)
-        finally:
-            server.terminate()
-            server.wait(timeout=10)
     return 1 if failed else 0
 
 

@@ -9,7 +9,7 @@ that no file of it is left.
 Usage: InstallTest.py PACKAGE.deb
 Run by scripts/test-package. Exits 77 (skipped) with the reason where it cannot install: not
 root, no apt-get, Pelloran already installed (it would be replaced and then removed), or a
-dependency that cannot be downloaded.
+dependency that cannot be downloaded; under CI=true that fails instead (tests/support/desktop.py).
 """
 
 import os
@@ -18,7 +18,10 @@ import subprocess
 import sys
 from pathlib import Path
 
-SKIP = 77
+sys.dont_write_bytecode = True  # the test run leaves the checkout as it found it
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from desktop import SKIP, Failure, skip  # noqa: E402
+
 PACKAGE = "pelloran"
 DESKTOP_ID = "com.example.Pelloran.desktop"
 MIME_CACHE = Path("/usr/share/applications/mimeinfo.cache")
@@ -27,15 +30,6 @@ START_TEST = HERE.parent / "e2e" / "StartWithFileTest.py"
 # Where an archive could not be reached: the machine's fault, not the package's.
 UNREACHABLE = ("Failed to fetch", "Temporary failure resolving", "Could not resolve",
                "Unable to fetch some archives")
-
-
-class Failure(Exception):
-    pass
-
-
-def skip(reason):
-    print(f"SKIPPED: {reason}", flush=True)
-    sys.exit(SKIP)
 
 
 def run(*command, check=True, env=None):

@@ -12,21 +12,25 @@ PROGRAM is pelloran.exe, PROBE the pelloran-probe.exe that reads its windows (a 
 text cannot be read from the X display). WINEPREFIX must name a prefix made under the zh_CN.UTF-8
 locale and LOCPATH the folder that holds that locale, as scripts/test-windows sets them up; the
 test uses the display in DISPLAY, where Wine's session runs, or else starts Xvfb.
-Exits 77 (skipped) where Wine, Xvfb, xdotool or xclip is missing or the display cannot start.
+Exits 77 (skipped) where Wine, Xvfb, xdotool or xclip is missing or the display cannot start;
+under CI=true that fails instead (tests/support/desktop.py).
 PELLORAN_E2E_SCREENSHOTS names a folder for a screenshot of each step (needs ImageMagick).
 """
 
+import contextlib
+import functools
 import json
 import os
-import re
-import shutil
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
-SKIP = 77
+sys.dont_write_bytecode = True  # the test run leaves the checkout as it found it
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+import desktop as shared  # noqa: E402  (the display, xdotool, the clipboard, skips, list files)
+from desktop import Failure, centre, folder_entries, list_bytes, same_bytes  # noqa: E402
+
 MAIN_TITLE = "Pelloran1.0.20140820"
 DONE = "生成完毕"
 
@@ -37,68 +41,8 @@ EDIT1, EDIT2 = "Edit1", "Edit2"
 STATUS_BAR1 = "StatusBar1"
 
 
-class Failure(Exception):
-    pass
-
-
-def skip(reason):
-    print(f"SKIPPED: {reason}", flush=True)
-    sys.exit(SKIP)
-
-
-def wait_for(what, probe, timeout=30.0):
-    """Polls probe() until it returns something true, and returns that."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(0.1)
-
-
-def start_display(env):
-    """Starts Xvfb on a display number it picks itself; returns (process, ':N')."""
-    read_end, write_end = os.pipe()
-    try:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    except OSError as error:
-        skip(f"Xvfb cannot start: {error}")
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 10
-    os.set_blocking(read_end, False)
-    while not number.endswith(b"\n"):
-        if server.poll() is not None:
-            skip("Xvfb cannot start")
-        if time.monotonic() > deadline:
-            server.kill()
-            skip("Xvfb did not report a display within 10 s")
-        try:
-            number += os.read(read_end, 16)
-        except BlockingIOError:
-            time.sleep(0.05)
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
-
-
-def list_bytes(lines):
-    """A list file's bytes: code page 936, CR LF after every line, a character 936 lacks
-    percent-encoded as its UTF-8 bytes."""
-    out = bytearray()
-    for line in lines:
-        for character in line:
-            try:
-                # Windows' 936 has the euro sign at 0x80; Python's cp936 lacks it.
-                out += b"\x80" if character == "€" else character.encode("cp936")
-            except UnicodeEncodeError:
-                out += "".join(f"%{byte:02X}" for byte in character.encode("utf-8")).encode()
-        out += b"\r\n"
-    return bytes(out)
+# Wine answers more slowly than a Qt window: wait twice as long.
+wait_for = functools.partial(shared.wait_for, timeout=30.0)
 
 
 def windows_path(path):
@@ -106,41 +50,13 @@ def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
-def same_bytes(path, expected):
-    """Whether the file holds exactly these bytes; the first difference is printed."""
-    actual = path.read_bytes() if path.is_file() else None
-    if actual == expected:
-        return True
-    if actual is None:
-        print(f"{path.name}: missing", flush=True)
-        return False
-    at = next((i for i, (a, b) in enumerate(zip(actual, expected)) if a != b),
-              min(len(actual), len(expected)))
-    print(f"{path.name}: {len(actual)} bytes, {len(expected)} expected; from byte {at}: "
-          f"{actual[at:at + 40]!r} instead of {expected[at:at + 40]!r}", flush=True)
-    return False
-
-
-def folder_entries(folder):
-    return sorted(entry.name for entry in Path(folder).iterdir())
-
-
-class Desktop:
-    """The virtual display, the program under Wine and the tools that act on them."""
+class Desktop(shared.Desktop):
+    """The virtual display, the program under Wine and the probe that reads its windows."""
 
     def __init__(self, desktop_env, wine_env, probe, screenshots):
-        self.env = desktop_env
+        super().__init__(desktop_env, screenshots)
         self.wine_env = wine_env
         self.probe_program = probe
-        self.screenshots = screenshots
-        self.shot = 0
-
-    def xdotool(self, *args, check=True):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
-                                text=True, timeout=20)
-        if check and result.returncode != 0:
-            raise Failure(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
-        return result.stdout
 
     def probe(self, what):
         # Its answer goes through a file, not a pipe: a Wine process it starts (the desktop)
@@ -169,30 +85,10 @@ class Desktop:
     def boxes(self):
         return self.probe("boxes")["boxes"]
 
-    def x_windows_named(self, name):
-        """Visible X windows whose title is exactly `name`; search --name cannot match Chinese,
-        so each title is read on its own."""
-        found = []
-        for window in self.xdotool("search", "--onlyvisible", "--name", "", check=False).split():
-            title = self.xdotool("getwindowname", window, check=False).strip()
-            if title == name:
-                found.append(window)
-        return found
-
-    def click(self, rect):
-        x, y, width, height = rect
-        self.xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
-
     def point_at(self, rect):
         """Focus follows the pointer: keys go where it rests."""
-        x, y, width, height = rect
-        self.xdotool("mousemove", str(x + width // 2), str(y + 5))
-
-    def keys(self, *keys):
-        self.xdotool("key", "--clearmodifiers", *keys)
-
-    def type(self, text):
-        self.xdotool("type", "--delay", "20", text)
+        x, y, width, _ = rect
+        self.move(x + width // 2, y + 5)
 
     def notice(self):
         return wait_for("a message box", self.boxes)[0]
@@ -201,13 +97,6 @@ class Desktop:
         self.point_at(box["rect"])
         self.keys("Return")
         wait_for("the box to close", lambda: not self.boxes())
-
-    def screenshot(self, step):
-        if not self.screenshots or shutil.which("import") is None:
-            return
-        self.shot += 1
-        path = Path(self.screenshots) / f"{self.shot:02d}-{step}.png"
-        subprocess.run(["import", "-window", "root", str(path)], env=self.env, timeout=20)
 
 
 def check_layout(state):
@@ -232,18 +121,17 @@ def check_layout(state):
 
 
 def open_dialog_and_choose(desktop, state, path):
-    desktop.click(state["by_id"][BUTTON4]["rect"])
-    dialog = wait_for("the open dialog 打开", lambda: desktop.x_windows_named("打开"))[0]
-    geometry = desktop.xdotool("getwindowgeometry", "--shell", dialog)
-    values = dict(re.findall(r"(\w+)=(\d+)", geometry))
-    desktop.xdotool("mousemove", str(int(values["X"]) + 20), str(int(values["Y"]) + 40))
-    desktop.type(windows_path(path))
+    desktop.click(*centre(state["by_id"][BUTTON4]["rect"]))
+    dialog = wait_for("the open dialog 打开", lambda: desktop.windows_titled("打开"))[0]
+    frame = desktop.geometry(dialog)
+    desktop.move(frame["X"] + 20, frame["Y"] + 40)
+    desktop.type(windows_path(path), delay=20)
     desktop.keys("Return")
     try:
-        wait_for("the dialog to close", lambda: not desktop.x_windows_named("打开"), timeout=3)
+        wait_for("the dialog to close", lambda: not desktop.windows_titled("打开"), timeout=3)
     except Failure:
         desktop.keys("Return")  # the first Return may only have closed the completions
-        wait_for("the dialog to close", lambda: not desktop.x_windows_named("打开"))
+        wait_for("the dialog to close", lambda: not desktop.windows_titled("打开"))
 
 
 def expect(checks):
@@ -287,18 +175,13 @@ def scenario(program, desktop, root):
         desktop.screenshot("window")
 
         # 1: paste through the clipboard and generate.
-        clip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i",
-                                 str(clip_file)], env=desktop.env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("the clipboard", lambda: subprocess.run(
-            ["xclip", "-o", "-selection", "clipboard"], env=desktop.env, capture_output=True,
-            timeout=10).stdout.startswith(pasted[0].encode()))
-        desktop.click(state["by_id"][MEMO1]["rect"])
+        clip = desktop.put_on_clipboard(clip_file, pasted[0])
+        desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
         desktop.keys("ctrl+v")
         wait_for("the pasted links in Memo1", lambda: desktop.main()["by_id"][MEMO1]["text"]
                  .count("\n") == 2500)
         desktop.screenshot("pasted")
-        desktop.click(state["by_id"][BUTTON3]["rect"])
+        desktop.click(*centre(state["by_id"][BUTTON3]["rect"]))
         box = desktop.notice()
         expected = {"0.downlist": list_bytes(pasted[0:999]),
                     "1.downlist": list_bytes(pasted[999:1998]),
@@ -319,7 +202,7 @@ def scenario(program, desktop, root):
         expect([("Memo1 holds the imported list",
                  after_import["by_id"][MEMO1]["text"] == "".join(l + "\r\n" for l in imported)),
                 ("panel 0 says 共1200条", after_import["by_id"][STATUS_BAR1]["text"] == "共1200条")])
-        desktop.click(state["by_id"][BUTTON3]["rect"])
+        desktop.click(*centre(state["by_id"][BUTTON3]["rect"]))
         box = desktop.notice()
         beside = {"3.downlist": list_bytes(imported[0:999]),
                   "4.downlist": list_bytes(imported[999:1200])}
@@ -351,7 +234,7 @@ def scenario(program, desktop, root):
         # 4: Tab from the first box reaches the generate button, and Space presses it; the
         # files land where the imported list is, so the failed choice moved nothing.
         (elsewhere / "4.downlist").write_bytes(b"stale")
-        desktop.click(state["by_id"][MEMO1]["rect"])
+        desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
         desktop.keys("Tab")
         focus = wait_for("the focus on the generate button",
                          lambda: desktop.main()["focus"] == BUTTON3, timeout=10)
@@ -365,7 +248,7 @@ def scenario(program, desktop, root):
         desktop.answer(box)
 
         # 5: quit.
-        desktop.click(state["by_id"][BUTTON1]["rect"])
+        desktop.click(*centre(state["by_id"][BUTTON1]["rect"]))
         try:
             status = app.wait(timeout=30)
         except subprocess.TimeoutExpired:
@@ -375,23 +258,14 @@ def scenario(program, desktop, root):
         desktop.screenshot("failure")
         raise
     finally:
-        for process in (clip, app):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        shared.stop(app, clip, timeout=10)
 
 
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     program, probe = (os.path.abspath(arg) for arg in sys.argv[1:])
-    for tool in ("wine", "Xvfb", "xdotool", "xclip"):
-        if shutil.which(tool) is None:
-            skip(f"{tool} is not installed (Debian packages wine, xvfb, xdotool, xclip)")
+    shared.require("wine", "Xvfb", "xdotool", "xclip")
     for setting in ("WINEPREFIX", "LOCPATH"):
         if not os.environ.get(setting):
             sys.exit(f"{setting} is not set: run this test through scripts/test-windows")
@@ -401,24 +275,20 @@ def main():
                 if not key.startswith(("LC_", "LANG", "DISPLAY", "WAYLAND"))}
         desktop_env = dict(base, LC_ALL="C.UTF-8")
         # Wine's desktop belongs to the display its session started on: keep to that one.
-        display = os.environ.get("DISPLAY")
-        server = None
-        if not display:
-            server, display = start_display(desktop_env)
-        desktop_env["DISPLAY"] = display
-        # Code page 936 comes from the locale Wine runs in; the tools stay in C.UTF-8.
-        wine_env = dict(base, DISPLAY=display, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8",
-                        WINEDEBUG="-all")
-        desktop = Desktop(desktop_env, wine_env, probe, os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
-        try:
-            scenario(program, desktop, root)
-        except Failure as failure:
-            print(f"FAILED: {failure}", flush=True)
-            return 1
-        finally:
-            if server is not None:
-                server.terminate()
-                server.wait(timeout=10)
+        session_display = os.environ.get("DISPLAY")
+        with (contextlib.nullcontext(session_display) if session_display
+              else shared.virtual_display(desktop_env)) as display:
+            desktop_env["DISPLAY"] = display
+            # Code page 936 comes from the locale Wine runs in; the tools stay in C.UTF-8.
+            wine_env = dict(base, DISPLAY=display, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8",
+                            WINEDEBUG="-all")
+            desktop = Desktop(desktop_env, wine_env, probe,
+                              os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
+            try:
+                scenario(program, desktop, root)
+            except Failure as failure:
+                print(f"FAILED: {failure}", flush=True)
+                return 1
     print("PASSED: pasted 2,500 links with Chinese, € and an emoji, generated; imported "
           "through the open dialog, generated beside it; a missing file gave the error box and "
           "moved nothing; Tab and Space generated; 退出 ended with status 0", flush=True)

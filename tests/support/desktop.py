@@ -1,0 +1,259 @@
+# SPDX-FileCopyrightText: 2026 Pelloran developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What the end-to-end tests share to drive a program on a virtual X display as a user would:
+the display, xdotool, the clipboard, waiting, skipping where the tools are missing, stopping what
+they started, and the bytes a list file must hold.
+
+A test that cannot run here exits 77 (ctest's skip) with the reason, and adds the reason to the
+file PELLORAN_SKIP_LOG names, where scripts/test collects them. Under CI=true it fails instead:
+there a test that cannot run is a broken machine, not a pass.
+"""
+
+import contextlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+SKIP = 77
+# Where each tool comes from on Debian, for the reason of a skip.
+PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "xclip": "xclip", "wine": "wine",
+            "import": "imagemagick"}
+CODE_PAGE = "cp936"
+
+
+class Failure(Exception):
+    """The program did not do what the test checked or waited for."""
+
+
+def in_ci():
+    return os.environ.get("CI", "").lower() in ("true", "1")
+
+
+def skip(reason):
+    """Ends the test as skipped, or as failed under CI=true."""
+    test = Path(sys.argv[0]).stem
+    if in_ci():
+        print(f"FAILED: {test} cannot run here, and under CI=true that fails: {reason}",
+              flush=True)
+        sys.exit(1)
+    print(f"SKIPPED: {reason}", flush=True)
+    log = os.environ.get("PELLORAN_SKIP_LOG")
+    if log:
+        # One line a skip, short enough to read in a list; the test's output has the rest.
+        line = " ".join(reason.split()) or "no reason given"
+        if len(line) > 200:
+            line = line[:199] + "…"
+        with open(log, "a", encoding="utf-8") as skips:
+            skips.write(f"{test}: {line}\n")
+    sys.exit(SKIP)
+
+
+def require(*tools):
+    """Skips the test unless every tool is on the PATH."""
+    missing = [tool for tool in tools if shutil.which(tool) is None]
+    if missing:
+        packages = ", ".join(PACKAGES.get(tool, tool) for tool in missing)
+        skip(f"{', '.join(missing)} not installed (Debian packages: {packages})")
+
+
+def wait_for(what, probe, timeout=15.0):
+    """Polls probe() until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def stop(*processes, timeout=5):
+    """Ends the processes the test started, the last started first, and reaps them."""
+    for process in reversed(processes):
+        if process is None or process.poll() is not None:
+            continue
+        process.terminate()
+        try:
+            process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+@contextlib.contextmanager
+def virtual_display(env):
+    """Xvfb on a display number it picks itself, for the length of the block; yields ':N'.
+    Where it cannot start, the test is skipped with what Xvfb itself said."""
+    # Its messages go to a file: a pipe nobody reads during the test could fill and stall it.
+    with tempfile.TemporaryFile() as errors:
+        read_end, write_end = os.pipe()
+        try:
+            server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=errors, env=env)
+        except OSError as error:
+            os.close(read_end)
+            skip(f"Xvfb cannot start: {error}")
+        finally:
+            os.close(write_end)
+
+        def said():
+            errors.seek(0)
+            return errors.read().decode(errors="replace").strip() or "no message"
+
+        try:
+            number = b""
+            deadline = time.monotonic() + 10
+            os.set_blocking(read_end, False)
+            while not number.endswith(b"\n"):
+                if server.poll() is not None:
+                    skip(f"Xvfb cannot start (status {server.returncode}): {said()}")
+                if time.monotonic() > deadline:
+                    skip(f"Xvfb did not report a display within 10 s: {said()}")
+                try:
+                    number += os.read(read_end, 16)
+                except BlockingIOError:
+                    time.sleep(0.05)
+            yield ":" + number.decode().strip()
+        finally:
+            os.close(read_end)
+            stop(server, timeout=10)
+
+
+def centre(rect):
+    """The middle of a rectangle given as left, top, width and height."""
+    x, y, width, height = rect
+    return x + width // 2, y + height // 2
+
+
+class Desktop:
+    """The virtual display and the tools that act on it: xdotool for the mouse and keys, xclip
+    for the clipboard, ImageMagick (when installed) for its pixels."""
+
+    def __init__(self, env, screenshots=None):
+        self.env = env
+        self.screenshots = screenshots
+        self.shot = 0
+        self.can_capture = shutil.which("import") is not None
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                                text=True, timeout=20)
+        if check and result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout
+
+    def visible_windows(self, title):
+        """The visible windows whose title matches the regular expression."""
+        out = self.xdotool("search", "--onlyvisible", "--name", title, check=False)
+        return [int(line) for line in out.split()]
+
+    def windows_titled(self, title):
+        """The visible windows whose title is exactly `title`; xdotool's search cannot match a
+        Chinese title, so each title is read on its own."""
+        return [window for window in self.visible_windows("")
+                if self.xdotool("getwindowname", str(window), check=False).strip() == title]
+
+    def geometry(self, window):
+        """X, Y, WIDTH and HEIGHT; empty for a window that has gone."""
+        out = self.xdotool("getwindowgeometry", "--shell", str(window), check=False)
+        return {key: int(value) for key, value in re.findall(r"(\w+)=(\d+)", out)}
+
+    def move(self, x, y, window=None):
+        """Moves the pointer, on the screen or inside a window."""
+        inside = ["--window", str(window)] if window is not None else []
+        self.xdotool("mousemove", *inside, str(x), str(y))
+
+    def click(self, x, y, window=None):
+        inside = ["--window", str(window)] if window is not None else []
+        self.xdotool("mousemove", *inside, str(x), str(y), "click", "1")
+
+    def keys(self, *keys, window=None):
+        """Presses the keys in the window given, or where the focus is."""
+        if window is not None:
+            self.xdotool("windowfocus", "--sync", str(window))
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text, window=None, delay=2):
+        if window is not None:
+            self.xdotool("windowfocus", "--sync", str(window))
+        self.xdotool("type", "--delay", str(delay), text)
+
+    def put_on_clipboard(self, path, first_line):
+        """Offers the file's text as the clipboard until the returned process is stopped, and
+        waits until the clipboard begins with first_line."""
+        server = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", str(path)],
+                                  env=self.env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        try:
+            wait_for("the clipboard", lambda: subprocess.run(
+                ["xclip", "-o", "-selection", "clipboard"], env=self.env, capture_output=True,
+                timeout=10).stdout.startswith(first_line.encode()))
+        except BaseException:
+            stop(server)
+            raise
+        return server
+
+    def capture(self, window="root"):
+        """The window's pixels as (width, height, rgb bytes), or None without ImageMagick."""
+        if not self.can_capture:
+            return None
+        result = subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"],
+                                env=self.env, capture_output=True, timeout=20)
+        if result.returncode != 0:
+            return None
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", result.stdout)
+        if not match:
+            return None
+        width, height = int(match.group(1)), int(match.group(2))
+        return width, height, result.stdout[match.end():]
+
+    def screenshot(self, step):
+        """A picture of the whole screen in the folder PELLORAN_E2E_SCREENSHOTS named."""
+        if not self.screenshots or not self.can_capture:
+            return
+        self.shot += 1
+        path = Path(self.screenshots) / f"{self.shot:02d}-{step}.png"
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, timeout=20)
+        print(f"screenshot {path}", flush=True)
+
+
+def list_bytes(lines):
+    """A list file's bytes: code page 936, CR LF after every line, a character 936 lacks
+    percent-encoded as its UTF-8 bytes."""
+    out = bytearray()
+    for line in lines:
+        for character in line:
+            try:
+                # Windows' 936 and glibc's CP936 have the euro sign at 0x80; Python's lacks it.
+                out += b"\x80" if character == "€" else character.encode(CODE_PAGE)
+            except UnicodeEncodeError:
+                out += "".join(f"%{byte:02X}" for byte in character.encode("utf-8")).encode()
+        out += b"\r\n"
+    return bytes(out)
+
+
+def same_bytes(path, expected):
+    """Whether the file holds exactly these bytes; where not, the first difference is printed."""
+    actual = path.read_bytes() if path.is_file() else None
+    if actual == expected:
+        return True
+    if actual is None:
+        print(f"{path.name}: missing", flush=True)
+        return False
+    at = next((i for i, (a, b) in enumerate(zip(actual, expected)) if a != b),
+              min(len(actual), len(expected)))
+    print(f"{path.name}: {len(actual)} bytes, {len(expected)} expected; from byte {at}: "
+          f"{actual[at:at + 40]!r} instead of {expected[at:at + 40]!r}", flush=True)
+    return False
+
+
+def folder_entries(folder):
+    return sorted(entry.name for entry in Path(folder).iterdir())
