@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "LoweredLimit.h"
 #include "SystemReasons.h"
 #include "TempDirectory.h"
 
@@ -26,29 +27,12 @@ using batching::readWholeFile;
 using batching::writeFileReplacing;
 using testing_support::fileErrorMessage;
 using testing_support::folderNames;
+using testing_support::LoweredLimit;
 using testing_support::readBytes;
 using testing_support::TempDirectory;
 using testing_support::writeBytes;
 
 using Names = std::vector<std::string>;
-
-// Lowers a resource limit for one scope; the soft limit goes back afterwards.
-class LoweredLimit {
-  public:
-    LoweredLimit(int resource, rlim_t soft) : resource_(resource) {
-        getrlimit(resource_, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = soft;
-        setrlimit(resource_, &lowered);
-    }
-    LoweredLimit(const LoweredLimit&) = delete;
-    LoweredLimit& operator=(const LoweredLimit&) = delete;
-    ~LoweredLimit() { setrlimit(resource_, &saved_); }
-
-  private:
-    int resource_;
-    rlimit saved_{};
-};
 
 // /proc files claim to be empty regular files, so the size check alone cannot stop them.
 TEST(FileIo, CapacityHoldsForFilesThatGrowPastTheirSize) {

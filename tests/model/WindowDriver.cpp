@@ -23,6 +23,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "LoweredLimit.h"
 #include "Unit1.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OpenDialog.h"
@@ -71,32 +72,6 @@ QString fromUtf8(const std::string& text) {
 long sci(PlainTextBox* box, unsigned int message, unsigned long wParam = 0, long lParam = 0) {
     return box->SendScintilla(message, wParam, lParam);
 }
-
-// The file-size limit lowered for one click; SIGXFSZ is ignored for the whole run, so a write
-// past it fails with EFBIG instead of ending the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(std::optional<std::uint64_t> limit) {
-        if (!limit)
-            return;
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = static_cast<rlim_t>(*limit);
-        if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0)
-            throw std::runtime_error("cannot lower the file-size limit");
-        lowered_ = true;
-    }
-    ~FileSizeLimit() {
-        if (lowered_)
-            ::setrlimit(RLIMIT_FSIZE, &previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit previous_{};
-    bool lowered_ = false;
-};
 
 } // namespace
 
@@ -202,7 +177,11 @@ std::optional<std::string> WindowDriver::doStep(const UiStep& step) {
         return std::nullopt;
     }
     case UiStep::Op::ClickGenerate: {
-        const FileSizeLimit limit(step.fileSizeLimit);
+        // SIGXFSZ is ignored for the whole run, so a write past the limit fails with EFBIG
+        // instead of ending the process.
+        std::optional<testing_support::LoweredLimit> limit;
+        if (step.fileSizeLimit)
+            limit.emplace(RLIMIT_FSIZE, static_cast<rlim_t>(*step.fileSizeLimit));
         QTest::mouseClick(form_->Button3, Qt::LeftButton);
         return std::nullopt;
     }
