@@ -88,7 +88,9 @@ TEST(FileIo, ReadOnlyFolderIsACreateError) {
 // No descriptor left for the temporary file: this fails for root too.
 TEST(FileIo, FailedCreateLeavesTheExistingFileAsItWas) {
     TempDirectory folder;
-    writeBytes(folder.file("0.downlist"), "old\r\n");
+    // Written through the same calls first: under UndefinedBehaviorSanitizer their first call
+    // checks the backend's type by reading /proc, which needs a descriptor of its own.
+    writeFileReplacing(folder.file("0.downlist"), "old\r\n");
     const int lowestFree = dup(0);
     ASSERT_GE(lowestFree, 0);
     close(lowestFree);

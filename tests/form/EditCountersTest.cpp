@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -53,6 +54,11 @@ struct ReplacedCase {
     bool lastFileWritten;
     std::string listNumberAfter;
 };
+
+// By name, so a case's test name does not carry the bytes of its strings.
+void PrintTo(const ReplacedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SourceReplaced : public testing::TestWithParam<ReplacedCase> {};
 

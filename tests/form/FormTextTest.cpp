@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,11 @@ struct TextCase {
 
 std::string caseName(const testing::TestParamInfo<TextCase>& info) {
     return info.param.name;
+}
+
+// By name, so a case's test name does not carry the bytes of its strings.
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class ErrorBoxText : public testing::TestWithParam<TextCase> {};
@@ -48,6 +54,10 @@ struct AddressCase {
     std::string address;
 };
 
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WebAddress : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(WebAddress, SendsTheProgramAndItsVersion) {
@@ -75,6 +85,10 @@ struct Thrown {
     std::exception_ptr error;
     std::string message;
 };
+
+void PrintTo(const Thrown& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ExceptionMessage : public testing::TestWithParam<Thrown> {};
 
