@@ -52,7 +52,8 @@ TEST(FileIo, RefusesWhatIsNotARegularFile) {
 
 TEST(FileIo, UnreadableFileIsAnError) {
     if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads files whatever their permission bits";
+        GTEST_SKIP() << "root reads files whatever their permission bits (its .unprivileged "
+                        "entry runs it as nobody)";
     }
     TempDirectory folder;
     writeBytes(folder.file("secret.txt"), "x");
@@ -75,7 +76,8 @@ TEST(FileIo, WritesANewFileWithoutLeftovers) {
 
 TEST(FileIo, ReadOnlyFolderIsACreateError) {
     if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into folders whatever their permission bits";
+        GTEST_SKIP() << "root writes into folders whatever their permission bits (its "
+                        ".unprivileged entry runs it as nobody)";
     }
     TempDirectory folder;
     writeBytes(folder.file("0.downlist"), "old");
