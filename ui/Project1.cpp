@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QTimer>
-#include <exception>
 #include <iostream>
 
 #include "CommandLine.h"
@@ -37,12 +36,8 @@ int main(int argc, char** argv) {
     TStyleManager::TrySetStyle(QStringLiteral("Ruby Graphite"));
 
     // A code page that this system cannot convert would only show itself at the first list file.
-    try {
-        batching::checkAnsiCodePage();
-    } catch (...) {
-        TApplication::showException(std::current_exception());
+    if (!TApplication::handle([] { batching::checkAnsiCodePage(); }))
         return 1;
-    }
 
     TForm1 Form1;
     Form1.show();

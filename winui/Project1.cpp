@@ -4,8 +4,6 @@
 
 #include <commctrl.h>
 
-#include <exception>
-
 #include "Unit1.h"
 #include "batching/CodePage.h"
 #include "platform/Application.h"
@@ -20,10 +18,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     TStyleManager::TrySetStyle(L"Ruby Graphite");
 
     // A code page that this system cannot convert would only show itself at the first list file.
-    try {
-        batching::checkAnsiCodePage();
-    } catch (...) {
-        TApplication::showException(std::current_exception());
+    if (!TApplication::handle([] { batching::checkAnsiCodePage(); })) {
         return 1;
     }
 

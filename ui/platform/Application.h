@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <exception>
 
+#include "form/Handled.h"
+
 // The application object: an error that escapes an event handler goes to the error box, and the
 // program carries on with the state the handler left.
 class TApplication : public QApplication {
@@ -16,11 +18,8 @@ class TApplication : public QApplication {
     static void showException(std::exception_ptr error);
 
     // Runs a handler as the message loop would: an error it raises is shown, not propagated.
-    template <typename Handler> static void handle(Handler&& handler) {
-        try {
-            handler();
-        } catch (...) {
-            showException(std::current_exception());
-        }
+    // Returns whether it ended without one.
+    template <typename Handler> static bool handle(Handler&& handler) {
+        return form::runHandled(handler, &TApplication::showException);
     }
 };

@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "form/Handled.h"
+
 // What the application object of the form does: its title on every box, the error box for what
 // a handler raises, and the message loop with the keyboard of a dialog.
 class TApplication {
@@ -19,13 +21,10 @@ class TApplication {
     static void setMainWindow(HWND window);
 
     // Runs a handler. What it raises is shown in the error box and the program carries on: an
-    // exception must never unwind through the system's code that called the window.
-    template <typename Handler> static void handle(Handler&& handler) {
-        try {
-            handler();
-        } catch (...) {
-            showException(std::current_exception());
-        }
+    // exception must never unwind through the system's code that called the window. Returns
+    // whether it ended without one.
+    template <typename Handler> static bool handle(Handler&& handler) {
+        return form::runHandled(handler, &TApplication::showException);
     }
     static void showException(std::exception_ptr error);
 
