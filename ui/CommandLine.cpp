@@ -4,6 +4,11 @@
 
 #include "BuildConfig.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // The status of a command line that cannot be used, as the shell's own tools report it.
@@ -23,6 +28,51 @@ constexpr const char* kHelp =
     "\n"
     "Arguments that cannot be used end the program with exit status 2.\n"
     "See pelloran(1) for the settings this build was made with.\n";
+
+// Flushes an answer that is all the program does, so that a full disk or a closed pipe makes it
+// fail instead of losing the answer silently at exit.
+int finishAnswer(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    if (out.flush())
+        return 0;
+    const int cause = errno;
+    err << "pelloran: write error";
+    if (cause != 0)
+        err << ": " << std::strerror(cause);
+    err << "\n";
+    return 1;
+}
+
+bool isXcb(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name == "xcb";
+}
+
+// Only xcb certainly cannot run without DISPLAY. Wayland may still reach its compositor by the
+// default socket, and other platforms (offscreen, eglfs, vnc, ...) need no display at all.
+bool qtCanOnlyAbort(const CommandLine::Environment& variable) {
+    if (!variable("DISPLAY").empty() || !variable("WAYLAND_DISPLAY").empty())
+        return false;
+    const std::string platforms = variable("QT_QPA_PLATFORM");
+    // Qt's own choice: xcb, or Wayland first in a Wayland session.
+    if (platforms.empty())
+        return variable("XDG_SESSION_TYPE") != "wayland";
+    // Qt tries each of "name[:options];..." in turn until one starts.
+    bool namesXcb = false;
+    std::size_t start = 0;
+    while (start <= platforms.size()) {
+        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+        const std::string entry = platforms.substr(start, end - start);
+        if (!entry.empty()) {
+            if (!isXcb(entry.substr(0, entry.find(':'))))
+                return false;
+            namesXcb = true;
+        }
+        start = end + 1;
+    }
+    return namesXcb;
+}
 
 } // namespace
 
@@ -73,13 +123,22 @@ std::optional<int> CommandLine::answerWithoutWindow(std::ostream& out, std::ostr
         return std::nullopt;
     case Action::ShowHelp:
         out << kHelp;
-        return 0;
+        return finishAnswer(out, err);
     case Action::ShowVersion:
         out << "Pelloran " PELLORAN_VERSION_TEXT "\n";
-        return 0;
+        return finishAnswer(out, err);
     case Action::Refuse:
         break;
     }
     err << "pelloran: " << error << "\nTry 'pelloran --help' for more information.\n";
     return kUsageStatus;
+}
+
+std::optional<int> CommandLine::answerWithoutDisplay(const Environment& variable,
+                                                     std::ostream& err) {
+    if (!qtCanOnlyAbort(variable))
+        return std::nullopt;
+    err << "pelloran: the window needs a display, and there is none (DISPLAY and WAYLAND_DISPLAY "
+           "are unset)\n";
+    return 1;
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,4 +27,11 @@ struct CommandLine {
     // Answers --help, --version and refused arguments on the given streams and returns the exit
     // status; nothing when the window is to open.
     std::optional<int> answerWithoutWindow(std::ostream& out, std::ostream& err) const;
+
+    // An environment variable's value, empty when it is unset.
+    using Environment = std::function<std::string(const std::string& name)>;
+
+    // Says on err that the window needs a display and returns the exit status when Qt could only
+    // abort for want of one; nothing when Qt may run, which is then left to find out.
+    static std::optional<int> answerWithoutDisplay(const Environment& variable, std::ostream& err);
 };

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QIcon>
 #include <QTimer>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "CommandLine.h"
 #include "Unit1.h"
@@ -16,6 +18,13 @@ int main(int argc, char** argv) {
     // Before the application object, which needs a display: --help and --version must not.
     const CommandLine commandLine = CommandLine::parse(argc, argv);
     if (const auto status = commandLine.answerWithoutWindow(std::cout, std::cerr))
+        return *status;
+    // Qt would abort with several lines of its internals and status 134.
+    const auto variable = [](const std::string& name) {
+        const char* value = std::getenv(name.c_str());
+        return std::string(value ? value : "");
+    };
+    if (const auto status = CommandLine::answerWithoutDisplay(variable, std::cerr))
         return *status;
 
     // Qt never sees the arguments: it would take a file named like one of its own options

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -194,6 +195,49 @@ class CommandLineTest : public QObject {
         QVERIFY2(program.exitCode() == status, qPrintable(shownErr));
         QVERIFY2(shownAsExpected(shownOut, out), qPrintable(shownOut));
         QVERIFY2(shownAsExpected(shownErr, err), qPrintable(shownErr));
+    }
+
+    // Qt's own answer to a missing display is an abort with several lines of its internals.
+    void programWithoutADisplaySaysSo() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            environment.remove(name);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+
+        program.start(QStringLiteral(PELLORAN_PROGRAM), {"links.txt"});
+
+        QVERIFY2(program.waitForFinished(30000), qPrintable(program.errorString()));
+        const QString shownErr = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 1, qPrintable(shownErr));
+        QVERIFY2(shownAsExpected(shownErr, R"(pelloran: [^\n]*needs a display[^\n]*\n)"),
+                 qPrintable(shownErr));
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    }
+
+    // As the GNU tools do: an answer that could not be written is no success.
+    void programFailsWhenItsAnswerCannotBeWritten_data() {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--version") << "--version";
+        QTest::newRow("--help") << "--help";
+    }
+    void programFailsWhenItsAnswerCannotBeWritten() {
+        QFETCH(QString, option);
+        if (!QFile::exists("/dev/full"))
+            QSKIP("this system has no /dev/full");
+        QProcess program;
+        program.setStandardOutputFile("/dev/full");
+
+        program.start(QStringLiteral(PELLORAN_PROGRAM), {option});
+
+        QVERIFY2(program.waitForFinished(30000), qPrintable(program.errorString()));
+        const QString shownErr = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 1, qPrintable(shownErr));
+        QVERIFY2(shownAsExpected(shownErr, R"(pelloran: write error[^\n]*\n)"),
+                 qPrintable(shownErr));
     }
 };
 
