@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <sstream>
+#include <streambuf>
 
 #include "BuildConfig.h"
 #include "CommandLine.h"
@@ -139,6 +140,85 @@ class CommandLineTest : public QObject {
         QCOMPARE(answered.value_or(-1), status);
         QCOMPARE(QString::fromStdString(outStream.str()), out);
         QCOMPARE(QString::fromStdString(errStream.str()), err);
+    }
+
+    // A disk that is full, a pipe that is closed: nothing that is written arrives.
+    void answerThatCannotBeWrittenFails_data() {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--help") << "--help";
+        QTest::newRow("--version") << "--version";
+    }
+    void answerThatCannotBeWrittenFails() {
+        QFETCH(QString, option);
+        struct RefusingBuffer : std::streambuf {
+            int_type overflow(int_type) override { return traits_type::eof(); }
+        } refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+
+        const auto answered = CommandLine::parse(arguments({option})).answerWithoutWindow(out, err);
+
+        QCOMPARE(answered.value_or(-1), 1);
+        QVERIFY2(QString::fromStdString(err.str()).startsWith("pelloran: write error"),
+                 err.str().c_str());
+        QVERIFY(QString::fromStdString(err.str()).endsWith("\n"));
+        QCOMPARE(QString::fromStdString(err.str()).count('\n'), 1);
+    }
+
+    // Qt aborts only where xcb is the one platform it may try and there is no X display.
+    void aDisplayIsMissingOnlyWhereQtCouldNotStart_data() {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing set") << QStringList{} << true;
+        QTest::newRow("an X display") << QStringList{"DISPLAY=:0"} << false;
+        QTest::newRow("a Wayland display") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << false;
+        QTest::newRow("empty display names") << QStringList{"DISPLAY=", "WAYLAND_DISPLAY="} << true;
+        QTest::newRow("empty platform") << QStringList{"QT_QPA_PLATFORM="} << true;
+        QTest::newRow("offscreen") << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
+        QTest::newRow("offscreen with options")
+            << QStringList{"QT_QPA_PLATFORM=offscreen:size=800x600"} << false;
+        QTest::newRow("a framebuffer") << QStringList{"QT_QPA_PLATFORM=linuxfb"} << false;
+        QTest::newRow("xcb asked for") << QStringList{"QT_QPA_PLATFORM=xcb"} << true;
+        QTest::newRow("xcb in capitals") << QStringList{"QT_QPA_PLATFORM=XCB"} << true;
+        QTest::newRow("xcb with options") << QStringList{"QT_QPA_PLATFORM=xcb:nograb"} << true;
+        QTest::newRow("xcb then offscreen")
+            << QStringList{"QT_QPA_PLATFORM=xcb;offscreen"} << false;
+        QTest::newRow("offscreen then xcb")
+            << QStringList{"QT_QPA_PLATFORM=offscreen;xcb"} << false;
+        QTest::newRow("xcb twice and an empty entry")
+            << QStringList{"QT_QPA_PLATFORM=xcb;;xcb;"} << true;
+        // Wayland may find its compositor by the default socket without WAYLAND_DISPLAY.
+        QTest::newRow("Wayland asked for") << QStringList{"QT_QPA_PLATFORM=wayland"} << false;
+        QTest::newRow("a Wayland session") << QStringList{"XDG_SESSION_TYPE=wayland"} << false;
+        QTest::newRow("an X session") << QStringList{"XDG_SESSION_TYPE=x11"} << true;
+        QTest::newRow("a Wayland session, xcb asked for")
+            << QStringList{"XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=xcb"} << true;
+        QTest::newRow("a display, xcb asked for")
+            << QStringList{"DISPLAY=:1", "QT_QPA_PLATFORM=xcb"} << false;
+    }
+    void aDisplayIsMissingOnlyWhereQtCouldNotStart() {
+        QFETCH(QStringList, environment);
+        QFETCH(bool, refused);
+        const auto variable = [&environment](const std::string& name) {
+            const QString prefix = QString::fromStdString(name) + '=';
+            for (const QString& entry : environment)
+                if (entry.startsWith(prefix))
+                    return entry.mid(prefix.size()).toStdString();
+            return std::string();
+        };
+        std::ostringstream err;
+
+        const auto answered = CommandLine::answerWithoutDisplay(variable, err);
+
+        QCOMPARE(answered.has_value(), refused);
+        if (refused) {
+            QCOMPARE(*answered, 1);
+            QVERIFY2(shownAsExpected(QString::fromStdString(err.str()),
+                                     R"(pelloran: [^\n]*needs a display[^\n]*\n)"),
+                     err.str().c_str());
+        } else {
+            QVERIFY2(err.str().empty(), err.str().c_str());
+        }
     }
 
     void helpNamesEveryOption() {
