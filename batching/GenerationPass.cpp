@@ -22,6 +22,20 @@ std::int64_t saveGroup(Group& group, CounterStore& counters) {
     return number;
 }
 
+// Moves past the last list file, if it was written, keeping the resume point: the lines from
+// there on go into the next file.
+void keepLastFile(CounterStore& counters) {
+    const std::int64_t listNumber = counters.listNumber();
+    if (!counters.wasWritten(listNumber)) {
+        return;
+    }
+    if (listNumber == std::numeric_limits<std::int64_t>::max()) {
+        throw ConversionError("List number " + IntToStr(listNumber) +
+                              " is the largest there can be; no list file can follow it");
+    }
+    counters.setListNumberText(IntToStr(listNumber + 1));
+}
+
 } // namespace
 
 void runGenerationPass(const SourceLines& source, Group& group, CounterStore& counters,
@@ -61,33 +75,45 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
 
 void runGenerationPass(const TextLines& source, Group& group, CounterStore& counters,
                        WrittenLines& written, const std::function<void(std::string_view)>& notice) {
+    const std::size_t lineCount = source.count();
     // An empty box does nothing, whatever it held before; the counters wait for the next list.
-    const bool newList = source.count() != 0 && !written.stillLead(source);
+    const bool newList = lineCount != 0 && !written.stillLead(source);
     const std::string listNumberBefore = counters.listNumberText();
     const std::string resumeIndexBefore = counters.resumeIndexText();
     if (newList) {
         applySourceReplaced(counters);
     }
+    // The lines still lead, but the last file's were changed or replaced: rewriting that file
+    // would lose its links, so it is kept and the rest goes into the files after it.
+    const auto resumeIndex = static_cast<std::uint64_t>(counters.resumeIndex());
+    const bool writesAnything = lineCount != 0 && resumeIndex < lineCount;
+    if (!newList && writesAnything && !written.lastFileStillLeads(source)) {
+        keepLastFile(counters);
+    }
     const std::string listNumberStarted = counters.listNumberText();
-    const auto rememberWritten = [&] {
-        const auto resumeIndex = static_cast<std::uint64_t>(counters.resumeIndex());
-        written.remember(
-            source, static_cast<std::size_t>(std::min<std::uint64_t>(resumeIndex, source.count())));
+    const auto rememberWritten = [&](std::size_t lastFileCount) {
+        const auto resumeAt = static_cast<std::uint64_t>(counters.resumeIndex());
+        written.remember(source,
+                         static_cast<std::size_t>(std::min<std::uint64_t>(resumeAt, lineCount)),
+                         lastFileCount);
     };
     try {
         runGenerationPass(source, group, counters, notice);
     } catch (...) {
-        // The counters move only when a full file is written; unmoved, nothing of this list was.
-        if (newList && counters.listNumberText() == listNumberStarted) {
+        // The counters move only when a full file is written; unmoved, nothing was written and
+        // the remembered lines still hold.
+        if (counters.listNumberText() == listNumberStarted) {
             counters.setListNumberText(listNumberBefore);
             counters.setResumeIndexText(resumeIndexBefore);
         } else {
-            rememberWritten();
+            // The file at the resume point failed, so no lines of it were written.
+            rememberWritten(0);
         }
         throw;
     }
-    if (source.count() != 0) {
-        rememberWritten();
+    // Nothing written leaves the last file as it was, and so the lines it holds.
+    if (writesAnything) {
+        rememberWritten(lineCount - static_cast<std::size_t>(counters.resumeIndex()));
     }
 }
 

@@ -16,10 +16,9 @@ std::uint64_t hashOf(std::string_view text) {
     return detail::textHash(text);
 }
 
-// The first `count` lines without the break after the last of them: by the line rule a list
-// cut back to those lines is the same whether or not its last line kept its break.
-std::string_view leadingLines(const TextLines& source, std::size_t count) {
-    std::string_view text = source.leadingText(count);
+// Without the break after the last line: by the line rule a list cut back to these lines is the
+// same whether or not its last line kept its break.
+std::string_view withoutLastBreak(std::string_view text) {
     if (!text.empty() && text.back() == '\n') {
         text.remove_suffix(1);
     }
@@ -29,13 +28,20 @@ std::string_view leadingLines(const TextLines& source, std::size_t count) {
     return text;
 }
 
+// Lines [first, first + count) of the source; the caller has checked that it holds them.
+std::string_view linesOf(const TextLines& source, std::size_t first, std::size_t count) {
+    std::string_view text = source.leadingText(first + count);
+    text.remove_prefix(source.leadingText(first).size());
+    return withoutLastBreak(text);
+}
+
 } // namespace
 
-void WrittenLines::remember(const TextLines& source, std::size_t count) {
-    const std::string_view text = leadingLines(source, count);
-    count_ = count;
-    bytes_ = text.size();
-    hash_ = hashOf(text);
+void WrittenLines::remember(const TextLines& source, std::size_t count, std::size_t lastFileCount) {
+    const std::string_view before = linesOf(source, 0, count);
+    before_ = Lines{count, before.size(), hashOf(before)};
+    const std::string_view lastFile = linesOf(source, count, lastFileCount);
+    lastFile_ = Lines{lastFileCount, lastFile.size(), hashOf(lastFile)};
 }
 
 void WrittenLines::forget() {
@@ -43,14 +49,25 @@ void WrittenLines::forget() {
 }
 
 bool WrittenLines::stillLead(const TextLines& source) const {
-    if (count_ == 0) {
+    if (before_.count == 0) {
         return true;
     }
-    if (source.count() < count_) {
+    if (source.count() < before_.count) {
         return false;
     }
-    const std::string_view text = leadingLines(source, count_);
-    return text.size() == bytes_ && hashOf(text) == hash_;
+    const std::string_view text = linesOf(source, 0, before_.count);
+    return text.size() == before_.bytes && hashOf(text) == before_.hash;
+}
+
+bool WrittenLines::lastFileStillLeads(const TextLines& source) const {
+    if (lastFile_.count == 0) {
+        return true;
+    }
+    if (source.count() < before_.count + lastFile_.count) {
+        return false;
+    }
+    const std::string_view text = linesOf(source, before_.count, lastFile_.count);
+    return text.size() == lastFile_.bytes && hashOf(text) == lastFile_.hash;
 }
 
 } // namespace batching

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -239,7 +240,8 @@ TEST_F(GenerationPass, FailedLaterWriteKeepsWhatWasWritten) {
     EXPECT_TRUE(notices_.empty());
 }
 
-// Runs as the window starts them, remembering the lines written before the resume point.
+// Runs as the window starts them, remembering the lines written before the resume point and
+// those of the last file.
 class WindowRuns : public GenerationPass {
   protected:
     void runFromBox(const std::string& text) {
@@ -251,6 +253,155 @@ class WindowRuns : public GenerationPass {
 
     batching::WrittenLines written_;
 };
+
+// Source lines 0..count-1 with line `index` replaced, as after a fix of one link.
+std::string withLine(std::size_t count, std::size_t index, const std::string& replacement) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += (i == index ? replacement : link(i)) + "\r\n";
+    }
+    return text;
+}
+
+struct BoxCase {
+    const char* name;
+    std::string listNumber;
+    std::string resumeIndex;
+    std::vector<std::string> boxes; // what the box holds at each click, in order
+    std::map<std::string, std::string> files;
+    std::string finalListNumber;
+    std::string finalResumeIndex;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<BoxCase> boxCases() {
+    const std::string added = "http://added/1\r\nhttp://added/2\r\n";
+    return {
+        {"ShortListThenAFullOnePasted",
+         "0",
+         "0",
+         {sourceText(10, "a-"), sourceText(999, "b-")},
+         {{"0.downlist", listBytes(0, 10, "a-")}, {"1.downlist", listBytes(0, 999, "b-")}},
+         "1",
+         "0"},
+        {"OneFileListReplacedAfterDeletingEverything",
+         "6",
+         "0",
+         {sourceText(500, "a-"), "", sourceText(500, "b-")},
+         {{"6.downlist", listBytes(0, 500, "a-")}, {"7.downlist", listBytes(0, 500, "b-")}},
+         "7",
+         "0"},
+        {"LongShortLongPastedInTurn",
+         "9",
+         "0",
+         {sourceText(2500, "a-"), sourceText(500, "b-"), sourceText(2500, "c-")},
+         {{"9.downlist", listBytes(0, 999, "a-")},
+          {"10.downlist", listBytes(999, 1998, "a-")},
+          {"11.downlist", listBytes(1998, 2500, "a-")},
+          {"12.downlist", listBytes(0, 500, "b-")},
+          {"13.downlist", listBytes(0, 999, "c-")},
+          {"14.downlist", listBytes(999, 1998, "c-")},
+          {"15.downlist", listBytes(1998, 2500, "c-")}},
+         "15",
+         "1998"},
+        {"LinksAddedAtTheEndCompleteTheLastFile",
+         "0",
+         "0",
+         {sourceText(1500), sourceText(2100)},
+         {{"0.downlist", listBytes(0, 999)},
+          {"1.downlist", listBytes(999, 1998)},
+          {"2.downlist", listBytes(1998, 2100)}},
+         "2",
+         "1998"},
+        {"ShortListWithLinksAdded",
+         "0",
+         "0",
+         {sourceText(10), sourceText(10) + added},
+         {{"0.downlist", listBytes(0, 10) + added}},
+         "0",
+         "0"},
+        {"UnchangedSecondClickRewritesTheLastFile",
+         "0",
+         "0",
+         {sourceText(1500), sourceText(1500)},
+         {{"0.downlist", listBytes(0, 999)}, {"1.downlist", listBytes(999, 1500)}},
+         "1",
+         "999"},
+        {"OneLineFixedInTheLastFileKeepsIt",
+         "0",
+         "0",
+         {sourceText(1500), withLine(1500, 1200, "http://fixed")},
+         {{"0.downlist", listBytes(0, 999)},
+          {"1.downlist", listBytes(999, 1500)},
+          {"2.downlist", listBytes(999, 1200) + "http://fixed\r\n" + listBytes(1201, 1500)}},
+         "2",
+         "999"},
+        {"OneLineFixedInAOneFileList",
+         "0",
+         "0",
+         {sourceText(10), withLine(10, 0, "http://fixed")},
+         {{"0.downlist", listBytes(0, 10)}, {"1.downlist", "http://fixed\r\n" + listBytes(1, 10)}},
+         "1",
+         "0"},
+    };
+}
+
+class BoxCases : public WindowRuns, public testing::WithParamInterface<BoxCase> {};
+
+// After the clicks the files hold every link written, and the window remembers what the box
+// then held: a click with nothing changed rewrites the last file in place.
+TEST_P(BoxCases, NoWrittenLinkIsLostAndTheLastFileIsRemembered) {
+    const BoxCase& c = GetParam();
+    counters_ = PlainCounters(c.listNumber, c.resumeIndex);
+    for (const std::string& box : c.boxes) {
+        runFromBox(box);
+    }
+    Names expectedNames;
+    for (const auto& [name, bytes] : c.files) {
+        expectedNames.push_back(name);
+        EXPECT_TRUE(readBytes(name) == bytes) << name << " holds other lines";
+    }
+    std::sort(expectedNames.begin(), expectedNames.end());
+    EXPECT_EQ(folderNames("."), expectedNames);
+    expectCounters(c.finalListNumber, c.finalResumeIndex);
+
+    const std::string last = c.finalListNumber + ".downlist";
+    writeBytes(last, "stale");
+    runFromBox(c.boxes.back());
+    EXPECT_TRUE(readBytes(last) == c.files.at(last)) << last << " not rewritten as it was";
+    EXPECT_EQ(folderNames("."), expectedNames);
+    expectCounters(c.finalListNumber, c.finalResumeIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BoxCases, testing::ValuesIn(boxCases()));
+
+TEST_F(WindowRuns, KeptLastFileWhoseNextWriteFailsMovesNothingAndIsKeptAgainNextTime) {
+    runFromBox(sourceText(10, "a-"));
+    std::filesystem::create_directory("1.downlist");
+    const std::string replaced = sourceText(999, "b-");
+    EXPECT_THROW(runFromBox(replaced), FileError);
+    expectCounters("0", "0");
+    EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 10, "a-"));
+
+    std::filesystem::remove("1.downlist");
+    runFromBox(replaced);
+    EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 10, "a-"));
+    EXPECT_EQ(readBytes("1.downlist"), listBytes(0, 999, "b-"));
+    expectCounters("1", "0");
+}
+
+// No file can follow the largest number: the last file is kept and nothing is written.
+TEST_F(WindowRuns, KeptLastFileAtTheLargestNumberWritesNothing) {
+    counters_ = PlainCounters("9223372036854775807", "0");
+    runFromBox(sourceText(10, "a-"));
+    EXPECT_THROW(runFromBox(sourceText(10, "b-")), ConversionError);
+    expectCounters("9223372036854775807", "0");
+    EXPECT_EQ(folderNames("."), Names{"9223372036854775807.downlist"});
+    EXPECT_EQ(readBytes("9223372036854775807.downlist"), listBytes(0, 10, "a-"));
+}
 
 TEST_F(WindowRuns, NewListWhoseFirstWriteFailsMovesNothingAndIsNewAgainNextTime) {
     runFromBox(sourceText(2500));

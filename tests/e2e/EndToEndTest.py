@@ -159,6 +159,13 @@ def scenario(program, env, root, desktop, record):
     other = [f"http://example.net/Other/File{i}.ZIP" for i in range(500)]
     other_file = root / "other.txt"
     other_file.write_text("".join(line + "\n" for line in other), encoding="utf-8")
+    # A short list that fits in one file, then a full one pasted over it.
+    short = [f"http://example.com/short/{i}.zip" for i in range(10)]
+    short_file = root / "short.txt"
+    short_file.write_text("".join(line + "\n" for line in short), encoding="utf-8")
+    full = [f"http://example.com/full/{i}.zip" for i in range(999)]
+    full_file = root / "full.txt"
+    full_file.write_text("".join(line + "\n" for line in full), encoding="utf-8")
     failures = []
 
     app = run_program(program, work, env)
@@ -281,7 +288,29 @@ def scenario(program, env, root, desktop, record):
             "wrote 4.downlist (999 lines) and 5.downlist (201) beside the imported list",
             checks, growth_mb(app.pid, baseline))
 
-        # 5: quit.
+        # 5: a short list pasted over the imported one, then a full one over it: the short
+        # list's file stays, the full one follows it.
+        step = "pasted 10 links over the list and generated, then 999 others over them, generated"
+        baseline = reset_peak(app.pid)
+        for number, (links, links_file) in enumerate([(short, short_file), (full, full_file)]):
+            helpers.append(desktop.put_on_clipboard(links_file, links[0]))
+            desktop.click(memo_x, memo_y + page_top, window=window)
+            desktop.keys("ctrl+a", "ctrl+v", window=window)
+            desktop.click(BUTTON3_X, button_row, window=window)
+            box = desktop.notice()
+            desktop.answer(box)
+            expected_beside[f"{6 + number}.downlist"] = shared.list_bytes(links)
+        desktop.screenshot("short-then-full")
+        checks = [(f"{name} beside the imported list, byte for byte",
+                   shared.same_bytes(elsewhere / name, data))
+                  for name, data in expected_beside.items()]
+        checks.append(("no other file", shared.folder_entries(elsewhere)
+                       == sorted([*expected_beside, import_file.name])))
+        failures += record.add(
+            step, "wrote 6.downlist (10 lines), then 7.downlist (999); 6.downlist kept", checks,
+            growth_mb(app.pid, baseline))
+
+        # 6: quit.
         step = "clicked 退出"
         desktop.click(*BUTTON1_CENTRE, window=window)
         try:
@@ -343,7 +372,8 @@ def main():
         print("FAILED: not kept: " + "; ".join(failures), flush=True)
         return 1
     print("PASSED: pasted, generated, replaced by paste, generated, shortcuts and Tab, imported "
-          "through the dialog, generated, quit", flush=True)
+          "through the dialog, generated, a short list then a full one pasted and generated, quit",
+          flush=True)
     return 0
 
 

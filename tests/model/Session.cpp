@@ -47,7 +47,9 @@ std::string outcome(const Plan& plan, const WindowModel& after) {
     case Action::Kind::Generate: {
         if (plan.run.empty())
             return "wrote nothing";
-        std::string what = plan.newList ? "a new list, " : "resumed, ";
+        std::string what = plan.newList        ? "a new list, "
+                           : plan.lastFileKept ? "last file kept, "
+                                               : "resumed, ";
         what += std::to_string(std::min<std::size_t>(plan.run.size(), 3)) +
                 (plan.run.size() >= 3 ? "+ files" : " files");
         if (failed)

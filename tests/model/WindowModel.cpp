@@ -385,9 +385,10 @@ void WindowModel::planImport(Plan& plan) const {
     plan.steps.push_back(click);
 }
 
-std::vector<PlannedFile> WindowModel::planRun(bool& newList) const {
+std::vector<PlannedFile> WindowModel::planRun(bool& newList, bool& lastFileKept) const {
     const std::vector<std::string> lines = splitLines(memo1_);
     newList = false;
+    lastFileKept = false;
     std::int64_t firstNumber = listNumber_;
     auto firstLine = static_cast<std::size_t>(resumeIndex_);
     if (lines.empty())
@@ -398,6 +399,15 @@ std::vector<PlannedFile> WindowModel::planRun(bool& newList) const {
     if (newList) {
         firstLine = 0;
         if (written_.count(listNumber_))
+            firstNumber = listNumber_ + 1;
+    } else if (firstLine < lines.size()) {
+        // From the resume point on the list must still begin with the last file's lines, or
+        // that file is kept and the run writes into the files after it.
+        const std::size_t rest = lines.size() - firstLine;
+        lastFileKept = lastFileLines_.size() > rest ||
+                       !std::equal(lastFileLines_.begin(), lastFileLines_.end(),
+                                   lines.begin() + static_cast<std::ptrdiff_t>(firstLine));
+        if (lastFileKept && written_.count(listNumber_))
             firstNumber = listNumber_ + 1;
     }
     std::vector<PlannedFile> files;
@@ -418,7 +428,7 @@ void WindowModel::planGenerate(Plan& plan) const {
     const Action& a = plan.action;
     UiStep click;
     click.op = UiStep::Op::ClickGenerate;
-    plan.run = planRun(plan.newList);
+    plan.run = planRun(plan.newList, plan.lastFileKept);
     const std::vector<PlannedFile>& files = plan.run;
     if (!files.empty() && a.fault == "folder") {
         const PlannedFile& target = files[a.faultFile % files.size()];
@@ -534,6 +544,7 @@ void WindowModel::commitImport(const Plan& plan) {
         ++listNumber_;
     resumeIndex_ = 0;
     writtenLines_.clear();
+    lastFileLines_.clear();
     cwd_ = folderOf(path);
     undo_.clear();
     redo_.clear();
@@ -564,12 +575,14 @@ void WindowModel::commitGenerate(const Plan& plan) {
         if (failure != 0) {
             boxes_.push_back(ExpectedBox{true, {}, {absolute(path), std::strerror(failure)}});
             memo2_ = joinWithCrLf(file.lines);
-            // Nothing of a new list written: the counters stay as they were before the click.
-            if (i == 0 && plan.newList)
+            // Nothing written: the counters and the lines written stay as they were before the
+            // click.
+            if (i == 0)
                 return;
             listNumber_ = file.number;
             resumeIndex_ = static_cast<std::int64_t>(file.firstLine);
             writtenLines_ = linesBefore(file.firstLine);
+            lastFileLines_.clear(); // the file at the resume point was not written
             return;
         }
         files_[path] = Entry{Entry::Type::File, file.bytes, 0};
@@ -578,6 +591,7 @@ void WindowModel::commitGenerate(const Plan& plan) {
     listNumber_ = files.back().number;
     resumeIndex_ = static_cast<std::int64_t>(files.back().firstLine);
     writtenLines_ = linesBefore(files.back().firstLine);
+    lastFileLines_ = files.back().lines;
     boxes_.push_back(ExpectedBox{false, "生成完毕", {}});
 }
 
@@ -589,6 +603,7 @@ void WindowModel::restart() {
     resumeIndex_ = 0;
     written_.clear();
     writtenLines_.clear();
+    lastFileLines_.clear();
     cwd_ = startFolder();
     undo_.clear();
     redo_.clear();

@@ -94,13 +94,14 @@ struct Plan {
     // Generate: the files the run is to write, in order, and the fault.
     std::vector<PlannedFile> run;
     bool newList = false;
+    bool lastFileKept = false; // the last file's lines were changed: it stays, the run follows it
     std::optional<std::uint64_t> fileSizeLimit;
 };
 
 // What the window must show and the folders must hold, kept by the plain rules of the program
 // and nothing of its code: the line rule, the 999-line groups, the counters as Edit1 and Edit2
-// hold them, the lines written before the resume point, the working folder, the list files'
-// bytes, and what a failed import or run must leave as it was.
+// hold them, the lines written before the resume point and in the last file, the working folder,
+// the list files' bytes, and what a failed import or run must leave as it was.
 class WindowModel {
   public:
     // `root` is the session's folder, as error messages name paths.
@@ -127,7 +128,7 @@ class WindowModel {
     std::string absolute(const std::string& path) const { return root_ + "/" + path; }
 
   private:
-    std::vector<PlannedFile> planRun(bool& newList) const;
+    std::vector<PlannedFile> planRun(bool& newList, bool& lastFileKept) const;
     void planEdit(Plan& plan) const;
     void planImport(Plan& plan) const;
     void planGenerate(Plan& plan) const;
@@ -144,8 +145,9 @@ class WindowModel {
     std::string panel_;
     std::int64_t listNumber_ = 0;
     std::int64_t resumeIndex_ = 0;
-    std::set<std::int64_t> written_;        // list numbers written since the window opened
-    std::vector<std::string> writtenLines_; // the lines before the resume point at the last run
+    std::set<std::int64_t> written_;         // list numbers written since the window opened
+    std::vector<std::string> writtenLines_;  // the lines before the resume point at the last run
+    std::vector<std::string> lastFileLines_; // the lines the last file written holds
     std::string cwd_;
     std::vector<std::string> undo_;
     std::vector<std::string> redo_;

@@ -9,22 +9,32 @@
 
 namespace batching {
 
-// The lines a run has already written before the resume point, remembered by their count, size
-// and hash. Resuming is only right while the list still begins with them: a list replaced by
-// paste or edited above the resume point would otherwise be skipped in part without a word.
+// The lines a run has already written, remembered by their count, size and hash: those before the
+// resume point and those of the last list file. Resuming is only right while the list still
+// begins with the first: a list replaced by paste or edited above the resume point would
+// otherwise be skipped in part without a word. Rewriting the last file is only right while the
+// list from the resume point on still begins with the second, or its old links would be lost.
 class WrittenLines {
   public:
-    // Remembers lines [0, count) of the source as it stands at the end of a run.
-    void remember(const TextLines& source, std::size_t count);
-    // Nothing of the current list has been written before its resume point, as after an import.
+    // Remembers lines [0, count) of the source as it stands at the end of a run, and the
+    // `lastFileCount` lines after them that the last list file holds.
+    void remember(const TextLines& source, std::size_t count, std::size_t lastFileCount = 0);
+    // Nothing of the current list has been written, as after an import.
     void forget();
-    // Whether the source still begins with the remembered lines.
+    // Whether the source still begins with the lines before the resume point.
     bool stillLead(const TextLines& source) const;
+    // Whether the source from the resume point on still begins with the last file's lines.
+    bool lastFileStillLeads(const TextLines& source) const;
 
   private:
-    std::size_t count_ = 0;
-    std::size_t bytes_ = 0;
-    std::uint64_t hash_ = 0;
+    struct Lines {
+        std::size_t count = 0;
+        std::size_t bytes = 0;
+        std::uint64_t hash = 0;
+    };
+
+    Lines before_;
+    Lines lastFile_;
 };
 
 } // namespace batching
