@@ -4,7 +4,9 @@
 """Drives the Windows program under Wine on a virtual X display as a user would, with the mouse,
 the keyboard and the clipboard: paste 2,500 links with Chinese, € and an emoji and generate;
 import a list from another folder through the open dialog and generate; choose a file that does
-not exist and read the error box; reach the generate button with Tab and press Space; quit.
+not exist and read the error box; reach the generate button with Tab and press Space; paste a
+short list over the box and generate, then a full one over it and generate (the short list's file
+is kept); quit.
 Checks every list file byte for byte in code page 936.
 
 Usage: WindowsEndToEndTest.py PROGRAM PROBE
@@ -247,7 +249,30 @@ def scenario(program, desktop, root):
                  and folder_entries(elsewhere) == sorted([*beside, import_file.name]))])
         desktop.answer(box)
 
-        # 5: quit.
+        # 5: a short list pasted over the imported one, then a full one over it: the short
+        # list's file stays, and the full one follows it.
+        short = [f"http://example.com/short/{i}.zip" for i in range(10)]
+        full = [f"http://example.com/full/{i}.zip" for i in range(999)]
+        kept = {}
+        for number, links in ((5, short), (6, full)):
+            links_file = root / f"{len(links)} links.txt"
+            links_file.write_text("".join(line + "\n" for line in links), encoding="utf-8")
+            shared.stop(clip)
+            clip = desktop.put_on_clipboard(links_file, links[0])
+            desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
+            desktop.keys("ctrl+a", "ctrl+v")
+            wait_for(f"{len(links)} pasted links in Memo1", lambda links=links: desktop.main()[
+                "by_id"][MEMO1]["text"] == "".join(l + "\r\n" for l in links))
+            desktop.click(*centre(state["by_id"][BUTTON3]["rect"]))
+            box = desktop.notice()
+            desktop.answer(box)
+            kept[f"{number}.downlist"] = list_bytes(links)
+        expect([(f"{name} beside the imported list", same_bytes(elsewhere / name, data))
+                for name, data in {**beside, **kept}.items()]
+               + [("nothing more beside it", folder_entries(elsewhere)
+                   == sorted([*beside, *kept, import_file.name]))])
+
+        # 6: quit.
         desktop.click(*centre(state["by_id"][BUTTON1]["rect"]))
         try:
             status = app.wait(timeout=30)
@@ -291,7 +316,8 @@ def main():
                 return 1
     print("PASSED: pasted 2,500 links with Chinese, € and an emoji, generated; imported "
           "through the open dialog, generated beside it; a missing file gave the error box and "
-          "moved nothing; Tab and Space generated; 退出 ended with status 0", flush=True)
+          "moved nothing; Tab and Space generated; a short list's file kept when a full one "
+          "was pasted over it; 退出 ended with status 0", flush=True)
     return 0
 
 
