@@ -203,18 +203,9 @@ void TForm1::selectPage(int index) {
     const bool focusLeaves = index != PageControl1->currentIndex() && focused && leaving &&
                              leaving->isAncestorOf(focused);
     PageControl1->setCurrentIndex(index);
-    if (!focusLeaves)
-        return;
-    // As a page control does: the focus goes to the new page's first control, or to the tabs.
-    QWidget* page = PageControl1->currentWidget();
-    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
-        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    // The focus must not stay on a hidden control; 关于 has none to take it, so the tabs do.
+    if (focusLeaves)
+        PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void TForm1::FormCreate(QObject*) {

@@ -78,7 +78,7 @@ class TForm1 : public QWidget {
     // Centres the whole window, frame included, on the desktop.
     void centreOnDesktop();
     void wireHandlers();
-    // Shows a page as a click on its tab would; focus on a page that goes away moves along.
+    // Shows a page as a click on its tab would; focus on a page that goes away moves to the tabs.
     void selectPage(int index);
     QString webAddress(const char* host) const;
 

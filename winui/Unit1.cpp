@@ -389,18 +389,6 @@ bool isDown(int virtualKey) {
     return ::GetKeyState(virtualKey) < 0;
 }
 
-// The first control of a page the Tab key stops at, in the page's order.
-HWND firstTabStop(HWND page) {
-    for (HWND child = ::GetWindow(page, GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const LONG style = ::GetWindowLongW(child, GWL_STYLE);
-        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void TForm1::selectPage(int index) {
@@ -412,9 +400,9 @@ void TForm1::selectPage(int index) {
     // Buttons keep a focus frame apart from the selection: it goes along.
     TabCtrl_SetCurFocus(PageControl1, index);
     showPage(index);
+    // The focus must not stay on a hidden control; 关于 has none to take it, so the tabs do.
     if (focusLeaves) {
-        const HWND first = firstTabStop(index == 0 ? TabSheet1 : TabSheet2);
-        ::SetFocus(first != nullptr ? first : PageControl1);
+        ::SetFocus(PageControl1);
     }
 }
 

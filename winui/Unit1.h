@@ -71,7 +71,7 @@ class TForm1 {
     void setStatusPanelText(int panel, const std::wstring& text);
     void showPage(int index);
     // Selects and shows a page as a click on its tab would; focus on a page that goes away moves
-    // to the new page's first control, or to the tabs.
+    // to the tabs.
     void selectPage(int index);
     // Turns the pages for a page key, from whichever control has the focus.
     bool previewKey(const MSG& key);
