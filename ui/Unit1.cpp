@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <optional>
 #include <string>
 
@@ -15,6 +19,7 @@
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
 #include "form/FormText.h"
+#include "form/PageKeys.h"
 #include "form/ShownGroup.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
@@ -54,6 +59,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     setUpLook();
     setUpStatusBar();
     wireHandlers();
+    // Seen before the focused control: the text boxes clear their key bindings, and a page key
+    // must turn the pages from any control, as on Windows.
+    qApp->installEventFilter(this);
     FormCreate(this);
 }
 
@@ -141,6 +149,63 @@ void TForm1::wireHandlers() {
         drops->watch(target);
     connect(drops, &FileDrops::fileDropped, this,
             [this](const QString& path) { TApplication::handle([&] { ImportFile(path); }); });
+}
+
+namespace {
+
+std::optional<form::PageKey> pageKeyOf(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        return form::PageKey::Left;
+    case Qt::Key_Right:
+        return form::PageKey::Right;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return form::PageKey::Tab;
+    case Qt::Key_PageDown:
+        return form::PageKey::PageDown;
+    case Qt::Key_PageUp:
+        return form::PageKey::PageUp;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target != this && !isAncestorOf(target))
+        return false;
+    const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+    const std::optional<form::PageKey> key = pageKeyOf(keyEvent->key());
+    if (!key)
+        return false;
+    const Qt::KeyboardModifiers modifiers = keyEvent->modifiers();
+    form::KeyPress press{*key};
+    press.ctrl = modifiers.testFlag(Qt::ControlModifier);
+    press.shift = modifiers.testFlag(Qt::ShiftModifier) || keyEvent->key() == Qt::Key_Backtab;
+    press.alt = modifiers.testFlag(Qt::AltModifier) || modifiers.testFlag(Qt::MetaModifier);
+    press.onTabStrip = target == PageControl1->tabBar();
+    const std::optional<int> page =
+        form::pageAfterKey(press, PageControl1->currentIndex(), PageControl1->count());
+    if (!page)
+        return false;
+    selectPage(*page);
+    return true;
+}
+
+void TForm1::selectPage(int index) {
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* leaving = PageControl1->currentWidget();
+    const bool focusLeaves = index != PageControl1->currentIndex() && focused && leaving &&
+                             leaving->isAncestorOf(focused);
+    PageControl1->setCurrentIndex(index);
+    // The focus must not stay on a hidden control; 关于 has none to take it, so the tabs do.
+    if (focusLeaves)
+        PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void TForm1::FormCreate(QObject*) {

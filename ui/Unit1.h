@@ -67,6 +67,8 @@ class TForm1 : public QWidget {
     void ImportFile(const QString& fileName);
 
   protected:
+    // The page keys, from whichever control of the window has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
@@ -76,6 +78,8 @@ class TForm1 : public QWidget {
     // Centres the whole window, frame included, on the desktop.
     void centreOnDesktop();
     void wireHandlers();
+    // Shows a page as a click on its tab would; focus on a page that goes away moves to the tabs.
+    void selectPage(int index);
     QString webAddress(const char* host) const;
 
     std::unique_ptr<Ui::TForm1> ui_;

@@ -16,6 +16,7 @@
 #include "batching/LineRule.h"
 #include "batching/WideText.h"
 #include "form/FormText.h"
+#include "form/PageKeys.h"
 #include "form/ShownGroup.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
@@ -365,6 +366,65 @@ void TForm1::showPage(int index) {
     ::ShowWindow(TabSheet2, index == 1 ? SW_SHOW : SW_HIDE);
 }
 
+namespace {
+
+std::optional<form::PageKey> pageKeyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+    case VK_LEFT:
+        return form::PageKey::Left;
+    case VK_RIGHT:
+        return form::PageKey::Right;
+    case VK_TAB:
+        return form::PageKey::Tab;
+    case VK_NEXT:
+        return form::PageKey::PageDown;
+    case VK_PRIOR:
+        return form::PageKey::PageUp;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isDown(int virtualKey) {
+    return ::GetKeyState(virtualKey) < 0;
+}
+
+} // namespace
+
+void TForm1::selectPage(int index) {
+    const int current = TabCtrl_GetCurSel(PageControl1);
+    const HWND leaving = current == 0 ? TabSheet1 : TabSheet2;
+    const HWND focused = ::GetFocus();
+    const bool focusLeaves = index != current && focused != nullptr && ::IsChild(leaving, focused);
+    TabCtrl_SetCurSel(PageControl1, index);
+    // Buttons keep a focus frame apart from the selection: it goes along.
+    TabCtrl_SetCurFocus(PageControl1, index);
+    showPage(index);
+    // The focus must not stay on a hidden control; 关于 has none to take it, so the tabs do.
+    if (focusLeaves) {
+        ::SetFocus(PageControl1);
+    }
+}
+
+bool TForm1::previewKey(const MSG& key) {
+    const std::optional<form::PageKey> pageKey = pageKeyOf(key.wParam);
+    if (!pageKey || (key.hwnd != Handle && !::IsChild(Handle, key.hwnd))) {
+        return false;
+    }
+    form::KeyPress press{*pageKey};
+    press.ctrl = isDown(VK_CONTROL);
+    press.shift = isDown(VK_SHIFT);
+    press.alt = isDown(VK_MENU);
+    press.onTabStrip = key.hwnd == PageControl1;
+    const std::optional<int> page = form::pageAfterKey(press, TabCtrl_GetCurSel(PageControl1),
+                                                       TabCtrl_GetItemCount(PageControl1));
+    if (!page) {
+        return false;
+    }
+    selectPage(*page);
+    return true;
+}
+
 void TForm1::onCommand(int id, int code, HWND) {
     switch (id) {
     case kButton1:
@@ -406,6 +466,9 @@ LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LP
 
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const Palette* palette = TStyleManager::activePalette();
+    if (message == TApplication::keyPreviewMessage()) {
+        return previewKey(*reinterpret_cast<const MSG*>(lParam)) ? 1 : 0;
+    }
     switch (message) {
     case WM_COMMAND:
         TApplication::handle(

@@ -70,6 +70,11 @@ class TForm1 {
     void setUpLook();
     void setStatusPanelText(int panel, const std::wstring& text);
     void showPage(int index);
+    // Selects and shows a page as a click on its tab would; focus on a page that goes away moves
+    // to the tabs.
+    void selectPage(int index);
+    // Turns the pages for a page key, from whichever control has the focus.
+    bool previewKey(const MSG& key);
     std::wstring webAddress(const char* host) const;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(int id, int code, HWND control);

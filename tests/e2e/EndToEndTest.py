@@ -248,6 +248,22 @@ def scenario(program, env, root, desktop, record):
         failures += record.add(step, "Tab reached 按组(999条)生成下载列表 and Space pressed it; "
                                "3.downlist rewritten as it was", checks, "-")
 
+        # 3b: pressed keys turn the pages from inside a text box: Ctrl+PgDn opens 关于 (Memo1's
+        # text gone from view), Ctrl+PgUp brings the first page back.
+        if desktop.can_capture:
+            step = "pressed ctrl+Next, then ctrl+Prior in Memo1"
+            desktop.click(memo_x, memo_y + page_top, window=window)
+            desktop.keys("ctrl+Next", window=window)
+            wait_for("关于 after Ctrl+PgDn",
+                     lambda: not memo1_shows_text(desktop.capture(window), page_top))
+            desktop.screenshot("about")
+            desktop.keys("ctrl+Prior", window=window)
+            wait_for("the first page after Ctrl+PgUp",
+                     lambda: memo1_shows_text(desktop.capture(window), page_top))
+            failures += record.add(step, "关于 was shown, then the first page again",
+                                   [("no list file written", shared.folder_entries(work)
+                                     == sorted(expected))], "-")
+
         # 4: import a list from another folder through the file dialog, and generate.
         step = "imported a 1,200-line list from another folder through the file dialog, generated"
         baseline = reset_peak(app.pid)

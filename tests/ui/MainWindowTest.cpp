@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <map>
 
 #include "BuildConfig.h"
 #include "WindowFixture.h"
@@ -187,6 +188,69 @@ class MainWindowTest : public QObject {
         QCOMPARE(fixture.boxes()[0].text, QStringLiteral("生成完毕"));
         QCOMPARE(readFileBytes(fixture.workDir() + "/0.downlist"),
                  QByteArray("http://example.com/a\r\n"));
+    }
+
+    // The page keys of a Windows page control, from the control that has the focus: the arrows
+    // on the tab strip, Ctrl+Tab and Ctrl+PgDn/PgUp from anywhere, the text boxes included. A
+    // focused control on a page that goes away hands the focus to the tabs (关于 has none).
+    void pageKeysTurnThePages_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("startPage");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("expectedPage");
+        QTest::addColumn<QString>("focusAfter");
+        const int ctrl = int(Qt::ControlModifier);
+        const int none = int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Tab in Memo1")
+            << "Memo1" << 0 << int(Qt::Key_Tab) << ctrl << 1 << "tabs";
+        QTest::newRow("Ctrl+Shift+Tab in Memo1 wraps to the last")
+            << "Memo1" << 0 << int(Qt::Key_Backtab) << (ctrl | int(Qt::ShiftModifier)) << 1
+            << "tabs";
+        QTest::newRow("Ctrl+PgDn in Memo1")
+            << "Memo1" << 0 << int(Qt::Key_PageDown) << ctrl << 1 << "tabs";
+        QTest::newRow("Ctrl+PgUp in Memo2")
+            << "Memo2" << 0 << int(Qt::Key_PageUp) << ctrl << 1 << "tabs";
+        QTest::newRow("Ctrl+Tab on 退出 wraps to the first")
+            << "Button1" << 1 << int(Qt::Key_Tab) << ctrl << 0 << "Button1";
+        QTest::newRow("Ctrl+PgDn on 退出 wraps to the first")
+            << "Button1" << 1 << int(Qt::Key_PageDown) << ctrl << 0 << "Button1";
+        QTest::newRow("Right on the tabs")
+            << "tabs" << 0 << int(Qt::Key_Right) << none << 1 << "tabs";
+        QTest::newRow("Left on the tabs")
+            << "tabs" << 1 << int(Qt::Key_Left) << none << 0 << "tabs";
+        QTest::newRow("Right on the last tab stays")
+            << "tabs" << 1 << int(Qt::Key_Right) << none << 1 << "tabs";
+        QTest::newRow("Left in Memo1 is the box's")
+            << "Memo1" << 0 << int(Qt::Key_Left) << none << 0 << "Memo1";
+        QTest::newRow("PgDn in Memo1 is the box's")
+            << "Memo1" << 0 << int(Qt::Key_PageDown) << none << 0 << "Memo1";
+    }
+    void pageKeysTurnThePages() {
+        QFETCH(QString, focus);
+        QFETCH(int, startPage);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, expectedPage);
+        QFETCH(QString, focusAfter);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        const std::map<QString, QWidget*> controls = {{"Memo1", form.Memo1},
+                                                      {"Memo2", form.Memo2},
+                                                      {"Button1", form.Button1},
+                                                      {"tabs", form.PageControl1->tabBar()}};
+        fixture.setMemo1("http://example.com/a\r\n");
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.PageControl1->setCurrentIndex(startPage);
+        controls.at(focus)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), controls.at(focus));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form.PageControl1->currentIndex(), expectedPage);
+        QCOMPARE(form.PageControl1->currentWidget()->isVisible(), true);
+        QCOMPARE(QApplication::focusWidget(), controls.at(focusAfter));
+        QCOMPARE(fixture.memo1Text(), std::string("http://example.com/a\r\n"));
     }
 
     // The written tab order: the form's controls, then inside the group box Memo1, Button3,

@@ -4,7 +4,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "FormLayout.h"
 #include "WindowFixture.h"
 #include "batching/WideText.h"
+#include "platform/Application.h"
 #include "platform/StyleManager.h"
 
 // A failing case names the control; GoogleTest finds this beside ControlLayout.
@@ -241,6 +245,115 @@ TEST_F(MainWindow, SecondTabShowsTheMakersAddress) {
     EXPECT_FALSE(::GetWindowLongW(form_->TabSheet1, GWL_STYLE) & WS_VISIBLE);
     EXPECT_EQ(textOf(form_->Label1), L"http://" PELLORAN_UPDATE_HOST L"/");
 }
+
+// Where the focus is, named as a test case can print it.
+enum class Focus { Memo1, Memo2, Button1, Tabs };
+
+HWND controlOf(const TForm1& form, Focus focus) {
+    switch (focus) {
+    case Focus::Memo1:
+        return form.Memo1.handle();
+    case Focus::Memo2:
+        return form.Memo2.handle();
+    case Focus::Button1:
+        return form.Button1;
+    case Focus::Tabs:
+        break;
+    }
+    return form.PageControl1;
+}
+
+struct PageKeyCase {
+    const char* name;
+    Focus focus;
+    int startPage;
+    UINT key;
+    bool ctrl;
+    bool shift;
+    int expectedPage;
+    Focus focusAfter;
+};
+
+void PrintTo(const PageKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The window as the program runs it: the main window of the application's message loop.
+class PageKeys : public WithParameter<PageKeyCase> {
+  protected:
+    PageKeys() { TApplication::setMainWindow(form_->Handle); }
+    ~PageKeys() override { TApplication::setMainWindow(nullptr); }
+
+    void openPage(int index) {
+        TabCtrl_SetCurSel(form_->PageControl1, index);
+        NMHDR change{form_->PageControl1, static_cast<UINT_PTR>(kPageControl1),
+                     static_cast<UINT>(TCN_SELCHANGE)};
+        ::SendMessageW(form_->Handle, WM_NOTIFY, kPageControl1, reinterpret_cast<LPARAM>(&change));
+    }
+
+    // A key pressed and let go on the focused control with Ctrl and Shift held as given, through
+    // the program's own message loop.
+    static void press(UINT key, bool ctrl, bool shift) {
+        BYTE before[256] = {};
+        ::GetKeyboardState(before);
+        BYTE held[256] = {};
+        std::copy(std::begin(before), std::end(before), std::begin(held));
+        held[VK_CONTROL] = held[VK_LCONTROL] = ctrl ? 0x80 : 0;
+        held[VK_SHIFT] = held[VK_LSHIFT] = shift ? 0x80 : 0;
+        ::SetKeyboardState(held);
+        const HWND focused = ::GetFocus();
+        ::PostMessageW(focused, WM_KEYDOWN, key, 1);
+        ::PostMessageW(focused, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+        MSG message{};
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TApplication::dispatch(message);
+        }
+        ::SetKeyboardState(before);
+    }
+};
+
+// The page keys of a Windows page control, from the control that has the focus: the arrows on
+// the tab strip, Ctrl+Tab and Ctrl+PgDn/PgUp from anywhere, the text boxes included. A focused
+// control on a page that goes away hands the focus on (关于 has no control for it: the tabs).
+TEST_P(PageKeys, TurnThePagesFromTheFocusedControl) {
+    const PageKeyCase& c = GetParam();
+    setMemo1("http://example.com/a\r\n");
+    form_->Show();
+    openPage(c.startPage);
+    ::SetFocus(controlOf(*form_, c.focus));
+    ASSERT_EQ(::GetFocus(), controlOf(*form_, c.focus));
+    press(c.key, c.ctrl, c.shift);
+    EXPECT_EQ(TabCtrl_GetCurSel(form_->PageControl1), c.expectedPage);
+    EXPECT_EQ(TabCtrl_GetCurFocus(form_->PageControl1), c.expectedPage);
+    EXPECT_EQ((::GetWindowLongW(form_->TabSheet1, GWL_STYLE) & WS_VISIBLE) != 0,
+              c.expectedPage == 0);
+    EXPECT_EQ((::GetWindowLongW(form_->TabSheet2, GWL_STYLE) & WS_VISIBLE) != 0,
+              c.expectedPage == 1);
+    EXPECT_EQ(::GetFocus(), controlOf(*form_, c.focusAfter));
+    EXPECT_EQ(textOf(form_->Memo1.handle()), L"http://example.com/a\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageKeys,
+    testing::Values(
+        PageKeyCase{"CtrlTabInMemo1", Focus::Memo1, 0, VK_TAB, true, false, 1, Focus::Tabs},
+        PageKeyCase{"CtrlShiftTabInMemo1WrapsToTheLast", Focus::Memo1, 0, VK_TAB, true, true, 1,
+                    Focus::Tabs},
+        PageKeyCase{"CtrlPgDnInMemo1", Focus::Memo1, 0, VK_NEXT, true, false, 1, Focus::Tabs},
+        PageKeyCase{"CtrlPgUpInMemo2", Focus::Memo2, 0, VK_PRIOR, true, false, 1, Focus::Tabs},
+        PageKeyCase{"CtrlTabOnExitWrapsToTheFirst", Focus::Button1, 1, VK_TAB, true, false, 0,
+                    Focus::Button1},
+        PageKeyCase{"CtrlPgDnOnExitWrapsToTheFirst", Focus::Button1, 1, VK_NEXT, true, false, 0,
+                    Focus::Button1},
+        PageKeyCase{"RightOnTheTabs", Focus::Tabs, 0, VK_RIGHT, false, false, 1, Focus::Tabs},
+        PageKeyCase{"LeftOnTheTabs", Focus::Tabs, 1, VK_LEFT, false, false, 0, Focus::Tabs},
+        PageKeyCase{"RightOnTheLastTabStays", Focus::Tabs, 1, VK_RIGHT, false, false, 1,
+                    Focus::Tabs},
+        PageKeyCase{"LeftInMemo1IsTheBoxs", Focus::Memo1, 0, VK_LEFT, false, false, 0,
+                    Focus::Memo1},
+        PageKeyCase{"PgDnInMemo1IsTheBoxs", Focus::Memo1, 0, VK_NEXT, false, false, 0,
+                    Focus::Memo1}),
+    [](const testing::TestParamInfo<PageKeyCase>& info) { return info.param.name; });
 
 TEST_F(MainWindow, ExitClosesTheWindow) {
     click(kButton1);

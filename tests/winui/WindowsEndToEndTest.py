@@ -41,6 +41,7 @@ BUTTON1, BUTTON3, BUTTON4 = "Button1", "Button3", "Button4"
 MEMO1, MEMO2 = "Memo1", "Memo2"
 EDIT1, EDIT2 = "Edit1", "Edit2"
 STATUS_BAR1 = "StatusBar1"
+LABEL1, PAGE_CONTROL1 = "Label1", "PageControl1"
 
 
 # Wine answers more slowly than a Qt window: wait twice as long.
@@ -249,7 +250,24 @@ def scenario(program, desktop, root):
                  and folder_entries(elsewhere) == sorted([*beside, import_file.name]))])
         desktop.answer(box)
 
-        # 5: a short list pasted over the imported one, then a full one over it: the short
+        # 5: real key presses turn the pages: Ctrl+Tab in the first box opens 关于, Ctrl+PgUp
+        # comes back, and the box's text is untouched.
+        def page_shown(label1_shown):
+            def probe():
+                now = desktop.main()
+                shown = now["by_id"][LABEL1]["shown"], now["by_id"][MEMO1]["shown"]
+                return now if shown == (label1_shown, not label1_shown) else None
+            return probe
+        desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
+        desktop.keys("ctrl+Tab")
+        about = wait_for("关于 after Ctrl+Tab", page_shown(True), timeout=10)
+        desktop.keys("ctrl+Prior")
+        back = wait_for("the first page after Ctrl+PgUp", page_shown(False), timeout=10)
+        expect([("Memo1 unchanged by the page keys",
+                 back["by_id"][MEMO1]["text"] == after_import["by_id"][MEMO1]["text"]),
+                ("the focus on the tabs while 关于 is shown", about["focus"] == PAGE_CONTROL1)])
+
+        # 6: a short list pasted over the imported one, then a full one over it: the short
         # list's file stays, and the full one follows it.
         short = [f"http://example.com/short/{i}.zip" for i in range(10)]
         full = [f"http://example.com/full/{i}.zip" for i in range(999)]
@@ -272,7 +290,7 @@ def scenario(program, desktop, root):
                + [("nothing more beside it", folder_entries(elsewhere)
                    == sorted([*beside, *kept, import_file.name]))])
 
-        # 6: quit.
+        # 7: quit.
         desktop.click(*centre(state["by_id"][BUTTON1]["rect"]))
         try:
             status = app.wait(timeout=30)

@@ -39,14 +39,32 @@ void TApplication::showException(std::exception_ptr error) {
     ShowErrorBox(batching::toWide(form::exceptionMessage(std::move(error))));
 }
 
+UINT TApplication::keyPreviewMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"Pelloran.KeyPreview");
+    return message;
+}
+
+void TApplication::dispatch(MSG& message) {
+    // The dialog keys would take Ctrl+Tab for Tab and the tab control the arrows for its focus
+    // frame: the window turns its pages first.
+    if (message.message == WM_KEYDOWN && message.hwnd != nullptr) {
+        if (const HWND window = ::GetAncestor(message.hwnd, GA_ROOT);
+            window != nullptr && ::SendMessageW(window, keyPreviewMessage(), 0,
+                                                reinterpret_cast<LPARAM>(&message)) != 0) {
+            return;
+        }
+    }
+    if (mainWindowHandle != nullptr && ::IsDialogMessageW(mainWindowHandle, &message)) {
+        return;
+    }
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
 int TApplication::run() {
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (mainWindowHandle != nullptr && ::IsDialogMessageW(mainWindowHandle, &message)) {
-            continue;
-        }
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        dispatch(message);
     }
     return static_cast<int>(message.wParam);
 }

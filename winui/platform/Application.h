@@ -30,4 +30,9 @@ class TApplication {
 
     // Until the main window is gone; Tab, Shift+Tab, Enter and Space act as in a dialog.
     static int run();
+    // One message of the loop. A key goes first to the window that holds the focused control,
+    // as keyPreviewMessage(), then to the dialog keys, then to the control.
+    static void dispatch(MSG& message);
+    // Sent with the key's MSG in lParam; a window that takes the key answers nonzero.
+    static UINT keyPreviewMessage();
 };
