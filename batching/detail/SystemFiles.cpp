@@ -72,6 +72,32 @@ Error readToEnd(SystemFiles& system, Handle file, std::string& data, std::size_t
     }
 }
 
+Error readStatedFile(SystemFiles& system, Handle file, const std::string& path, std::size_t stated,
+                     std::string& data, std::size_t maxBytes) {
+    // One extra byte: reaching it means the file grew while we read it.
+    data.resize(stated + 1);
+    if (stated == 0) {
+        return readToEnd(system, file, data, 0, maxBytes);
+    }
+    std::size_t used = 0;
+    while (used <= stated) {
+        const SystemFiles::Transfer read =
+            system.read(file, data.data() + used, data.size() - used);
+        if (read.error != 0) {
+            return read.error;
+        }
+        if (read.count == 0) {
+            break;
+        }
+        used += read.count;
+    }
+    if (used != stated) {
+        throw fileError("Cannot read file", path, "The file changed while it was read");
+    }
+    data.resize(used);
+    return 0;
+}
+
 void replaceFile(SystemFiles& system, const std::string& path, std::string_view bytes) {
     constexpr int kAttempts = 100;
     std::string temporary;

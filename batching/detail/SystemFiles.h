@@ -73,6 +73,15 @@ FileError fileError(const char* action, const std::string& path, const std::stri
 SystemFiles::Error readToEnd(SystemFiles& system, SystemFiles::Handle file, std::string& data,
                              std::size_t used, std::size_t maxBytes);
 
+// Reads a whole file that stated `stated` bytes when it was opened into `data`. Any other count
+// means another program changed the file meanwhile, and a list cut short looks whole, so that
+// throws a FileError naming `path`. Files in /proc state 0 bytes and still have content: for
+// them any length up to maxBytes is taken. Returns 0 or the error; throws CapacityError once
+// more than maxBytes are read.
+SystemFiles::Error readStatedFile(SystemFiles& system, SystemFiles::Handle file,
+                                  const std::string& path, std::size_t stated, std::string& data,
+                                  std::size_t maxBytes);
+
 // writeFileReplacing on the given system calls.
 void replaceFile(SystemFiles& system, const std::string& path, std::string_view bytes);
 

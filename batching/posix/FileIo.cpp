@@ -164,10 +164,9 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
         throw CapacityError();
     }
     std::string data;
-    // One extra byte: reaching it means the file grew while we read it.
     reserveLarge(data, size + 1);
-    data.resize(size + 1);
-    const auto error = detail::readToEnd(detail::systemFiles(), file.get(), data, 0, maxBytes);
+    const auto error =
+        detail::readStatedFile(detail::systemFiles(), file.get(), path, size, data, maxBytes);
     if (error != 0) {
         throw fileError(error == EISDIR ? "Cannot open file" : "Cannot read file", path,
                         reason(static_cast<int>(error)));

@@ -181,12 +181,10 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
     }
     const auto bytes = static_cast<std::size_t>(size.QuadPart);
     std::string data;
-    // One extra byte: reaching it means the file grew while we read it.
     reserveLarge(data, bytes + 1);
-    data.resize(bytes + 1);
-    const auto error =
-        detail::readToEnd(detail::systemFiles(), reinterpret_cast<SystemFiles::Handle>(file.get()),
-                          data, 0, maxBytes);
+    const auto error = detail::readStatedFile(detail::systemFiles(),
+                                              reinterpret_cast<SystemFiles::Handle>(file.get()),
+                                              path, bytes, data, maxBytes);
     if (error != 0) {
         throw fileError("Cannot read file", path, reason(static_cast<DWORD>(error)));
     }

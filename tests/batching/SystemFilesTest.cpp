@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a list file, on the backend's own system calls with each call recorded: what must
 // reach the disk before a rename, and what a failure at each step leaves behind. And how a read
-// grows its buffer up to the capacity.
+// grows its buffer up to the capacity, and tells a file changed meanwhile from a whole one.
 #include "detail/SystemFiles.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 namespace {
 
 using batching::CapacityError;
-using batching::detail::readToEnd;
+using batching::detail::readStatedFile;
 using batching::detail::replaceFile;
 using batching::detail::SystemFiles;
 using batching::detail::systemFiles;
@@ -238,6 +238,7 @@ struct ReadCase {
     std::size_t maxBytes;
     std::string failing;
     bool tooLarge;
+    bool changed = false; // read as a file changed while it was read
 };
 
 std::ostream& operator<<(std::ostream& out, const ReadCase& read) {
@@ -246,19 +247,34 @@ std::ostream& operator<<(std::ostream& out, const ReadCase& read) {
 
 class ReadingToTheEnd : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadingToTheEnd, TakesEveryByteUpToTheLimitAndNoMore) {
-    const ReadCase& read = GetParam();
-    std::string content(read.bytes, '\0');
+std::string letters(std::size_t count) {
+    std::string content(count, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) {
         content[i] = static_cast<char>('a' + i % 23);
     }
+    return content;
+}
+
+const std::string kListPath = "/lists/links.txt";
+
+TEST_P(ReadingToTheEnd, TakesEveryByteUpToTheLimitAndNoMore) {
+    const ReadCase& read = GetParam();
+    const std::string content = letters(read.bytes);
     TrickledFiles files(content, read.failing);
-    std::string data(read.stated + 1, 'x');
+    std::string data;
+    const auto readAll = [&] {
+        return readStatedFile(files, SystemFiles::kNoFile, kListPath, read.stated, data,
+                              read.maxBytes);
+    };
     if (read.tooLarge) {
-        EXPECT_THROW(readToEnd(files, SystemFiles::kNoFile, data, 0, read.maxBytes), CapacityError);
+        EXPECT_THROW(readAll(), CapacityError);
         return;
     }
-    const SystemFiles::Error error = readToEnd(files, SystemFiles::kNoFile, data, 0, read.maxBytes);
+    if (read.changed) {
+        EXPECT_THROW(readAll(), batching::FileError);
+        return;
+    }
+    const SystemFiles::Error error = readAll();
     if (read.failing.empty()) {
         EXPECT_EQ(error, 0U);
         EXPECT_EQ(data, content);
@@ -270,12 +286,59 @@ TEST_P(ReadingToTheEnd, TakesEveryByteUpToTheLimitAndNoMore) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadingToTheEnd,
     testing::Values(ReadCase{"AsStated", 100000, 100000, 1 << 20, "", false},
+                    // What files in /proc do: they state no size at all.
                     ReadCase{"GrewPastItsStatedSize", 300000, 0, 1 << 20, "", false},
-                    ReadCase{"ShrankBelowItsStatedSize", 10, 100000, 1 << 20, "", false},
+                    ReadCase{"ShrankBelowItsStatedSize", 10, 100000, 1 << 20, "", false, true},
                     ReadCase{"Empty", 0, 0, 1 << 20, "", false},
                     ReadCase{"AtTheLimit", 100000, 0, 100000, "", false},
                     ReadCase{"OneByteOverTheLimit", 100001, 0, 100000, "", true},
                     ReadCase{"FailedRead", 100, 100, 1 << 20, "read", false}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+struct ChangeCase {
+    const char* name;
+    std::size_t bytes;  // what the file holds by the time it is read
+    std::size_t stated; // the size it stated when it was opened
+    bool changed;
+};
+
+std::ostream& operator<<(std::ostream& out, const ChangeCase& change) {
+    return out << change.name;
+}
+
+class ReadingAFileThatChanged : public testing::TestWithParam<ChangeCase> {};
+
+// A list cut short by another program would import as a shorter list with its last link cut.
+TEST_P(ReadingAFileThatChanged, IsAnErrorNamingTheFileUnlessAllOfItWasRead) {
+    const ChangeCase& change = GetParam();
+    const std::string content = letters(change.bytes);
+    TrickledFiles files(content, "");
+    TempDirectory folder;
+    const std::string path = folder.file("links.txt");
+    std::string data;
+    SystemFiles::Error error = 0;
+    const std::string message = fileErrorMessage([&] {
+        error = readStatedFile(files, SystemFiles::kNoFile, path, change.stated, data, 1 << 20);
+    });
+    EXPECT_EQ(error, 0U);
+    if (change.changed) {
+        EXPECT_EQ(message, "Cannot read file \"" + path + "\". The file changed while it was read");
+    } else {
+        EXPECT_EQ(message, "(no FileError)");
+        EXPECT_EQ(data, content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadingAFileThatChanged,
+                         testing::Values(ChangeCase{"Shorter", 99999, 100000, true},
+                                         ChangeCase{"Longer", 100001, 100000, true},
+                                         // Stops at the first byte too many, before the capacity.
+                                         ChangeCase{"LongerThanTheLimit", 3 << 20, 100000, true},
+                                         ChangeCase{"Exact", 100000, 100000, false},
+                                         ChangeCase{"EmptiedAfterStatingItsSize", 0, 100000, true},
+                                         ChangeCase{"OneByteOfOne", 1, 1, false}),
+                         [](const testing::TestParamInfo<ChangeCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
