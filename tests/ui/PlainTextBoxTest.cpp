@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,6 +57,58 @@ void setClipboard(const QString& text) {
         QGuiApplication::clipboard()->clear();
     else
         QGuiApplication::clipboard()->setText(text);
+}
+
+// Five links, each "abcd" at the same column.
+const std::string blockLines =
+    "http://h/1/abcd.rar\r\nhttp://h/2/abcd.rar\r\nhttp://h/3/abcd.rar\r\n"
+    "http://h/4/abcd.rar\r\nhttp://h/5/abcd.rar\r\n";
+// "bcd" of the first and third links: from before its "b" on line 0 to after its "d" on line 2.
+constexpr int blockFrom = 12;
+constexpr int blockTo = 2 * 21 + 15;
+
+QPoint pointOf(const PlainTextBox* box, int position) {
+    const auto x = box->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL,
+                                      static_cast<long>(position));
+    const auto y = box->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL,
+                                      static_cast<long>(position));
+    // Half a line down: the middle of the character cell, not its top edge.
+    const auto height = box->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL);
+    return {static_cast<int>(x), static_cast<int>(y + height / 2)};
+}
+
+void sendMouse(PlainTextBox* box, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    QWidget* viewport = box->viewport();
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(viewport, &event);
+}
+
+// A left-button drag from one position to another with the modifiers held throughout, moving
+// through every line on the way as a hand would.
+void drag(PlainTextBox* box, int from, int to, Qt::KeyboardModifiers modifiers) {
+    const QPoint start = pointOf(box, from);
+    const QPoint end = pointOf(box, to);
+    sendMouse(box, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, modifiers);
+    for (int step = 1; step <= 4; ++step)
+        sendMouse(box, QEvent::MouseMove, start + (end - start) * step / 4, Qt::NoButton,
+                  Qt::LeftButton, modifiers);
+    sendMouse(box, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+// The drag over "bcd" of the first three links. The caret starts at the drag's start, so that a
+// drag with Shift, which extends from the caret, covers the same text.
+void dragOverBlock(PlainTextBox* box, Qt::KeyboardModifiers modifiers) {
+    box->setUtf8Text(blockLines);
+    select(box, blockFrom, blockFrom);
+    drag(box, blockFrom, blockTo, modifiers);
+}
+
+// One plain selection, of running text.
+bool isStreamSelection(const PlainTextBox* box) {
+    return box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONMODE) ==
+               QsciScintillaBase::SC_SEL_STREAM &&
+           box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS) == 1;
 }
 
 // The box's right-click menu as the user sees it: each item's text, and whether it is enabled.
@@ -447,6 +500,71 @@ class PlainTextBoxTest : public QObject {
         QTest::keyClick(box_, Qt::Key_Backspace);
         // Scintilla may send more than one notice for a change.
         QVERIFY2(spy.size() >= notices, qPrintable(QString::number(spy.size())));
+    }
+
+    // A drag with Alt or Ctrl held selects running text, as a plain drag does: no block.
+    void modifiedDragSelectsRunningText_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Alt") << Qt::KeyboardModifiers(Qt::AltModifier);
+        QTest::newRow("Ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Alt") << (Qt::ControlModifier | Qt::AltModifier);
+        QTest::newRow("Alt+Shift") << (Qt::AltModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Shift") << (Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("none") << Qt::KeyboardModifiers();
+    }
+    void modifiedDragSelectsRunningText() {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        dragOverBlock(box_, modifiers);
+        QVERIFY(isStreamSelection(box_));
+        QCOMPARE(selection(box_), std::make_pair(long{blockFrom}, long{blockTo}));
+    }
+
+    // Cut and pasted back, the dragged text leaves every link whole, none lost or doubled.
+    void cutAndPasteAfterModifiedDragKeepsEveryLink_data() {
+        modifiedDragSelectsRunningText_data();
+    }
+    void cutAndPasteAfterModifiedDragKeepsEveryLink() {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        dragOverBlock(box_, modifiers);
+        QTest::keyClick(box_, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(textOf(*box_), blockLines.substr(0, blockFrom) + blockLines.substr(blockTo));
+        QTest::keyClick(box_, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(textOf(*box_), blockLines);
+    }
+
+    // Typing over the dragged text replaces all of it, once.
+    void typingOverModifiedDragReplacesItOnce_data() { modifiedDragSelectsRunningText_data(); }
+    void typingOverModifiedDragReplacesItOnce() {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        dragOverBlock(box_, modifiers);
+        QTest::keyClicks(box_, QStringLiteral("Z"));
+        QCOMPARE(textOf(*box_), blockLines.substr(0, blockFrom) + "Z" + blockLines.substr(blockTo));
+    }
+
+    // Alt+Shift with the arrows makes no block from the keyboard: typing then puts one
+    // character at the caret.
+    void altShiftArrowsMakeNoBlock() {
+        box_->setUtf8Text(blockLines);
+        select(box_, blockFrom, blockFrom);
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+            QTest::keyClick(box_, key, Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(isStreamSelection(box_));
+        QTest::keyClicks(box_, QStringLiteral("Z"));
+        const auto caret = static_cast<std::size_t>(selection(box_).first) - 1;
+        QCOMPARE(textOf(*box_), blockLines.substr(0, caret) + "Z" + blockLines.substr(caret));
+    }
+
+    // Held after a plain drag has started, Alt does not switch it to a block.
+    void altDuringDragMakesNoBlock() {
+        box_->setUtf8Text(blockLines);
+        const QPoint start = pointOf(box_, blockFrom);
+        const QPoint end = pointOf(box_, blockTo);
+        sendMouse(box_, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, {});
+        sendMouse(box_, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton, Qt::AltModifier);
+        sendMouse(box_, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton,
+                  Qt::AltModifier);
+        QVERIFY(isStreamSelection(box_));
+        QCOMPARE(selection(box_), std::make_pair(long{blockFrom}, long{blockTo}));
     }
 
     void screenReaderReadsTheText() {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -107,6 +108,7 @@ PlainTextBox::PlainTextBox(QWidget* parent) : QsciScintilla(parent) {
     setSelectionBackgroundColor(selectionBackground_);
     setSelectionForegroundColor(selectionForeground_);
     usePlainEditKeys();
+    useOneStreamSelection();
     // Once, for all the boxes.
     static const bool quietAccessibleInstalled = [] {
         screenReaderListens = QAccessible::isActive();
@@ -136,6 +138,30 @@ void PlainTextBox::usePlainEditKeys() {
         if (binding.alternateKey.key() != Qt::Key_unknown)
             command->setAlternateKey(binding.alternateKey.toCombined());
     }
+}
+
+// A plain edit selects running text only. A block or several selections would have cut, paste
+// and typing work on pieces of links: the clipboard gets the text from the block's first corner
+// to its last, and typing changes one line of it.
+void PlainTextBox::useOneStreamSelection() {
+    SendScintilla(SCI_SETMULTIPLESELECTION, 0UL);
+    SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 0UL);
+    SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0UL);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, static_cast<unsigned long>(SCMOD_SUPER));
+}
+
+// QScintilla on X11 starts a block on a drag with Ctrl held whatever Scintilla is told, so a
+// block that got made anyway becomes the running text between its two corners.
+void PlainTextBox::keepOneStreamSelection() {
+    const long mode = SendScintilla(SCI_GETSELECTIONMODE);
+    if (mode == SC_SEL_STREAM && SendScintilla(SCI_GETSELECTIONS) == 1)
+        return;
+    const bool block = mode == SC_SEL_RECTANGLE || mode == SC_SEL_THIN;
+    const long anchor = SendScintilla(block ? SCI_GETRECTANGULARSELECTIONANCHOR : SCI_GETANCHOR);
+    const long caret = SendScintilla(block ? SCI_GETRECTANGULARSELECTIONCARET : SCI_GETCURRENTPOS);
+    // An empty selection starts over as one range of running text; then it is drawn out.
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
 }
 
 // Scintilla's notices of inserted and deleted text are what QScintilla turns into accessibility
@@ -309,7 +335,23 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event) {
         return;
     default:
         QsciScintilla::keyPressEvent(event);
+        keepOneStreamSelection();
     }
+}
+
+void PlainTextBox::mousePressEvent(QMouseEvent* event) {
+    QsciScintilla::mousePressEvent(event);
+    keepOneStreamSelection();
+}
+
+void PlainTextBox::mouseMoveEvent(QMouseEvent* event) {
+    QsciScintilla::mouseMoveEvent(event);
+    keepOneStreamSelection();
+}
+
+void PlainTextBox::mouseReleaseEvent(QMouseEvent* event) {
+    QsciScintilla::mouseReleaseEvent(event);
+    keepOneStreamSelection();
 }
 
 // Scintilla hands clipboard text around as C strings, which end at the first NUL: a list with a

@@ -59,6 +59,9 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
   protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void connectNotify(const QMetaMethod& signal) override;
@@ -69,6 +72,8 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     void useNewDocument(std::size_t capacity);
     void useChangeNotices();
     void usePlainEditKeys();
+    void useOneStreamSelection();
+    void keepOneStreamSelection();
 
     QColor paper_{Qt::white};
     QColor text_{Qt::black};
