@@ -29,18 +29,22 @@ std::string IntToStr(std::int64_t value) {
     return std::to_string(value);
 }
 
-void applySourceReplaced(CounterStore& counters) {
+void moveListNumberPastWritten(CounterStore& counters) {
     const std::int64_t listNumber = counters.listNumber();
-    std::string nextListNumber = counters.listNumberText();
-    if (counters.wasWritten(listNumber)) {
-        if (listNumber == std::numeric_limits<std::int64_t>::max()) {
-            throw ConversionError("List number " + IntToStr(listNumber) +
-                                  " is the largest there can be; no list file can follow it");
-        }
-        nextListNumber = IntToStr(listNumber + 1);
+    if (!counters.wasWritten(listNumber)) {
+        return;
     }
+    if (listNumber == std::numeric_limits<std::int64_t>::max()) {
+        throw ConversionError("List number " + IntToStr(listNumber) +
+                              " is the largest there can be; no list file can follow it");
+    }
+    counters.setListNumberText(IntToStr(listNumber + 1));
+}
+
+void applySourceReplaced(CounterStore& counters) {
+    // Throws before it sets anything, so a refused move leaves both counters as they were.
+    moveListNumberPastWritten(counters);
     counters.setResumeIndexText("0");
-    counters.setListNumberText(nextListNumber);
 }
 
 } // namespace batching

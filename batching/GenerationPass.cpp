@@ -22,20 +22,6 @@ std::int64_t saveGroup(Group& group, CounterStore& counters) {
     return number;
 }
 
-// Moves past the last list file, if it was written, keeping the resume point: the lines from
-// there on go into the next file.
-void keepLastFile(CounterStore& counters) {
-    const std::int64_t listNumber = counters.listNumber();
-    if (!counters.wasWritten(listNumber)) {
-        return;
-    }
-    if (listNumber == std::numeric_limits<std::int64_t>::max()) {
-        throw ConversionError("List number " + IntToStr(listNumber) +
-                              " is the largest there can be; no list file can follow it");
-    }
-    counters.setListNumberText(IntToStr(listNumber + 1));
-}
-
 } // namespace
 
 void runGenerationPass(const SourceLines& source, Group& group, CounterStore& counters,
@@ -88,7 +74,7 @@ void runGenerationPass(const TextLines& source, Group& group, CounterStore& coun
     const auto resumeIndex = static_cast<std::uint64_t>(counters.resumeIndex());
     const bool writesAnything = lineCount != 0 && resumeIndex < lineCount;
     if (!newList && writesAnything && !written.lastFileStillLeads(source)) {
-        keepLastFile(counters);
+        moveListNumberPastWritten(counters);
     }
     const std::string listNumberStarted = counters.listNumberText();
     const auto rememberWritten = [&](std::size_t lastFileCount) {

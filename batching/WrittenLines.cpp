@@ -48,26 +48,23 @@ void WrittenLines::forget() {
     *this = WrittenLines();
 }
 
-bool WrittenLines::stillLead(const TextLines& source) const {
-    if (before_.count == 0) {
+bool WrittenLines::Lines::standAt(const TextLines& source, std::size_t first) const {
+    if (count == 0) {
         return true;
     }
-    if (source.count() < before_.count) {
+    if (source.count() < first + count) {
         return false;
     }
-    const std::string_view text = linesOf(source, 0, before_.count);
-    return text.size() == before_.bytes && hashOf(text) == before_.hash;
+    const std::string_view text = linesOf(source, first, count);
+    return text.size() == bytes && hashOf(text) == hash;
+}
+
+bool WrittenLines::stillLead(const TextLines& source) const {
+    return before_.standAt(source, 0);
 }
 
 bool WrittenLines::lastFileStillLeads(const TextLines& source) const {
-    if (lastFile_.count == 0) {
-        return true;
-    }
-    if (source.count() < before_.count + lastFile_.count) {
-        return false;
-    }
-    const std::string_view text = linesOf(source, before_.count, lastFile_.count);
-    return text.size() == lastFile_.bytes && hashOf(text) == lastFile_.hash;
+    return lastFile_.standAt(source, before_.count);
 }
 
 } // namespace batching

@@ -54,6 +54,10 @@ class PlainCounters : public CounterStore {
     std::string resumeIndex_;
 };
 
+// Moves ListNumber past the last list file if it was written, so the next file cannot overwrite
+// it; throws ConversionError, changing nothing, where no number can follow.
+void moveListNumberPastWritten(CounterStore& counters);
+
 // A new source replaced the old one: start at its first line, and move past the last list file
 // if it was written, so the next run neither skips lines nor overwrites an earlier file.
 void applySourceReplaced(CounterStore& counters);

@@ -31,6 +31,8 @@ class WrittenLines {
         std::size_t count = 0;
         std::size_t bytes = 0;
         std::uint64_t hash = 0;
+        // Whether the source holds these lines from line `first` on; none always do.
+        bool standAt(const TextLines& source, std::size_t first) const;
     };
 
     Lines before_;
