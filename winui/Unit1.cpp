@@ -129,6 +129,7 @@ void registerClasses(HINSTANCE instance) {
     sheet.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     sheet.lpszClassName = kTabSheetClass;
     ::RegisterClassExW(&sheet);
+    MemoBox::registerClass(instance);
     registered = true;
 }
 
@@ -167,9 +168,7 @@ void TForm1::createControls(HINSTANCE) {
     const bool styled = TStyleManager::activePalette() != nullptr;
     const DWORD child = WS_CHILD | WS_VISIBLE;
     const DWORD button = child | WS_TABSTOP | (styled ? BS_OWNERDRAW : BS_PUSHBUTTON);
-    const DWORD memo = child | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                       ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL |
-                       (styled ? WS_BORDER : 0);
+    const DWORD memo = child | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | (styled ? WS_BORDER : 0);
     const DWORD memoEx = styled ? 0 : WS_EX_CLIENTEDGE;
     const DWORD hiddenEdit = WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL;
 
@@ -204,10 +203,12 @@ void TForm1::createControls(HINSTANCE) {
                     kTabSheetWidth, kTabSheetHeight};
     TabSheet1 = makeControl(kTabSheetClass, L"", child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                             Handle, page, kTabSheet1);
-    Memo1 = MemoBox(makeControl(L"EDIT", L"", memo, memoEx, TabSheet1, at(kMemo1), kMemo1));
+    Memo1 =
+        MemoBox(makeControl(MemoBox::kClassName, L"", memo, memoEx, TabSheet1, at(kMemo1), kMemo1));
     Button3 = makeControl(L"BUTTON", L"按组(999条)生成下载列表", button, 0, TabSheet1, at(kButton3),
                           kButton3);
-    Memo2 = MemoBox(makeControl(L"EDIT", L"", memo, memoEx, TabSheet1, at(kMemo2), kMemo2));
+    Memo2 =
+        MemoBox(makeControl(MemoBox::kClassName, L"", memo, memoEx, TabSheet1, at(kMemo2), kMemo2));
     Edit1 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
                         at(kEdit1), kEdit1);
     Edit2 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
@@ -306,8 +307,7 @@ void TForm1::Button3Click() {
     std::optional<std::string> notice;
     {
         BusyCursor busy;
-        const std::string text = Memo1.utf8Text();
-        const batching::TextLines source(text);
+        const batching::TextLines source(Memo1.utf8View());
         notice = form::runShownPass(source, Memo2, *counters_, writtenLines_);
     }
     if (notice) {
@@ -328,14 +328,6 @@ void TForm1::ImportFile(const std::wstring& fileName) {
         BusyCursor busy;
         const std::string path = batching::toUtf8(fileName);
         list = batching::importLinkList(path);
-        // The edit control ends its text at a NUL: the lines after it would be lost without a
-        // word while the panel counts them.
-        if (const std::size_t nul = list.text.find('\0'); nul != std::string::npos) {
-            const std::string_view upToNul = std::string_view(list.text).substr(0, nul + 1);
-            throw std::runtime_error("Line " + std::to_string(batching::countLines(upToNul)) +
-                                     " of \"" + batching::fullPath(path) +
-                                     "\" holds a NUL character, which the text box cannot hold");
-        }
         Memo1.setUtf8Text(list.text);
     }
     setStatusPanelText(0, batching::toWide(form::lineCountText(list.lineCount)));

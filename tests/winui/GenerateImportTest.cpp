@@ -160,7 +160,6 @@ class FailedImports : public Importing, public testing::WithParamInterface<Faile
 
 // The box, the counters, the panel and the folder stay as they were, and the error says why.
 TEST_P(FailedImports, ShowTheErrorAndMoveNothing) {
-    writeBytes(folder_.file("zero byte.txt"), std::string("a\r\nb\0c\r\nd\r\n", 10));
     writeBytes(file("ok.txt"), "first\r\n");
     chooseFile(toWide(file("ok.txt")));
     click(kButton4);
@@ -185,9 +184,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailedImportCase{"Missing", "missing.txt", L"Cannot open file \""},
                     FailedImportCase{"Folder", "a folder", L"Cannot open file \""},
                     FailedImportCase{"Device", "..\\..\\..\\..\\..\\..\\NUL",
-                                     L"Cannot open file \""},
-                    // The edit control would end the list at the NUL.
-                    FailedImportCase{"NulCharacter", "zero byte.txt", L"Line 2 of \""}));
+                                     L"Cannot open file \""}));
+
+// A NUL is a character of its line, in the box and in the list file, as on Linux.
+TEST_F(Importing, NulIsKeptInTheBoxAndTheListFile) {
+    const std::string list("a\r\nb\0c\r\nd\r\n", 11);
+    writeBytes(file("zero byte.txt"), list);
+    chooseFile(toWide(file("zero byte.txt")));
+    click(kButton4);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(form_->Memo1.utf8View(), list);
+    EXPECT_EQ(form_->statusPanelText(0), L"共3条");
+    click(kButton3);
+    EXPECT_EQ(readBytes(file("0.downlist")), list);
+}
 
 // Drops arrive as the shell sends them: a DROPFILES block in global memory.
 HDROP dropOf(const std::wstring& path) {

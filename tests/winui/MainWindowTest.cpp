@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <Scintilla.h>
+
 #include "BuildConfig.h"
 #include "FormLayout.h"
 #include "WindowFixture.h"
@@ -184,13 +186,34 @@ TEST_F(MainWindow, OpenDialogKeepsTheFolderAndAsksForNothingMore) {
     EXPECT_GE(settings.nMaxFile, 32768U);
 }
 
+// Shown with more lines than fit and lines wider than the box, both scroll bars are there; a line
+// stays one line however long.
 TEST_F(MainWindow, BoxesScrollBothWaysAndDoNotWrap) {
-    for (const HWND memo : {form_->Memo1.handle(), form_->Memo2.handle()}) {
-        const LONG style = ::GetWindowLongW(memo, GWL_STYLE);
+    form_->Show();
+    std::string wide;
+    for (int line = 0; line < 100; ++line) {
+        wide += "http://example.com/" + std::string(300, 'w') + "\r\n";
+    }
+    for (MemoBox* memo : {&form_->Memo1, &form_->Memo2}) {
+        memo->setUtf8Text(wide);
+        ::RedrawWindow(memo->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+    // Scintilla widens its scroll range on a timer after painting a wider line.
+    for (int round = 0; round < 20; ++round) {
+        MSG message{};
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::DispatchMessageW(&message);
+        }
+        ::Sleep(20);
+    }
+    for (const MemoBox* memo : {&form_->Memo1, &form_->Memo2}) {
+        EXPECT_EQ(memo->call(SCI_GETLINECOUNT), 101);
+        const LONG style = ::GetWindowLongW(memo->handle(), GWL_STYLE);
         EXPECT_TRUE(style & WS_VSCROLL);
         EXPECT_TRUE(style & WS_HSCROLL);
-        EXPECT_TRUE(style & ES_MULTILINE);
-        EXPECT_TRUE(style & ES_AUTOHSCROLL); // no wrapping
+        EXPECT_TRUE(memo->call(SCI_GETVSCROLLBAR));
+        EXPECT_TRUE(memo->call(SCI_GETHSCROLLBAR));
+        EXPECT_EQ(memo->call(SCI_GETWRAPMODE), SC_WRAP_NONE);
     }
     EXPECT_TRUE(::GetWindowLongW(form_->Edit1, GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(::GetWindowLongW(form_->Edit2, GWL_STYLE) & ES_READONLY);
@@ -247,7 +270,7 @@ TEST_F(MainWindow, SecondTabShowsTheMakersAddress) {
 }
 
 // Where the focus is, named as a test case can print it.
-enum class Focus { Memo1, Memo2, Button1, Tabs };
+enum class Focus { Memo1, Memo2, Button1, Button3, Button4, Tabs };
 
 HWND controlOf(const TForm1& form, Focus focus) {
     switch (focus) {
@@ -257,6 +280,10 @@ HWND controlOf(const TForm1& form, Focus focus) {
         return form.Memo2.handle();
     case Focus::Button1:
         return form.Button1;
+    case Focus::Button3:
+        return form.Button3;
+    case Focus::Button4:
+        return form.Button4;
     case Focus::Tabs:
         break;
     }
@@ -352,7 +379,12 @@ INSTANTIATE_TEST_SUITE_P(
         PageKeyCase{"LeftInMemo1IsTheBoxs", Focus::Memo1, 0, VK_LEFT, false, false, 0,
                     Focus::Memo1},
         PageKeyCase{"PgDnInMemo1IsTheBoxs", Focus::Memo1, 0, VK_NEXT, false, false, 0,
-                    Focus::Memo1}),
+                    Focus::Memo1},
+        // Tab and Shift+Tab leave a text box along the form's order, as from any control.
+        PageKeyCase{"TabInMemo1MovesOn", Focus::Memo1, 0, VK_TAB, false, false, 0, Focus::Button3},
+        PageKeyCase{"ShiftTabInMemo1MovesBack", Focus::Memo1, 0, VK_TAB, false, true, 0,
+                    Focus::Tabs},
+        PageKeyCase{"TabInMemo2MovesOn", Focus::Memo2, 0, VK_TAB, false, false, 0, Focus::Button4}),
     [](const testing::TestParamInfo<PageKeyCase>& info) { return info.param.name; });
 
 TEST_F(MainWindow, ExitClosesTheWindow) {

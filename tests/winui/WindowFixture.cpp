@@ -45,7 +45,7 @@ void WindowFixture::chooseFile(std::optional<std::wstring> file) {
 }
 
 void WindowFixture::setMemo1(const std::string& utf8) {
-    ::SetWindowTextW(form_->Memo1.handle(), batching::toWide(utf8).c_str());
+    form_->Memo1.setUtf8Text(utf8);
 }
 
 std::wstring WindowFixture::textOf(HWND window) const {

@@ -4,26 +4,57 @@
 
 #include <windows.h>
 
-#include <string>
 #include <string_view>
+#include <vector>
 
-// Memo1 and Memo2: the system's multi-line edit control, both scroll bars, no wrapping, as much
-// text as the control takes. Tab and Shift+Tab move the focus on (Ctrl+Tab types a TAB); Enter
-// starts a new line.
+// Memo1 and Memo2: a Scintilla control set up as the plain multi-line edit the Linux boxes are
+// (ui/platform/PlainTextBox): the edit's keys only, Tab and Shift+Tab moving the focus on, the
+// edit's right-click menu in Chinese, CR LF line ends, UTF-8, both scroll bars, no wrapping.
+// A key press costs the same at the end of a very long list as in an empty box.
 class MemoBox {
   public:
+    // The window class of the boxes: Scintilla's, registered by registerClass.
+    static constexpr const wchar_t* kClassName = L"Scintilla";
+    // Registers Scintilla's window class with the program; once is enough.
+    static void registerClass(HINSTANCE instance);
+
     MemoBox() = default;
-    explicit MemoBox(HWND edit);
+    // Sets up a box made with kClassName. It takes WM_SETFONT and WM_GETFONT as an edit does.
+    explicit MemoBox(HWND box);
 
-    HWND handle() const { return edit_; }
+    HWND handle() const { return box_; }
 
-    // The whole text as UTF-8, every line break CR LF as the control holds it.
-    std::string utf8Text() const;
+    // The whole text as UTF-8 with CR LF breaks, read in place: valid until the box changes.
+    std::string_view utf8View() const;
 
-    // Replaces the whole text with UTF-8 text in CR LF form. Text the control cannot hold throws
-    // batching::CapacityError and leaves the box as it was.
+    // Replaces the whole text with UTF-8 text in CR LF form, as a load that cannot be undone.
+    // Text the box cannot hold throws batching::CapacityError and leaves the box as it was.
     void setUtf8Text(std::string_view utf8);
 
+    // The clipboard's text over the selection, NULs included, as one step of undo.
+    void paste();
+
+    // The right-click menu: each of the edit's items, enabled only where it would do something.
+    enum class MenuCommand : UINT { Undo = 1, Cut, Copy, Paste, Delete, SelectAll };
+    struct MenuItem {
+        const wchar_t* label; // null for a separator
+        MenuCommand command;
+        bool enabled;
+    };
+    std::vector<MenuItem> menuItems() const;
+    void runMenuCommand(MenuCommand command);
+
+    // A message to the Scintilla control.
+    LRESULT call(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return ::SendMessageW(box_, message, wParam, lParam);
+    }
+
   private:
-    HWND edit_ = nullptr;
+    void useDocumentSettings() const;
+    void useFont(HFONT font) const;
+    void showMenu(LPARAM at);
+    static LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR, DWORD_PTR);
+
+    HWND box_ = nullptr;
 };

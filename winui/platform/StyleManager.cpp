@@ -69,6 +69,9 @@ std::optional<Palette> paletteFrom(const StyleSheet& sheet) {
     p.textArea = take("PlainTextBox", "qproperty-paperColor");
     p.textAreaText = take("PlainTextBox", "qproperty-textColor");
     p.textAreaEdge = take("PlainTextBox", "border");
+    p.textAreaCaret = take("PlainTextBox", "qproperty-caretColor");
+    p.textAreaSelection = take("PlainTextBox", "qproperty-selectionBackgroundColor");
+    p.textAreaSelectionText = take("PlainTextBox", "qproperty-selectionForegroundColor");
     p.link = take("QLabel#Label2", "color");
     p.groupEdge = take("QGroupBox", "border");
     p.barFace = take("QStatusBar", "background-color");

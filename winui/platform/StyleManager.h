@@ -18,6 +18,7 @@ struct Palette {
     COLORREF buttonHoverFace, buttonHoverEdge, buttonFocusEdge;
     COLORREF buttonPressedFace, buttonPressedText, buttonPressedEdge;
     COLORREF textArea, textAreaText, textAreaEdge;
+    COLORREF textAreaCaret, textAreaSelection, textAreaSelectionText;
     COLORREF link, groupEdge;
     COLORREF barFace, barText, barEdge, panelEdge;
 };
