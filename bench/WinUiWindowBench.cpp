@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <Scintilla.h>
+
 #include "Unit1.h"
 #include "batching/WideText.h"
 #include "platform/MessageBoxes.h"
@@ -46,7 +48,7 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring box;
     setMessagePresenter(
         [&box](MessageKind, const std::wstring&, const std::wstring& text) { box = text; });
-    print("list\tlines\timport s\tgenerate s\tfiles\tpeak MB\tlast box\n");
+    print("list\tlines\timport s\tgenerate s\t40 keys s\tfiles\tpeak MB\tlast box\n");
     // Named against the folder the bench started in; each import moves the working directory.
     std::vector<std::filesystem::path> lists;
     for (int i = 1; i < argc; ++i) {
@@ -68,15 +70,27 @@ int wmain(int argc, wchar_t** argv) {
         const double import = secondsOf([&] { ::SendMessageW(form->Button4, BM_CLICK, 0, 0); });
         const std::wstring panel = form->statusPanelText(0);
         const double generate = secondsOf([&] { ::SendMessageW(form->Button3, BM_CLICK, 0, 0); });
+        // Forty keys typed at the end of the list, each painted as a user would see it.
+        const HWND memo = form->Memo1.handle();
+        ::SetFocus(memo);
+        form->Memo1.call(SCI_DOCUMENTEND);
+        const double typing = secondsOf([&] {
+            for (int key = 0; key < 40; ++key) {
+                ::SendMessageW(memo, WM_KEYDOWN, 'X', 1);
+                ::SendMessageW(memo, WM_CHAR, L'x', 1);
+                ::SendMessageW(memo, WM_KEYUP, 'X', static_cast<LPARAM>(0xC0000001));
+                ::UpdateWindow(memo);
+            }
+        });
         std::size_t files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(out)) {
             files += entry.path().extension() == ".downlist" ? 1 : 0;
         }
         char row[512];
-        std::snprintf(row, sizeof row, "%s\t%s\t%.2f\t%.2f\t%zu\t%.0f\t%s\n",
+        std::snprintf(row, sizeof row, "%s\t%s\t%.2f\t%.2f\t%.3f\t%zu\t%.0f\t%s\n",
                       batching::toUtf8(list.filename().wstring()).c_str(),
-                      batching::toUtf8(panel).c_str(), import, generate, files, peakWorkingSetMb(),
-                      batching::toUtf8(box).c_str());
+                      batching::toUtf8(panel).c_str(), import, generate, typing, files,
+                      peakWorkingSetMb(), batching::toUtf8(box).c_str());
         print(row);
         form.reset();
         // The import made the folder the working directory, which Windows will not remove.

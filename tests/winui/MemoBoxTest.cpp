@@ -4,6 +4,8 @@
 // clipboard, and how they are set up.
 #include <windows.h>
 
+#include <ole2.h>
+
 #include <Scintilla.h>
 #include <algorithm>
 #include <iterator>
@@ -248,6 +250,8 @@ TEST_F(Boxes, AreSetUpAsPlainTextBoxes) {
         EXPECT_EQ(box->call(SCI_GETTECHNOLOGY), SC_TECHNOLOGY_DEFAULT);
         EXPECT_FALSE(box->call(SCI_GETMULTIPLESELECTION));
         EXPECT_FALSE(box->call(SCI_GETMOUSESELECTIONRECTANGULARSWITCH));
+        // A file dropped on a box goes on to the window, which imports it.
+        EXPECT_EQ(::RevokeDragDrop(box->handle()), DRAGDROP_E_NOTREGISTERED);
         for (int margin = 0; margin <= SC_MAX_MARGIN; ++margin) {
             EXPECT_EQ(box->call(SCI_GETMARGINWIDTHN, static_cast<WPARAM>(margin)), 0) << margin;
         }
