@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <ostream>
@@ -139,6 +140,77 @@ TEST(StyledForm, UnderlinesTheLinkLabelOnly) {
     }
 }
 
+// On the dark look nothing in the tab strip is near white: no light bevel of the system's
+// colours around the tabs. Only the captions, inside the tabs' faces, may be light.
+TEST(StyledForm, TabStripHasNoLightBevel) {
+    struct DefaultLookAfter {
+        ~DefaultLookAfter() { TStyleManager::useDefaultLook(); }
+    } defaultLookAfter;
+    ASSERT_TRUE(TStyleManager::TrySetStyle(L"Ruby Graphite", false));
+    const Palette& palette = *TStyleManager::activePalette();
+    TForm1 form(::GetModuleHandleW(nullptr));
+    form.Show();
+    const HWND tabs = form.PageControl1;
+    RECT client{};
+    ::GetClientRect(tabs, &client);
+    RECT pageArea = client;
+    TabCtrl_AdjustRect(tabs, FALSE, &pageArea);
+    const int width = client.right;
+    const int height = client.bottom;
+    const int stripHeight = pageArea.top;
+    ASSERT_GT(stripHeight, 0);
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC memory = ::CreateCompatibleDC(nullptr);
+    const HBITMAP image = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(image, nullptr);
+    const HGDIOBJ old = ::SelectObject(memory, image);
+    const bool printed = ::PrintWindow(tabs, memory, 0) != FALSE;
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ASSERT_TRUE(printed);
+
+    std::vector<RECT> captions;
+    for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i) {
+        RECT item{};
+        TabCtrl_GetItemRect(tabs, i, &item);
+        ::InflateRect(&item, -3, -3);
+        captions.push_back(item);
+    }
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    const auto channel = [](std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; };
+    int light = 0;
+    int selectedFace = 0;
+    POINT firstLight{-1, -1};
+    for (int y = 0; y < stripHeight; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = pixels[y * width + x];
+            const COLORREF colour = RGB(channel(pixel, 16), channel(pixel, 8), channel(pixel, 0));
+            selectedFace += colour == palette.tabSelectedFace;
+            const POINT at{x, y};
+            if (std::any_of(captions.begin(), captions.end(),
+                            [&](const RECT& r) { return ::PtInRect(&r, at); })) {
+                continue;
+            }
+            if (std::min({GetRValue(colour), GetGValue(colour), GetBValue(colour)}) >= 0xF0) {
+                if (light++ == 0) {
+                    firstLight = at;
+                }
+            }
+        }
+    }
+    ::DeleteObject(image);
+    EXPECT_GT(selectedFace, 0) << "the selected tab was not drawn in its colour";
+    EXPECT_EQ(light, 0) << "the first at " << firstLight.x << "," << firstLight.y;
+}
+
 struct CaptionCase {
     ControlId id;
     std::wstring caption;
@@ -182,6 +254,34 @@ TEST_F(MainWindow, OpenDialogKeepsTheFolderAndAsksForNothingMore) {
     EXPECT_EQ(settings.lpstrTitle, nullptr);
     EXPECT_STREQ(settings.lpstrFile, L"C:\\lists\\a.txt");
     EXPECT_GE(settings.nMaxFile, 32768U);
+    EXPECT_EQ(settings.nMaxFile, buffer.size());
+}
+
+// A path past 260 characters fits the dialog's buffer whole, and comes back whole.
+TEST_F(MainWindow, OpenDialogTakesAPathPastMaxPath) {
+    const std::wstring longPath =
+        L"C:\\" + std::wstring(300, L'd') + L"\\" + std::wstring(250, L'e') + L"\\list.txt";
+    form_->OpenDialog1->FileName = longPath;
+    std::vector<wchar_t> buffer;
+    const OPENFILENAMEW settings = form_->OpenDialog1->settings(buffer);
+    EXPECT_EQ(std::wstring(settings.lpstrFile), longPath);
+    EXPECT_GT(settings.nMaxFile, longPath.size());
+}
+
+// The program's manifest declares it aware of long paths, so the system hands them on whole.
+TEST(Manifest, DeclaresLongPathAwareness) {
+    const HRSRC found = ::FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    ASSERT_NE(found, nullptr);
+    const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(nullptr, found)));
+    ASSERT_NE(bytes, nullptr);
+    const std::string manifest(bytes, ::SizeofResource(nullptr, found));
+    EXPECT_NE(manifest.find("<longPathAware "
+                            "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
+                            "</longPathAware>"),
+              std::string::npos);
+    // Kept beside it: the common controls and the execution level.
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
 }
 
 TEST_F(MainWindow, BoxesScrollBothWaysAndDoNotWrap) {

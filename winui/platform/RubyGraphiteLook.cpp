@@ -85,24 +85,66 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
+// The whole tab control: the control's own painting frames each tab drawn as a button with a
+// bevel in the system's light colours, whatever the owner draws inside it.
+void paintTabControl(HWND window, HDC dc) {
+    const Palette& p = palette();
+    RECT client{};
+    ::GetClientRect(window, &client);
+    ::FillRect(dc, &client, brush(p.window));
+    // The frame around the page area, one pixel outside the pages that cover the rest.
+    RECT pane = client;
+    TabCtrl_AdjustRect(window, FALSE, &pane);
+    pane.left = client.left;
+    pane.right = client.right;
+    pane.bottom = client.bottom;
+    drawFace(dc, pane, p.pane, p.paneEdge, p.paneEdge, 3);
+    const int selected = TabCtrl_GetCurSel(window);
+    const int focused = ::GetFocus() == window ? TabCtrl_GetCurFocus(window) : -1;
+    for (int index = 0; index < TabCtrl_GetItemCount(window); ++index) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_TAB;
+        item.CtlID = static_cast<UINT>(::GetDlgCtrlID(window));
+        item.itemID = static_cast<UINT>(index);
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState =
+            (index == selected ? ODS_SELECTED : 0) | (index == focused ? ODS_FOCUS : 0);
+        item.hwndItem = window;
+        item.hDC = dc;
+        TabCtrl_GetItemRect(window, index, &item.rcItem);
+        drawTab(item, p);
+    }
+}
+
 LRESULT CALLBACK tabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                 DWORD_PTR) {
-    if (message == WM_ERASEBKGND) {
-        const Palette& p = palette();
-        const auto dc = reinterpret_cast<HDC>(wParam);
-        RECT client{};
-        ::GetClientRect(window, &client);
-        ::FillRect(dc, &client, brush(p.window));
-        // The frame around the page area, one pixel outside the pages that cover the rest.
-        RECT pane = client;
-        TabCtrl_AdjustRect(window, FALSE, &pane);
-        pane.left = client.left;
-        pane.right = client.right;
-        pane.bottom = client.bottom;
-        drawFace(dc, pane, p.pane, p.paneEdge, p.paneEdge, 3);
-        return 1;
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1; // the painting covers it all
+    case WM_PAINT:
+        if (wParam != 0) {
+            paintTabControl(window, reinterpret_cast<HDC>(wParam));
+            return 0;
+        } else {
+            PAINTSTRUCT paint{};
+            const HDC dc = ::BeginPaint(window, &paint);
+            paintTabControl(window, dc);
+            ::EndPaint(window, &paint);
+            return 0;
+        }
+    case WM_PRINTCLIENT:
+        paintTabControl(window, reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        // The focused tab's edge comes and goes with the focus.
+        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        ::InvalidateRect(window, nullptr, FALSE);
+        return result;
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    default:
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
 }
 
 LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -212,14 +254,16 @@ void drawTab(const DRAWITEMSTRUCT& item, const Palette& p) {
     tab.cchTextMax = 64;
     TabCtrl_GetItem(item.hwndItem, static_cast<int>(item.itemID), &tab);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
     ::FillRect(item.hDC, &item.rcItem, brush(p.window));
     RECT face = item.rcItem;
     ::InflateRect(&face, -1, -1);
-    if (selected) {
-        drawFace(item.hDC, face, p.tabSelectedFace, p.tabSelectedEdge, p.tabSelectedLitEdge, 3);
-    } else {
-        drawFace(item.hDC, face, p.tabFace, p.tabEdge, p.tabLitEdge, 3);
+    COLORREF edge = selected ? p.tabSelectedEdge : p.tabEdge;
+    COLORREF litEdge = selected ? p.tabSelectedLitEdge : p.tabLitEdge;
+    if (focused) {
+        edge = litEdge = p.buttonFocusEdge;
     }
+    drawFace(item.hDC, face, selected ? p.tabSelectedFace : p.tabFace, edge, litEdge, 3);
     drawCaption(item.hDC, item.hwndItem, face, caption, selected ? p.tabSelectedText : p.tabText);
 }
 
