@@ -43,6 +43,18 @@ void drawFace(HDC dc, RECT r, COLORREF face, COLORREF edge, COLORREF litEdge, in
     ::SelectObject(dc, oldPen);
 }
 
+// Every other pixel of the rectangle's edge, as a focus frame is drawn.
+void drawDottedFrame(HDC dc, const RECT& r, COLORREF colour) {
+    for (LONG x = r.left; x < r.right; x += 2) {
+        ::SetPixelV(dc, x, r.top, colour);
+        ::SetPixelV(dc, x, r.bottom - 1, colour);
+    }
+    for (LONG y = r.top; y < r.bottom; y += 2) {
+        ::SetPixelV(dc, r.left, y, colour);
+        ::SetPixelV(dc, r.right - 1, y, colour);
+    }
+}
+
 void drawCaption(HDC dc, HWND control, const RECT& r, const std::wstring& text, COLORREF colour) {
     const HGDIOBJ oldFont =
         ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
@@ -258,13 +270,19 @@ void drawTab(const DRAWITEMSTRUCT& item, const Palette& p) {
     ::FillRect(item.hDC, &item.rcItem, brush(p.window));
     RECT face = item.rcItem;
     ::InflateRect(&face, -1, -1);
-    COLORREF edge = selected ? p.tabSelectedEdge : p.tabEdge;
-    COLORREF litEdge = selected ? p.tabSelectedLitEdge : p.tabLitEdge;
-    if (focused) {
-        edge = litEdge = p.buttonFocusEdge;
+    const COLORREF text = selected ? p.tabSelectedText : p.tabText;
+    if (selected) {
+        drawFace(item.hDC, face, p.tabSelectedFace, p.tabSelectedEdge, p.tabSelectedLitEdge, 3);
+    } else {
+        drawFace(item.hDC, face, p.tabFace, p.tabEdge, p.tabLitEdge, 3);
     }
-    drawFace(item.hDC, face, selected ? p.tabSelectedFace : p.tabFace, edge, litEdge, 3);
-    drawCaption(item.hDC, item.hwndItem, face, caption, selected ? p.tabSelectedText : p.tabText);
+    if (focused) {
+        // The keyboard's place: a dotted frame inside the face, in the caption's colour.
+        RECT frame = face;
+        ::InflateRect(&frame, -2, -2);
+        drawDottedFrame(item.hDC, frame, text);
+    }
+    drawCaption(item.hDC, item.hwndItem, face, caption, text);
 }
 
 void styleButton(HWND button) {
