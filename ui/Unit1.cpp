@@ -255,6 +255,9 @@ void TForm1::ImportFile(const QString& fileName) {
     batching::ImportedLinkList list;
     {
         BusyCursor busy;
+        // The load holds the event loop: what the dialog uncovered, the pressed button among it,
+        // is painted now, or it stays blank until the list is in.
+        repaint();
         list = batching::importLinkList(QFile::encodeName(fileName).toStdString());
         Memo1->setUtf8Text(list.text);
     }

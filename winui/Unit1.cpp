@@ -17,6 +17,7 @@
 #include "batching/WideText.h"
 #include "form/FormText.h"
 #include "form/PageKeys.h"
+#include "form/Replaceable.h"
 #include "form/ShownGroup.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
@@ -105,6 +106,8 @@ LRESULT CALLBACK tabSheetProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
 }
+
+form::Replaceable<TForm1::ListLoader> listLoader;
 
 void registerClasses(HINSTANCE instance) {
     static bool registered = false;
@@ -322,12 +325,20 @@ void TForm1::Button4Click() {
     ImportFile(OpenDialog1->FileName);
 }
 
+TForm1::ListLoader TForm1::setListLoader(ListLoader loader) {
+    return listLoader.replace(std::move(loader));
+}
+
 void TForm1::ImportFile(const std::wstring& fileName) {
+    // The load holds the message loop: what the dialog uncovered, the pressed button among it,
+    // is painted now, or it stays blank until the list is in.
+    ::RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     batching::ImportedLinkList list;
     {
         BusyCursor busy;
         const std::string path = batching::toUtf8(fileName);
-        list = batching::importLinkList(path);
+        list =
+            listLoader.call([](const std::string& p) { return batching::importLinkList(p); }, path);
         Memo1.setUtf8Text(list.text);
     }
     setStatusPanelText(0, batching::toWide(form::lineCountText(list.lineCount)));

@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "FormLayout.h"
+#include "batching/ImportLinkList.h"
 #include "batching/WrittenLines.h"
 #include "platform/EditCounters.h"
 #include "platform/MemoBox.h"
@@ -55,6 +57,11 @@ class TForm1 {
 
     // Imports a link list as the open dialog's choice would, for a file dropped on the window.
     void ImportFile(const std::wstring& fileName);
+
+    // Reads the file an import loads (UTF-8 path). Tests put their own in place to look at the
+    // window while it loads; returns what it replaced, an empty one restores the real reading.
+    using ListLoader = std::function<batching::ImportedLinkList(const std::string& path)>;
+    static ListLoader setListLoader(ListLoader loader);
 
     // The text of status panel 0 or 1.
     std::wstring statusPanelText(int panel) const;

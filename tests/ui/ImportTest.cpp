@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
@@ -74,6 +76,48 @@ class ImportTest : public QObject {
         QVERIFY(fixture.boxes().isEmpty());
         QCOMPARE(QByteArray::fromStdString(memoText(fixture.form())), memo);
         QCOMPARE(fixture.form().StatusPanel0->text(), panel);
+    }
+
+    // The load holds the event loop: the window is painted before it, the pressed button's
+    // caption with it, under the busy cursor.
+    void windowIsPaintedUnderTheBusyCursorBeforeTheLoad() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fixture.setMemo1("typed by hand\r\n");
+        const QString file = fixture.workDir() + "/links.txt";
+        writeFileBytes(file, "loaded\r\n");
+        struct PaintWatch : QObject {
+            TForm1* form = nullptr;
+            bool armed = false;
+            QList<std::string> memoAtPaint;
+            QList<bool> busyAtPaint;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (armed && event->type() == QEvent::Paint) {
+                    memoAtPaint.append(std::string(form->Memo1->utf8View()));
+                    const QCursor* cursor = QApplication::overrideCursor();
+                    busyAtPaint.append(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+                }
+                return false;
+            }
+        } watch;
+        watch.form = &form;
+        form.Button4->installEventFilter(&watch);
+        // Closing, the dialog uncovers the window, which is left to repaint.
+        fixture.answerOpenDialogWith([&]() -> std::optional<QString> {
+            form.update();
+            form.Button4->update();
+            watch.armed = true;
+            return file;
+        });
+
+        fixture.click(form.Button4);
+
+        QVERIFY(!watch.memoAtPaint.isEmpty());
+        QCOMPARE(watch.memoAtPaint.first(), std::string("typed by hand\r\n"));
+        QCOMPARE(watch.busyAtPaint.first(), true);
+        QCOMPARE(memoText(form), std::string("loaded\r\n"));
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void cancelChangesNothing() {

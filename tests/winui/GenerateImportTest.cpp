@@ -7,11 +7,14 @@
 #include <shlobj.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WindowFixture.h"
 #include "batching/FileIo.h"
+#include "batching/ImportLinkList.h"
 #include "batching/WideText.h"
 
 namespace {
@@ -122,6 +125,48 @@ TEST_F(Importing, LoadsTheListShowsTheCountAndMovesTheFolder) {
     EXPECT_EQ(workingDirectory(), elsewhere_);
     click(kButton3);
     EXPECT_EQ(readBytes(file("0.downlist")), "a\r\nb\r\n\xD6\xD0\xCE\xC4\r\n");
+}
+
+// The load holds the message loop: the window must be painted before it, the pressed button's
+// caption with it, and the cursor says the program is busy until the list is in.
+TEST_F(Importing, WindowIsPaintedAndTheCursorBusyWhileTheListLoads) {
+    form_->Show();
+    writeBytes(file("list.txt"), "a\r\nb\r\n");
+    // Closing, the dialog uncovers the window, which is left to repaint.
+    TOpenDialog::setRunner([this](HWND, const std::wstring&) {
+        ::RedrawWindow(form_->Handle, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return std::optional<std::wstring>(toWide(file("list.txt")));
+    });
+    struct AtLoad {
+        bool loaded = false;
+        std::vector<std::string> unpainted;
+        HCURSOR cursor = nullptr;
+    } atLoad;
+    const std::vector<std::pair<std::string, HWND>> painted = {{"window", form_->Handle},
+                                                               {"page", form_->TabSheet1},
+                                                               {"导入下载列表", form_->Button4},
+                                                               {"tabs", form_->PageControl1}};
+    TForm1::setListLoader([&](const std::string& path) {
+        atLoad.loaded = true;
+        for (const auto& [name, window] : painted) {
+            if (::GetUpdateRect(window, nullptr, FALSE)) {
+                atLoad.unpainted.push_back(name);
+            }
+        }
+        atLoad.cursor = ::GetCursor();
+        return batching::importLinkList(path);
+    });
+    struct RealLoaderAfter {
+        ~RealLoaderAfter() { TForm1::setListLoader(nullptr); }
+    } realLoaderAfter;
+    click(kButton4);
+    ASSERT_TRUE(atLoad.loaded);
+    EXPECT_EQ(atLoad.unpainted, std::vector<std::string>{});
+    const HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+    EXPECT_EQ(atLoad.cursor, wait);
+    EXPECT_NE(::GetCursor(), wait);
+    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "a\r\nb\r\n");
 }
 
 TEST_F(Importing, CancelChangesNothing) {

@@ -5,8 +5,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -141,6 +143,129 @@ TEST(StyledForm, UnderlinesTheLinkLabelOnly) {
     }
 }
 
+// A window's client area as it paints itself, through PrintWindow into a 32-bit image.
+struct Printed {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // 0x00RRGGBB, top row first
+
+    COLORREF at(int x, int y) const {
+        const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width + x)];
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+};
+
+Printed printed(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    Printed image;
+    image.width = client.right;
+    image.height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC memory = ::CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr) {
+        const HGDIOBJ old = ::SelectObject(memory, bitmap);
+        if (::PrintWindow(window, memory, 0)) {
+            const auto* first = static_cast<const std::uint32_t*>(bits);
+            image.pixels.assign(first, first + image.width * image.height);
+        }
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+    }
+    ::DeleteDC(memory);
+    return image;
+}
+
+class StyledTabs : public testing::Test {
+  protected:
+    StyledTabs() {
+        TStyleManager::TrySetStyle(L"Ruby Graphite", false);
+        palette_ = TStyleManager::activePalette();
+        form_ = std::make_unique<TForm1>(::GetModuleHandleW(nullptr));
+        form_->Show();
+    }
+    ~StyledTabs() override {
+        form_.reset();
+        TStyleManager::useDefaultLook();
+    }
+    RECT tab(int index) const {
+        RECT item{};
+        TabCtrl_GetItemRect(form_->PageControl1, index, &item);
+        return item;
+    }
+
+    const Palette* palette_ = nullptr;
+    std::unique_ptr<TForm1> form_;
+};
+
+// On the dark look nothing in the tab strip is near white: no light bevel of the system's
+// colours around the tabs. Only the captions, inside the tabs' faces, may be light.
+TEST_F(StyledTabs, StripHasNoLightBevel) {
+    ASSERT_NE(palette_, nullptr);
+    const HWND tabs = form_->PageControl1;
+    RECT pageArea{};
+    ::GetClientRect(tabs, &pageArea);
+    TabCtrl_AdjustRect(tabs, FALSE, &pageArea);
+    ASSERT_GT(pageArea.top, 0);
+    const Printed image = printed(tabs);
+    ASSERT_FALSE(image.pixels.empty());
+
+    std::vector<RECT> captions;
+    for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i) {
+        RECT caption = tab(i);
+        ::InflateRect(&caption, -3, -3);
+        captions.push_back(caption);
+    }
+    int light = 0;
+    int selectedFace = 0;
+    POINT firstLight{-1, -1};
+    for (int y = 0; y < pageArea.top; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const COLORREF colour = image.at(x, y);
+            selectedFace += colour == palette_->tabSelectedFace;
+            const POINT at{x, y};
+            if (std::any_of(captions.begin(), captions.end(),
+                            [&](const RECT& r) { return ::PtInRect(&r, at); })) {
+                continue;
+            }
+            if (std::min({GetRValue(colour), GetGValue(colour), GetBValue(colour)}) >= 0xF0 &&
+                light++ == 0) {
+                firstLight = at;
+            }
+        }
+    }
+    EXPECT_GT(selectedFace, 0) << "the selected tab was not drawn in its colour";
+    EXPECT_EQ(light, 0) << "the first at " << firstLight.x << "," << firstLight.y;
+}
+
+// The tab the keys move shows a dotted frame while the strip has the focus, and only then.
+TEST_F(StyledTabs, FocusedTabShowsItsFrame) {
+    ASSERT_NE(palette_, nullptr);
+    const RECT selected = tab(0);
+    // The frame's left side, clear of the caption.
+    const auto framePixels = [&] {
+        const Printed image = printed(form_->PageControl1);
+        int count = 0;
+        for (int y = selected.top + 3; y < selected.bottom - 3 && !image.pixels.empty(); ++y) {
+            count += image.at(selected.left + 3, y) == palette_->tabSelectedText;
+        }
+        return count;
+    };
+    ::SetFocus(form_->PageControl1);
+    ASSERT_EQ(::GetFocus(), form_->PageControl1);
+    EXPECT_GT(framePixels(), 2);
+    ::SetFocus(form_->Button1);
+    EXPECT_EQ(framePixels(), 0);
+}
+
 struct CaptionCase {
     ControlId id;
     std::wstring caption;
@@ -184,6 +309,34 @@ TEST_F(MainWindow, OpenDialogKeepsTheFolderAndAsksForNothingMore) {
     EXPECT_EQ(settings.lpstrTitle, nullptr);
     EXPECT_STREQ(settings.lpstrFile, L"C:\\lists\\a.txt");
     EXPECT_GE(settings.nMaxFile, 32768U);
+    EXPECT_EQ(settings.nMaxFile, buffer.size());
+}
+
+// A path past 260 characters fits the dialog's buffer whole, and comes back whole.
+TEST_F(MainWindow, OpenDialogTakesAPathPastMaxPath) {
+    const std::wstring longPath =
+        L"C:\\" + std::wstring(300, L'd') + L"\\" + std::wstring(250, L'e') + L"\\list.txt";
+    form_->OpenDialog1->FileName = longPath;
+    std::vector<wchar_t> buffer;
+    const OPENFILENAMEW settings = form_->OpenDialog1->settings(buffer);
+    EXPECT_EQ(std::wstring(settings.lpstrFile), longPath);
+    EXPECT_GT(settings.nMaxFile, longPath.size());
+}
+
+// The program's manifest declares it aware of long paths, so the system hands them on whole.
+TEST(Manifest, DeclaresLongPathAwareness) {
+    const HRSRC found = ::FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    ASSERT_NE(found, nullptr);
+    const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(nullptr, found)));
+    ASSERT_NE(bytes, nullptr);
+    const std::string manifest(bytes, ::SizeofResource(nullptr, found));
+    EXPECT_NE(manifest.find("<longPathAware "
+                            "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
+                            "</longPathAware>"),
+              std::string::npos);
+    // Kept beside it: the common controls and the execution level.
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
 }
 
 // Shown with more lines than fit and lines wider than the box, both scroll bars are there; a line

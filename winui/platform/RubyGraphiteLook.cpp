@@ -43,6 +43,18 @@ void drawFace(HDC dc, RECT r, COLORREF face, COLORREF edge, COLORREF litEdge, in
     ::SelectObject(dc, oldPen);
 }
 
+// Every other pixel of the rectangle's edge, as a focus frame is drawn.
+void drawDottedFrame(HDC dc, const RECT& r, COLORREF colour) {
+    for (LONG x = r.left; x < r.right; x += 2) {
+        ::SetPixelV(dc, x, r.top, colour);
+        ::SetPixelV(dc, x, r.bottom - 1, colour);
+    }
+    for (LONG y = r.top; y < r.bottom; y += 2) {
+        ::SetPixelV(dc, r.left, y, colour);
+        ::SetPixelV(dc, r.right - 1, y, colour);
+    }
+}
+
 void drawCaption(HDC dc, HWND control, const RECT& r, const std::wstring& text, COLORREF colour) {
     const HGDIOBJ oldFont =
         ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
@@ -85,24 +97,66 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
+// The whole tab control: the control's own painting frames each tab drawn as a button with a
+// bevel in the system's light colours, whatever the owner draws inside it.
+void paintTabControl(HWND window, HDC dc) {
+    const Palette& p = palette();
+    RECT client{};
+    ::GetClientRect(window, &client);
+    ::FillRect(dc, &client, brush(p.window));
+    // The frame around the page area, one pixel outside the pages that cover the rest.
+    RECT pane = client;
+    TabCtrl_AdjustRect(window, FALSE, &pane);
+    pane.left = client.left;
+    pane.right = client.right;
+    pane.bottom = client.bottom;
+    drawFace(dc, pane, p.pane, p.paneEdge, p.paneEdge, 3);
+    const int selected = TabCtrl_GetCurSel(window);
+    const int focused = ::GetFocus() == window ? TabCtrl_GetCurFocus(window) : -1;
+    for (int index = 0; index < TabCtrl_GetItemCount(window); ++index) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_TAB;
+        item.CtlID = static_cast<UINT>(::GetDlgCtrlID(window));
+        item.itemID = static_cast<UINT>(index);
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState =
+            (index == selected ? ODS_SELECTED : 0) | (index == focused ? ODS_FOCUS : 0);
+        item.hwndItem = window;
+        item.hDC = dc;
+        TabCtrl_GetItemRect(window, index, &item.rcItem);
+        drawTab(item, p);
+    }
+}
+
 LRESULT CALLBACK tabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                 DWORD_PTR) {
-    if (message == WM_ERASEBKGND) {
-        const Palette& p = palette();
-        const auto dc = reinterpret_cast<HDC>(wParam);
-        RECT client{};
-        ::GetClientRect(window, &client);
-        ::FillRect(dc, &client, brush(p.window));
-        // The frame around the page area, one pixel outside the pages that cover the rest.
-        RECT pane = client;
-        TabCtrl_AdjustRect(window, FALSE, &pane);
-        pane.left = client.left;
-        pane.right = client.right;
-        pane.bottom = client.bottom;
-        drawFace(dc, pane, p.pane, p.paneEdge, p.paneEdge, 3);
-        return 1;
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1; // the painting covers it all
+    case WM_PAINT:
+        if (wParam != 0) {
+            paintTabControl(window, reinterpret_cast<HDC>(wParam));
+            return 0;
+        } else {
+            PAINTSTRUCT paint{};
+            const HDC dc = ::BeginPaint(window, &paint);
+            paintTabControl(window, dc);
+            ::EndPaint(window, &paint);
+            return 0;
+        }
+    case WM_PRINTCLIENT:
+        paintTabControl(window, reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        // The focused tab's edge comes and goes with the focus.
+        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        ::InvalidateRect(window, nullptr, FALSE);
+        return result;
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    default:
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
 }
 
 LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -212,15 +266,23 @@ void drawTab(const DRAWITEMSTRUCT& item, const Palette& p) {
     tab.cchTextMax = 64;
     TabCtrl_GetItem(item.hwndItem, static_cast<int>(item.itemID), &tab);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
     ::FillRect(item.hDC, &item.rcItem, brush(p.window));
     RECT face = item.rcItem;
     ::InflateRect(&face, -1, -1);
+    const COLORREF text = selected ? p.tabSelectedText : p.tabText;
     if (selected) {
         drawFace(item.hDC, face, p.tabSelectedFace, p.tabSelectedEdge, p.tabSelectedLitEdge, 3);
     } else {
         drawFace(item.hDC, face, p.tabFace, p.tabEdge, p.tabLitEdge, 3);
     }
-    drawCaption(item.hDC, item.hwndItem, face, caption, selected ? p.tabSelectedText : p.tabText);
+    if (focused) {
+        // The keyboard's place: a dotted frame inside the face, in the caption's colour.
+        RECT frame = face;
+        ::InflateRect(&frame, -2, -2);
+        drawDottedFrame(item.hDC, frame, text);
+    }
+    drawCaption(item.hDC, item.hwndItem, face, caption, text);
 }
 
 void styleButton(HWND button) {
