@@ -6,7 +6,8 @@ the keyboard and the clipboard: paste 2,500 links with Chinese, € and an emoji
 import a list from another folder through the open dialog and generate; choose a file that does
 not exist and read the error box; reach the generate button with Tab and press Space; paste a
 short list over the box and generate, then a full one over it and generate (the short list's file
-is kept); quit.
+is kept); take the paste back with Ctrl+Z and put it back with Ctrl+Y; import and write a list
+with a NUL in a line; paste 100,000 links and generate; quit.
 Checks every list file byte for byte in code page 936.
 
 Usage: WindowsEndToEndTest.py PROGRAM PROBE
@@ -290,7 +291,56 @@ def scenario(program, desktop, root):
                + [("nothing more beside it", folder_entries(elsewhere)
                    == sorted([*beside, *kept, import_file.name]))])
 
-        # 7: quit.
+        # 7: Ctrl+Z takes the last paste back whole, and Ctrl+Y puts it back.
+        desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
+        desktop.keys("ctrl+z")
+        wait_for("the short list back after Ctrl+Z", lambda: desktop.main()["by_id"][MEMO1][
+            "text"] == "".join(l + "\r\n" for l in short))
+        desktop.keys("ctrl+y")
+        wait_for("the full list again after Ctrl+Y", lambda: desktop.main()["by_id"][MEMO1][
+            "text"] == "".join(l + "\r\n" for l in full))
+
+        # 8: a list with a NUL in a line is imported whole and written with it. Meanwhile Wine
+        # takes over the clipboard's next text, 100,000 links, which it reads whole.
+        many = [f"http://example.com/many/{i}.zip" for i in range(100_000)]
+        many_file = root / "many links.txt"
+        many_file.write_text("".join(line + "\n" for line in many), encoding="utf-8")
+        shared.stop(clip)
+        clip = desktop.put_on_clipboard(many_file, many[0])
+        nul_file = elsewhere / "nul list.txt"
+        nul_file.write_bytes(b"http://example.com/a\r\nhttp://example.com/b\0c\r\n")
+        open_dialog_and_choose(desktop, state, nul_file)
+        wait_for("the list with the NUL in Memo1", lambda: desktop.main()["by_id"][MEMO1][
+            "text"] == "http://example.com/a\r\nhttp://example.com/b\0c\r\n")
+        desktop.click(*centre(state["by_id"][BUTTON3]["rect"]))
+        desktop.answer(desktop.notice())
+        expect([("7.downlist keeps the NUL", same_bytes(
+            elsewhere / "7.downlist", nul_file.read_bytes()))])
+
+        # 9: 100,000 links pasted over it and generated.
+        desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
+        many_text = "".join(l + "\r\n" for l in many)
+        # Wine may still offer the clipboard's last text for a moment after its owner changed; a
+        # user would paste again.
+        for attempt in range(3):
+            desktop.keys("ctrl+a", "ctrl+v")
+            try:
+                wait_for("100,000 pasted links in Memo1", lambda: desktop.main()["by_id"][MEMO1][
+                    "text"] == many_text, timeout=20 if attempt < 2 else 60)
+                break
+            except Failure:
+                if attempt == 2:
+                    raise
+        desktop.click(*centre(state["by_id"][BUTTON3]["rect"]))
+        box = desktop.notice()
+        desktop.answer(box)
+        written = {f"{8 + n}.downlist": list_bytes(many[n * 999:(n + 1) * 999])
+                   for n in range(101)}
+        expect([("the 100,000 links' notice says 生成完毕", box["text"] == DONE)]
+               + [(f"{name} of the 100,000 links", same_bytes(elsewhere / name, data))
+                  for name, data in written.items()])
+
+        # 10: quit.
         desktop.click(*centre(state["by_id"][BUTTON1]["rect"]))
         try:
             status = app.wait(timeout=30)
@@ -335,7 +385,9 @@ def main():
     print("PASSED: pasted 2,500 links with Chinese, € and an emoji, generated; imported "
           "through the open dialog, generated beside it; a missing file gave the error box and "
           "moved nothing; Tab and Space generated; a short list's file kept when a full one "
-          "was pasted over it; 退出 ended with status 0", flush=True)
+          "was pasted over it; Ctrl+Z and Ctrl+Y took the paste back and put it back; a NUL "
+          "kept from the imported file to the list file; 100,000 pasted links generated; 退出 "
+          "ended with status 0", flush=True)
     return 0
 
 
