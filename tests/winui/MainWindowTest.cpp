@@ -343,6 +343,12 @@ TEST(Manifest, DeclaresLongPathAwareness) {
 // stays one line however long.
 TEST_F(MainWindow, BoxesScrollBothWaysAndDoNotWrap) {
     form_->Show();
+    // Empty, both bars are there too, as a plain edit's are.
+    for (const MemoBox* memo : {&form_->Memo1, &form_->Memo2}) {
+        const LONG style = ::GetWindowLongW(memo->handle(), GWL_STYLE);
+        EXPECT_TRUE(style & WS_VSCROLL);
+        EXPECT_TRUE(style & WS_HSCROLL);
+    }
     std::string wide;
     for (int line = 0; line < 100; ++line) {
         wide += "http://example.com/" + std::string(300, 'w') + "\r\n";
