@@ -323,10 +323,10 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::ImportFile(const std::wstring& fileName) {
+    const std::string path = batching::toUtf8(fileName);
     batching::ImportedLinkList list;
     {
         BusyCursor busy;
-        const std::string path = batching::toUtf8(fileName);
         list = batching::importLinkList(path);
         // The edit control ends its text at a NUL: the lines after it would be lost without a
         // word while the panel counts them.
@@ -344,6 +344,11 @@ void TForm1::ImportFile(const std::wstring& fileName) {
     // As the open dialog would, but only for a list that loaded: the list files then land beside
     // it, and a failed choice cannot send the next run into another job's folder.
     ::SetCurrentDirectoryW(batching::toWide(list.folder).c_str());
+    // The list is in and usable; the user is only told where to look for what was lost.
+    if (list.replacements != 0) {
+        ShowMessage(batching::toWide(form::replacementNotice(
+            batching::fullPath(path), list.replacements, list.firstReplacedLine)));
+    }
 }
 
 std::wstring TForm1::statusPanelText(int panel) const {
