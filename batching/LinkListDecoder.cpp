@@ -37,8 +37,9 @@ bool isWellFormedUtf8(const char* from, const char* end) {
 }
 
 // The first place where UTF-8 text is not yet in the text box's form: a break other than CR LF
-// or a malformed sequence; end when there is none.
-const char* firstChangeNeeded(const char* at, const char* end) {
+// or a malformed sequence; end when there is none. Notes in `nonAscii` whether it passed a
+// non-ASCII byte.
+const char* firstChangeNeeded(const char* at, const char* end, bool& nonAscii) {
     while (true) {
         at = scan::findLineBreakOrNonAscii(at, end);
         if (at == end) {
@@ -51,6 +52,7 @@ const char* firstChangeNeeded(const char* at, const char* end) {
         if (*at == '\r' || *at == '\n') {
             return at;
         }
+        nonAscii = true;
         const utf8::Sequence sequence = utf8::checkSequence(at, end);
         if (!sequence.wellFormed) {
             return at;
@@ -214,7 +216,8 @@ DecodedLinkList result(std::string text, TextEncoding encoding, const Replacemen
 DecodedLinkList readUtf8(std::string_view bytes, std::size_t markLength, std::string* owned,
                          TextEncoding encoding) {
     const char* const end = bytes.data() + bytes.size();
-    if (owned != nullptr && firstChangeNeeded(bytes.data() + markLength, end) == end) {
+    bool nonAscii = false;
+    if (owned != nullptr && firstChangeNeeded(bytes.data() + markLength, end, nonAscii) == end) {
         owned->erase(0, markLength);
         return result(std::move(*owned), encoding, {});
     }
@@ -245,14 +248,17 @@ DecodedLinkList readWithoutMark(std::string_view bytes, std::string* owned,
                                 const std::string& codePage) {
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
-    const char* const nonAscii = scan::findNonAscii(begin, end);
+    // Text already in form (ASCII or UTF-8 with CR LF breaks, the usual import) is scanned once.
+    bool sawNonAscii = false;
+    const bool inForm = owned != nullptr && firstChangeNeeded(begin, end, sawNonAscii) == end;
+    const char* const nonAscii = inForm && !sawNonAscii ? end : scan::findNonAscii(begin, end);
     if (nonAscii == end) {
         // Every code page that keeps ASCII reads it the same; no need to ask the system.
-        return readUtf8(bytes, 0, owned, TextEncoding::AnsiCodePage);
+        return inForm ? result(std::move(*owned), TextEncoding::AnsiCodePage, {})
+                      : readUtf8(bytes, 0, nullptr, TextEncoding::AnsiCodePage);
     }
-    // The usual case first: valid UTF-8 that the code page cannot read. The code page's check
-    // stops at its first unreadable byte, in practice in the first line of non-ASCII text.
-    const bool inForm = owned != nullptr && firstChangeNeeded(begin, end) == end;
+    // Then valid UTF-8 that the code page cannot read. The code page's check stops at its first
+    // unreadable byte, in practice in the first line of non-ASCII text.
     if (inForm || isWellFormedUtf8(nonAscii, end)) {
         const auto asUtf8 = [&] {
             return inForm ? result(std::move(*owned), TextEncoding::Utf8, {})
