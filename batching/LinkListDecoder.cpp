@@ -36,6 +36,20 @@ bool isWellFormedUtf8(const char* from, const char* end) {
     }
 }
 
+// How many U+FFFD reading the bytes as UTF-8 would give: one for each maximal subpart.
+std::size_t countUtf8Replacements(const char* at, const char* end) {
+    std::size_t count = 0;
+    while (true) {
+        at = scan::findNonAscii(at, end);
+        if (at == end) {
+            return count;
+        }
+        const utf8::Sequence sequence = utf8::checkSequence(at, end);
+        count += sequence.wellFormed ? 0 : 1;
+        at += sequence.length;
+    }
+}
+
 // The first place where UTF-8 text is not yet in the text box's form: a break other than CR LF
 // or a malformed sequence; end when there is none. Notes in `nonAscii` whether it passed a
 // non-ASCII byte.
@@ -276,6 +290,16 @@ DecodedLinkList readWithoutMark(std::string_view bytes, std::string* owned,
     DecodedLinkList inCodePage = readCodePage(bytes, codePage);
     if (inCodePage.replacements == 0) {
         return inCodePage;
+    }
+    // Counted before it is decoded: a large UTF-8 list with a bad byte then never holds both
+    // readings at once.
+    const std::size_t utf8Replacements = countUtf8Replacements(nonAscii, end);
+    if (utf8Replacements > inCodePage.replacements) {
+        return inCodePage;
+    }
+    if (utf8Replacements < inCodePage.replacements) {
+        std::string().swap(inCodePage.text); // its memory back before the other is made
+        return readUtf8(bytes, 0, nullptr, TextEncoding::Utf8);
     }
     DecodedLinkList asUtf8 = readUtf8(bytes, 0, nullptr, TextEncoding::Utf8);
     return codePageReadsBetter(inCodePage, asUtf8) ? std::move(inCodePage) : std::move(asUtf8);
