@@ -87,13 +87,9 @@ struct Replacements {
     }
 };
 
-enum class Malformed { Replace, Refuse };
-
 // UTF-8 to UTF-8 with breaks made CR LF, in one pass that copies whole stretches between the
-// places that need a change (in CR LF text: none). With Malformed::Refuse, gives up and returns
-// false at the first malformed sequence.
-bool decodeUtf8(const char* from, const char* end, Malformed malformed, std::string& out,
-                Replacements* replacements = nullptr) {
+// places that need a change (in CR LF text: none). Each malformed sequence becomes U+FFFD.
+void decodeUtf8(const char* from, const char* end, std::string& out, Replacements& replacements) {
     const char* copyFrom = from;
     const char* at = from;
     while (true) {
@@ -113,20 +109,14 @@ bool decodeUtf8(const char* from, const char* end, Malformed malformed, std::str
                 at += sequence.length;
                 continue;
             }
-            if (malformed == Malformed::Refuse) {
-                return false;
-            }
             out.append(copyFrom, at);
             out += utf8::kReplacement;
-            if (replacements != nullptr) {
-                replacements->note(out);
-            }
+            replacements.note(out);
             at += sequence.length;
             copyFrom = at;
         }
     }
     out.append(copyFrom, end);
-    return true;
 }
 
 // Collects UTF-8 in a small buffer so the output string grows in large appends.
@@ -238,7 +228,7 @@ DecodedLinkList readUtf8(std::string_view bytes, std::size_t markLength, std::st
     std::string out;
     reserveLarge(out, bytes.size() + bytes.size() / 8 + 16);
     Replacements replacements;
-    decodeUtf8(bytes.data() + markLength, end, Malformed::Replace, out, &replacements);
+    decodeUtf8(bytes.data() + markLength, end, out, replacements);
     return result(std::move(out), encoding, replacements);
 }
 
