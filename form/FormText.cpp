@@ -48,4 +48,15 @@ std::string noBrowserMessage(std::string_view address) {
     return "Cannot open the address " + std::string(address) + ": no web browser could be started";
 }
 
+std::string replacementNotice(std::string_view fileName, std::size_t places,
+                              std::size_t firstLine) {
+    const std::string where = " in \"" + std::string(fileName) + "\" could not be read and ";
+    const std::string line = std::to_string(firstLine) + ".";
+    if (places == 1) {
+        return "1 place" + where + "was replaced by \uFFFD; it is on line " + line;
+    }
+    return std::to_string(places) + " places" + where +
+           "were replaced by \uFFFD; the first is on line " + line;
+}
+
 } // namespace form

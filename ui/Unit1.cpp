@@ -16,6 +16,7 @@
 #include <string>
 
 #include "BuildConfig.h"
+#include "batching/FileIo.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
 #include "form/FormText.h"
@@ -252,13 +253,14 @@ void TForm1::Button4Click(QObject*) {
 }
 
 void TForm1::ImportFile(const QString& fileName) {
+    const std::string path = QFile::encodeName(fileName).toStdString();
     batching::ImportedLinkList list;
     {
         BusyCursor busy;
         // The load holds the event loop: what the dialog uncovered, the pressed button among it,
         // is painted now, or it stays blank until the list is in.
         repaint();
-        list = batching::importLinkList(QFile::encodeName(fileName).toStdString());
+        list = batching::importLinkList(path);
         Memo1->setUtf8Text(list.text);
     }
     StatusPanel0->setText(QString::fromStdString(form::lineCountText(list.lineCount)));
@@ -267,4 +269,8 @@ void TForm1::ImportFile(const QString& fileName) {
     // As the open dialog does, but only for a list that loaded: the list files then land beside
     // it, and a failed choice cannot send the next run into another job's folder.
     QDir::setCurrent(QFile::decodeName(QByteArray::fromStdString(list.folder)));
+    // The list is in and usable; the user is only told where to look for what was lost.
+    if (list.replacements != 0)
+        ShowMessage(QString::fromStdString(form::replacementNotice(
+            batching::fullPath(path), list.replacements, list.firstReplacedLine)));
 }

@@ -121,6 +121,18 @@ TEST(NoBrowserMessage, NamesTheAddress) {
               "could be started");
 }
 
+TEST(ReplacementNotice, SaysHowManyPlacesAndTheFirstLine) {
+    EXPECT_EQ(form::replacementNotice("/home/u/链接.txt", 3, 500),
+              "3 places in \"/home/u/链接.txt\" could not be read and were replaced by \uFFFD; the "
+              "first is on line 500.");
+    EXPECT_EQ(form::replacementNotice("C:\\links.txt", 1, 7),
+              "1 place in \"C:\\links.txt\" could not be read and was replaced by \uFFFD; it is "
+              "on line 7.");
+    EXPECT_EQ(form::replacementNotice("a.txt", 12000, 1),
+              "12000 places in \"a.txt\" could not be read and were replaced by \uFFFD; the first "
+              "is on line 1.");
+}
+
 // What the error box finally shows for the two errors the form raises itself.
 TEST(FormErrors, EndWithOnePeriodInTheErrorBox) {
     EXPECT_EQ(form::errorBoxText(form::styleNotFoundMessage("Ruby Granite")),

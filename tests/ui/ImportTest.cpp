@@ -120,6 +120,45 @@ class ImportTest : public QObject {
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    void damagedFileImportsWithANotice_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("memo");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("places");
+        QTest::newRow("UTF-8, one bad byte")
+            << QByteArray("http://a/中\r\nhttp://a/\xFF文\r\nhttp://a/3\r\n")
+            << QByteArray("http://a/中\r\nhttp://a/\xEF\xBF\xBD文\r\nhttp://a/3\r\n") << "共3条"
+            << "1 place in \"%1\" could not be read and was replaced by \uFFFD; it is on line 2.";
+        QTest::newRow("GBK, two bad bytes")
+            << QByteArray("\xD6\xD0\na\n\xCE\xC4\xFF\n\xFF")
+            << QByteArray("中\r\na\r\n文\xEF\xBF\xBD\r\n\xEF\xBF\xBD") << "共4条"
+            << "2 places in \"%1\" could not be read and were replaced by \uFFFD; the first is "
+               "on line 3.";
+    }
+    void damagedFileImportsWithANotice() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, memo);
+        QFETCH(QString, panel);
+        QFETCH(QString, places);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QVERIFY(QDir(fixture.workDir()).mkpath("lists"));
+        const QString file = fixture.workDir() + "/lists/damaged.txt";
+        writeFileBytes(file, bytes);
+        fixture.answerOpenDialog(file);
+
+        fixture.click(form.Button4);
+
+        // Imported as any list is, and then the notice, not the error box.
+        QCOMPARE(QByteArray::fromStdString(memoText(form)), memo);
+        QCOMPARE(form.StatusPanel0->text(), panel);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("0"));
+        QCOMPARE(QDir::currentPath(), QDir(fixture.workDir() + "/lists").canonicalPath());
+        QCOMPARE(fixture.boxes().size(), 1);
+        QCOMPARE(fixture.boxes()[0].kind, MessageKind::Notice);
+        QCOMPARE(fixture.boxes()[0].text, places.arg(file));
+    }
+
     void cancelChangesNothing() {
         WindowFixture fixture;
         TForm1& form = fixture.form();

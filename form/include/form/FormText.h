@@ -30,4 +30,8 @@ std::string styleNotFoundMessage(std::string_view styleName);
 // nothing leaves the user waiting for a page that never comes.
 std::string noBrowserMessage(std::string_view address);
 
+// The notice after an import that went through although some places of the file could not be
+// read: how many, and the line of the first, so the user can look at them.
+std::string replacementNotice(std::string_view fileName, std::size_t places, std::size_t firstLine);
+
 } // namespace form
