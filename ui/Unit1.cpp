@@ -3,7 +3,6 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,8 +11,10 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "BuildConfig.h"
 #include "batching/ImportLinkList.h"
@@ -252,16 +253,22 @@ void TForm1::Button4Click(QObject*) {
 }
 
 void TForm1::ImportFile(const QString& fileName) {
+    ImportFile(QFile::encodeName(fileName).toStdString());
+}
+
+void TForm1::ImportFile(const std::string& path) {
     batching::ImportedLinkList list;
     {
         BusyCursor busy;
-        list = batching::importLinkList(QFile::encodeName(fileName).toStdString());
+        list = batching::importLinkList(path);
         Memo1->setUtf8Text(list.text);
     }
     StatusPanel0->setText(QString::fromStdString(form::lineCountText(list.lineCount)));
     batching::applySourceReplaced(*counters_);
     writtenLines_.forget();
     // As the open dialog does, but only for a list that loaded: the list files then land beside
-    // it, and a failed choice cannot send the next run into another job's folder.
-    QDir::setCurrent(QFile::decodeName(QByteArray::fromStdString(list.folder)));
+    // it, and a failed choice cannot send the next run into another job's folder. The folder is
+    // entered by its bytes, as the file was found.
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::path(list.folder), ignored);
 }
