@@ -3,7 +3,6 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,8 +11,10 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "BuildConfig.h"
 #include "batching/FileIo.h"
@@ -253,7 +254,10 @@ void TForm1::Button4Click(QObject*) {
 }
 
 void TForm1::ImportFile(const QString& fileName) {
-    const std::string path = QFile::encodeName(fileName).toStdString();
+    ImportFile(QFile::encodeName(fileName).toStdString());
+}
+
+void TForm1::ImportFile(const std::string& path) {
     batching::ImportedLinkList list;
     {
         BusyCursor busy;
@@ -267,10 +271,12 @@ void TForm1::ImportFile(const QString& fileName) {
     batching::applySourceReplaced(*counters_);
     writtenLines_.forget();
     // As the open dialog does, but only for a list that loaded: the list files then land beside
-    // it, and a failed choice cannot send the next run into another job's folder.
-    QDir::setCurrent(QFile::decodeName(QByteArray::fromStdString(list.folder)));
+    // it, and a failed choice cannot send the next run into another job's folder. The folder is
+    // entered by its bytes, as the file was found.
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::path(list.folder), ignored);
     // The list is in and usable; the user is only told where to look for what was lost.
     if (list.replacements != 0)
         ShowMessage(QString::fromStdString(form::replacementNotice(
-            batching::fullPath(path), list.replacements, list.firstReplacedLine)));
+            form::validUtf8(batching::fullPath(path)), list.replacements, list.firstReplacedLine)));
 }
