@@ -150,7 +150,7 @@ void TForm1::wireHandlers() {
          {static_cast<QWidget*>(this), static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Memo2)})
         drops->watch(target);
     connect(drops, &FileDrops::fileDropped, this,
-            [this](const QString& path) { TApplication::handle([&] { ImportFile(path); }); });
+            [this](const std::string& path) { TApplication::handle([&] { ImportFile(path); }); });
 }
 
 namespace {

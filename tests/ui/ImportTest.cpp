@@ -1,5 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -21,15 +24,19 @@ std::string memoText(TForm1& form) {
     return std::string(form.Memo1->utf8View());
 }
 
-void dropFile(QWidget* target, const QString& path) {
+void dropUriList(QWidget* target, const QByteArray& uriList) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setData(QStringLiteral("text/uri-list"), uriList);
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+}
+
+void dropFile(QWidget* target, const QString& path) {
+    dropUriList(target, QUrl::fromLocalFile(path).toEncoded() + "\r\n");
 }
 
 } // namespace
@@ -289,6 +296,27 @@ class ImportTest : public QObject {
         dropFile(fixture.form().Memo1, fixture.workDir() + "/dropped/missing.txt");
         QCOMPARE(fixture.boxes().size(), 1);
         QCOMPARE(memoText(fixture.form()), std::string("a\r\nb\r\n"));
+    }
+
+    // Names unpacked from Windows archives are often GBK: the URI list carries their bytes.
+    void droppedFileWithAGbkNameIsImported() {
+        WindowFixture fixture;
+        const std::string folder = QFile::encodeName(fixture.workDir()).toStdString() +
+                                   "/\xC1\xD0\xB1\xED"; // 列表
+        QVERIFY(std::filesystem::create_directory(folder));
+        {
+            std::ofstream out(folder + "/\xC1\xB4\xBD\xD3.txt", std::ios::binary); // 链接.txt
+            out << "http://a/1\r\nhttp://a/2\r\n";
+        }
+        const QByteArray uri = "file://" + QByteArray::fromStdString(folder).toPercentEncoding("/") +
+                               "/%C1%B4%BD%D3.txt";
+
+        dropUriList(fixture.form().Memo1, "# dropped\r\n" + uri + "\r\n");
+
+        QCOMPARE(fixture.boxes().size(), 0);
+        QCOMPARE(memoText(fixture.form()), std::string("http://a/1\r\nhttp://a/2\r\n"));
+        QCOMPARE(std::filesystem::current_path().string(),
+                 std::filesystem::canonical(folder).string());
     }
 
     void webLinksDifferOnlyInTheirHost() {
