@@ -301,14 +301,15 @@ class ImportTest : public QObject {
     // Names unpacked from Windows archives are often GBK: the URI list carries their bytes.
     void droppedFileWithAGbkNameIsImported() {
         WindowFixture fixture;
-        const std::string folder = QFile::encodeName(fixture.workDir()).toStdString() +
-                                   "/\xC1\xD0\xB1\xED"; // 列表
+        const std::string folder =
+            QFile::encodeName(fixture.workDir()).toStdString() + "/\xC1\xD0\xB1\xED"; // 列表
         QVERIFY(std::filesystem::create_directory(folder));
         {
             std::ofstream out(folder + "/\xC1\xB4\xBD\xD3.txt", std::ios::binary); // 链接.txt
             out << "http://a/1\r\nhttp://a/2\r\n";
         }
-        const QByteArray uri = "file://" + QByteArray::fromStdString(folder).toPercentEncoding("/") +
+        const QByteArray uri = "file://" +
+                               QByteArray::fromStdString(folder).toPercentEncoding("/") +
                                "/%C1%B4%BD%D3.txt";
 
         dropUriList(fixture.form().Memo1, "# dropped\r\n" + uri + "\r\n");
