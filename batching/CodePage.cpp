@@ -103,8 +103,9 @@ std::string encodeToCodePage(std::string_view utf8, const std::string& codePage)
 std::string decodeFromCodePage(std::string_view bytes, const std::string& codePage) {
     std::string out;
     reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
-    detail::decodeToUtf8(detail::converterFor(codePage), bytes,
-                         [&out](std::string_view piece) { out.append(piece); });
+    detail::decodeToUtf8(
+        detail::converterFor(codePage), bytes,
+        [&out](std::string_view piece) { out.append(piece); }, [] {});
     return out;
 }
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batching/ImportLinkList.h"
 
+#include <utility>
+
 #include "batching/FileIo.h"
 #include "batching/LineRule.h"
 #include "batching/LinkListDecoder.h"
@@ -13,7 +15,10 @@ ImportedLinkList importLinkList(const std::string& path, const std::string& code
     // By its full path: the working directory may change before the list files are written.
     const std::string file = fullPath(path);
     ImportedLinkList list;
-    list.text = decodeLinkListInPlace(readWholeFile(file), codePage);
+    DecodedLinkList decoded = readLinkList(readWholeFile(file), codePage);
+    list.text = std::move(decoded.text);
+    list.replacements = decoded.replacements;
+    list.firstReplacedLine = decoded.firstReplacedLine;
     checkTextCapacity(list.text);
     list.lineCount = countLines(list.text);
     list.folder = parentFolder(file);

@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batching/LinkListDecoder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "detail/ByteScan.h"
 #include "detail/CodePageConverter.h"
 #include "detail/CrLfAppender.h"
 #include "detail/LargeBuffers.h"
+#include "detail/ReadingPlausibility.h"
 #include "detail/Utf8.h"
 
 namespace batching {
@@ -33,9 +36,24 @@ bool isWellFormedUtf8(const char* from, const char* end) {
     }
 }
 
+// How many U+FFFD reading the bytes as UTF-8 would give: one for each maximal subpart.
+std::size_t countUtf8Replacements(const char* at, const char* end) {
+    std::size_t count = 0;
+    while (true) {
+        at = scan::findNonAscii(at, end);
+        if (at == end) {
+            return count;
+        }
+        const utf8::Sequence sequence = utf8::checkSequence(at, end);
+        count += sequence.wellFormed ? 0 : 1;
+        at += sequence.length;
+    }
+}
+
 // The first place where UTF-8 text is not yet in the text box's form: a break other than CR LF
-// or a malformed sequence; end when there is none.
-const char* firstChangeNeeded(const char* at, const char* end) {
+// or a malformed sequence; end when there is none. Notes in `nonAscii` whether it passed a
+// non-ASCII byte.
+const char* firstChangeNeeded(const char* at, const char* end, bool& nonAscii) {
     while (true) {
         at = scan::findLineBreakOrNonAscii(at, end);
         if (at == end) {
@@ -48,6 +66,7 @@ const char* firstChangeNeeded(const char* at, const char* end) {
         if (*at == '\r' || *at == '\n') {
             return at;
         }
+        nonAscii = true;
         const utf8::Sequence sequence = utf8::checkSequence(at, end);
         if (!sequence.wellFormed) {
             return at;
@@ -56,12 +75,21 @@ const char* firstChangeNeeded(const char* at, const char* end) {
     }
 }
 
-enum class Malformed { Replace, Refuse };
+// How many places became U+FFFD, and where the first went in the output.
+struct Replacements {
+    std::size_t count = 0;
+    std::size_t firstEnd = 0; // the output's length just after the first U+FFFD
+
+    void note(const std::string& out) {
+        if (count++ == 0) {
+            firstEnd = out.size();
+        }
+    }
+};
 
 // UTF-8 to UTF-8 with breaks made CR LF, in one pass that copies whole stretches between the
-// places that need a change (in CR LF text: none). With Malformed::Refuse, gives up and returns
-// false at the first malformed sequence.
-bool decodeUtf8(const char* from, const char* end, Malformed malformed, std::string& out) {
+// places that need a change (in CR LF text: none). Each malformed sequence becomes U+FFFD.
+void decodeUtf8(const char* from, const char* end, std::string& out, Replacements& replacements) {
     const char* copyFrom = from;
     const char* at = from;
     while (true) {
@@ -81,17 +109,14 @@ bool decodeUtf8(const char* from, const char* end, Malformed malformed, std::str
                 at += sequence.length;
                 continue;
             }
-            if (malformed == Malformed::Refuse) {
-                return false;
-            }
             out.append(copyFrom, at);
             out += utf8::kReplacement;
+            replacements.note(out);
             at += sequence.length;
             copyFrom = at;
         }
     }
     out.append(copyFrom, end);
-    return true;
 }
 
 // Collects UTF-8 in a small buffer so the output string grows in large appends.
@@ -131,9 +156,15 @@ bool isLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-template <bool bigEndian> void decodeUtf16(const char* from, const char* end, std::string& out) {
+template <bool bigEndian>
+void decodeUtf16(const char* from, const char* end, std::string& out, Replacements& replacements) {
     constexpr char32_t kReplacement = 0xFFFD;
     Utf8Writer writer(out);
+    const auto replace = [&] {
+        writer.put(kReplacement);
+        writer.flush(); // rare: the output's length then says where it went
+        replacements.note(out);
+    };
     while (end - from >= 2) {
         const char16_t unit = readUnit<bigEndian>(from);
         from += 2;
@@ -150,82 +181,162 @@ template <bool bigEndian> void decodeUtf16(const char* from, const char* end, st
             writer.put(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
                        (static_cast<char32_t>(low) - 0xDC00));
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-            writer.put(kReplacement);
+            replace();
         } else {
             writer.put(unit);
         }
     }
     if (from != end) {
-        writer.put(kReplacement); // a final odd byte: half a unit
+        replace(); // a final odd byte: half a unit
     }
     writer.flush();
 }
 
-void decodeCodePage(std::string_view bytes, const std::string& codePage, std::string& out) {
+void decodeCodePage(std::string_view bytes, const std::string& codePage, std::string& out,
+                    Replacements& replacements) {
     CrLfAppender appender(out);
-    detail::decodeToUtf8(detail::converterFor(codePage), bytes,
-                         [&appender](std::string_view piece) { appender.append(piece); });
+    detail::decodeToUtf8(
+        detail::converterFor(codePage), bytes,
+        [&appender](std::string_view piece) { appender.append(piece); },
+        [&replacements, &out] { replacements.note(out); });
     appender.finish();
+}
+
+DecodedLinkList result(std::string text, TextEncoding encoding, const Replacements& replacements) {
+    DecodedLinkList decoded;
+    decoded.encoding = encoding;
+    decoded.replacements = replacements.count;
+    if (replacements.count != 0) {
+        const auto breaks = std::count(
+            text.begin(), text.begin() + static_cast<std::ptrdiff_t>(replacements.firstEnd), '\n');
+        decoded.firstReplacedLine = static_cast<std::size_t>(breaks) + 1;
+    }
+    decoded.text = std::move(text);
+    return decoded;
+}
+
+// UTF-8 (or ASCII) with a mark of `markLength` bytes or none. `owned`, when given, holds the
+// bytes and is handed back when already in form.
+DecodedLinkList readUtf8(std::string_view bytes, std::size_t markLength, std::string* owned,
+                         TextEncoding encoding) {
+    const char* const end = bytes.data() + bytes.size();
+    bool nonAscii = false;
+    if (owned != nullptr && firstChangeNeeded(bytes.data() + markLength, end, nonAscii) == end) {
+        owned->erase(0, markLength);
+        return result(std::move(*owned), encoding, {});
+    }
+    std::string out;
+    reserveLarge(out, bytes.size() + bytes.size() / 8 + 16);
+    Replacements replacements;
+    decodeUtf8(bytes.data() + markLength, end, out, replacements);
+    return result(std::move(out), encoding, replacements);
+}
+
+DecodedLinkList readCodePage(std::string_view bytes, const std::string& codePage) {
+    std::string out;
+    reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
+    Replacements replacements;
+    decodeCodePage(bytes, codePage, out, replacements);
+    return result(std::move(out), TextEncoding::AnsiCodePage, replacements);
+}
+
+// The code page's reading wins only when strictly better; UTF-8 keeps every tie.
+bool codePageReadsBetter(const DecodedLinkList& codePage, const DecodedLinkList& utf8) {
+    if (codePage.replacements != utf8.replacements) {
+        return codePage.replacements < utf8.replacements;
+    }
+    return detail::readingPlausibility(codePage.text) > detail::readingPlausibility(utf8.text);
+}
+
+DecodedLinkList readWithoutMark(std::string_view bytes, std::string* owned,
+                                const std::string& codePage) {
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    // Text already in form (ASCII or UTF-8 with CR LF breaks, the usual import) is scanned once.
+    bool sawNonAscii = false;
+    const bool inForm = owned != nullptr && firstChangeNeeded(begin, end, sawNonAscii) == end;
+    const char* const nonAscii = inForm && !sawNonAscii ? end : scan::findNonAscii(begin, end);
+    if (nonAscii == end) {
+        // Every code page that keeps ASCII reads it the same; no need to ask the system.
+        return inForm ? result(std::move(*owned), TextEncoding::AnsiCodePage, {})
+                      : readUtf8(bytes, 0, nullptr, TextEncoding::AnsiCodePage);
+    }
+    // Then valid UTF-8 that the code page cannot read. The code page's check stops at its first
+    // unreadable byte, in practice in the first line of non-ASCII text.
+    if (inForm || isWellFormedUtf8(nonAscii, end)) {
+        const auto asUtf8 = [&] {
+            return inForm ? result(std::move(*owned), TextEncoding::Utf8, {})
+                          : readUtf8(bytes, 0, nullptr, TextEncoding::Utf8);
+        };
+        const auto fromNonAscii = bytes.substr(static_cast<std::size_t>(nonAscii - begin));
+        if (!detail::decodesWithoutReplacement(detail::converterFor(codePage), fromNonAscii)) {
+            return asUtf8();
+        }
+        // Read in the code page before the bytes may be handed on.
+        DecodedLinkList inCodePage = readCodePage(bytes, codePage);
+        DecodedLinkList inUtf8 = asUtf8();
+        return codePageReadsBetter(inCodePage, inUtf8) ? std::move(inCodePage) : std::move(inUtf8);
+    }
+    DecodedLinkList inCodePage = readCodePage(bytes, codePage);
+    if (inCodePage.replacements == 0) {
+        return inCodePage;
+    }
+    // Counted before it is decoded: a large UTF-8 list with a bad byte then never holds both
+    // readings at once.
+    const std::size_t utf8Replacements = countUtf8Replacements(nonAscii, end);
+    if (utf8Replacements > inCodePage.replacements) {
+        return inCodePage;
+    }
+    if (utf8Replacements < inCodePage.replacements) {
+        std::string().swap(inCodePage.text); // its memory back before the other is made
+        return readUtf8(bytes, 0, nullptr, TextEncoding::Utf8);
+    }
+    DecodedLinkList asUtf8 = readUtf8(bytes, 0, nullptr, TextEncoding::Utf8);
+    return codePageReadsBetter(inCodePage, asUtf8) ? std::move(inCodePage) : std::move(asUtf8);
+}
+
+DecodedLinkList read(std::string_view bytes, std::string* owned, const std::string& codePage) {
+    // Plain ASCII skips the code page's conversion, which is right only for one that keeps it.
+    checkAnsiCodePage(codePage);
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    if (bytes.starts_with(kUtf8Mark)) {
+        return readUtf8(bytes, kUtf8Mark.size(), owned, TextEncoding::Utf8WithMark);
+    }
+    const bool littleEndian = bytes.starts_with(kUtf16LittleEndianMark);
+    if (littleEndian || bytes.starts_with(kUtf16BigEndianMark)) {
+        std::string out;
+        reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
+        Replacements replacements;
+        if (littleEndian) {
+            decodeUtf16<false>(begin + kUtf16LittleEndianMark.size(), end, out, replacements);
+        } else {
+            decodeUtf16<true>(begin + kUtf16BigEndianMark.size(), end, out, replacements);
+        }
+        return result(std::move(out),
+                      littleEndian ? TextEncoding::Utf16LittleEndian : TextEncoding::Utf16BigEndian,
+                      replacements);
+    }
+    return readWithoutMark(bytes, owned, codePage);
 }
 
 } // namespace
 
-TextEncoding detectEncoding(std::string_view bytes) {
-    if (bytes.starts_with(kUtf8Mark)) {
-        return TextEncoding::Utf8WithMark;
-    }
-    if (bytes.starts_with(kUtf16LittleEndianMark)) {
-        return TextEncoding::Utf16LittleEndian;
-    }
-    if (bytes.starts_with(kUtf16BigEndianMark)) {
-        return TextEncoding::Utf16BigEndian;
-    }
-    const char* const end = bytes.data() + bytes.size();
-    const char* const nonAscii = scan::findNonAscii(bytes.data(), end);
-    return nonAscii != end && isWellFormedUtf8(nonAscii, end) ? TextEncoding::Utf8
-                                                              : TextEncoding::AnsiCodePage;
+TextEncoding detectEncoding(std::string_view bytes, const std::string& codePage) {
+    return read(bytes, nullptr, codePage).encoding;
+}
+
+DecodedLinkList readLinkList(std::string bytes, const std::string& codePage) {
+    const std::string_view view = bytes; // `bytes` may be moved from: the view is taken first
+    return read(view, &bytes, codePage);
 }
 
 std::string decodeLinkList(std::string_view bytes, const std::string& codePage) {
-    // Plain ASCII skips iconv below, which is right only for a code page that keeps ASCII.
-    checkAnsiCodePage(codePage);
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    std::string out;
-    if (bytes.starts_with(kUtf8Mark)) {
-        reserveLarge(out, bytes.size() + bytes.size() / 8 + 16);
-        decodeUtf8(begin + kUtf8Mark.size(), end, Malformed::Replace, out);
-    } else if (bytes.starts_with(kUtf16LittleEndianMark)) {
-        reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
-        decodeUtf16<false>(begin + kUtf16LittleEndianMark.size(), end, out);
-    } else if (bytes.starts_with(kUtf16BigEndianMark)) {
-        reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
-        decodeUtf16<true>(begin + kUtf16BigEndianMark.size(), end, out);
-    } else {
-        // Read it as UTF-8 first: that is the usual case, and plain ASCII comes out the same
-        // either way. Only malformed UTF-8 sends it to the code page, starting over.
-        reserveLarge(out, bytes.size() + bytes.size() / 8 + 16);
-        if (!decodeUtf8(begin, end, Malformed::Refuse, out)) {
-            out.clear();
-            decodeCodePage(bytes, codePage, out);
-        }
-    }
-    return out;
+    return read(bytes, nullptr, codePage).text;
 }
 
 std::string decodeLinkListInPlace(std::string bytes, const std::string& codePage) {
-    checkAnsiCodePage(codePage);
-    if (bytes.starts_with(kUtf16LittleEndianMark) || bytes.starts_with(kUtf16BigEndianMark)) {
-        return decodeLinkList(bytes, codePage);
-    }
-    const std::size_t markLength = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
-    const char* const end = bytes.data() + bytes.size();
-    // Without a mark, text in form is ASCII or well-formed UTF-8: it reads the same either way.
-    if (firstChangeNeeded(bytes.data() + markLength, end) != end) {
-        return decodeLinkList(bytes, codePage);
-    }
-    bytes.erase(0, markLength);
-    return bytes;
+    return readLinkList(std::move(bytes), codePage).text;
 }
 
 } // namespace batching

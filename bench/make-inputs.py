@@ -5,6 +5,8 @@
 ascii-1m.txt   1,000,000 ASCII links of 76 characters, CR LF (78 MB)
 ascii-100k.txt, ascii-10k.txt   its first 100,000 and 10,000 lines
 chinese-200k.txt   200,000 ed2k links with Chinese names, UTF-8 with a byte-order mark, CR LF
+chinese-200k-nomark.txt   the same without the mark, as today's editors save it
+chinese-200k-gbk.txt   the same in GBK, as older Windows programs save it
 """
 import os
 import sys
@@ -39,6 +41,8 @@ def main():
     write(os.path.join(folder, "ascii-10k.txt"), b"".join(lines[:10_000]))
     chinese = "".join(chinese_link(n) + "\r\n" for n in range(200_000))
     write(os.path.join(folder, "chinese-200k.txt"), b"\xef\xbb\xbf" + chinese.encode("utf-8"))
+    write(os.path.join(folder, "chinese-200k-nomark.txt"), chinese.encode("utf-8"))
+    write(os.path.join(folder, "chinese-200k-gbk.txt"), chinese.encode("gbk"))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,118 @@
 
 namespace form {
 
+namespace {
+
+// The length of the UTF-8 character at the start of bytes, or 0 when it does not start one:
+// no overlong forms, surrogates or codes above U+10FFFF, as a decoder must refuse them.
+std::size_t utf8CharacterLength(std::string_view bytes) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    return length;
+}
+
+bool breaksARun(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A run's start in bytes after the given number of characters; a continuation byte starts none.
+std::size_t byteOffsetAfter(std::string_view run, std::size_t characters) {
+    std::size_t offset = 0;
+    for (; offset < run.size(); ++offset) {
+        if ((static_cast<unsigned char>(run[offset]) & 0xC0) == 0x80)
+            continue;
+        if (characters == 0)
+            break;
+        --characters;
+    }
+    return offset;
+}
+
+std::size_t characterCount(std::string_view run) {
+    std::size_t count = 0;
+    for (char c : run)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+} // namespace
+
+std::string validUtf8(std::string_view bytes) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t length = utf8CharacterLength(bytes);
+        if (length == 0) {
+            const auto byte = static_cast<unsigned char>(bytes.front());
+            text += "\\x";
+            text += hex[byte >> 4];
+            text += hex[byte & 0xF];
+            bytes.remove_prefix(1);
+        } else {
+            text.append(bytes.substr(0, length));
+            bytes.remove_prefix(length);
+        }
+    }
+    return text;
+}
+
+std::string elideLongRuns(std::string_view text, std::size_t maxRunLength) {
+    // The mark takes one of the characters shown.
+    const std::size_t kept = maxRunLength > 0 ? maxRunLength - 1 : 0;
+    const std::size_t head = (kept + 1) / 2;
+    const std::size_t tail = kept - head;
+    std::string shown;
+    shown.reserve(text.size());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && !breaksARun(text[end]))
+            ++end;
+        const std::string_view run = text.substr(start, end - start);
+        const std::size_t characters = characterCount(run);
+        if (characters > maxRunLength) {
+            shown.append(run.substr(0, byteOffsetAfter(run, head)));
+            shown += "…";
+            shown.append(run.substr(byteOffsetAfter(run, characters - tail)));
+        } else {
+            shown.append(run);
+        }
+        // The break itself, then the next run.
+        if (end < text.size())
+            shown += text[end];
+        start = end + 1;
+    }
+    return shown;
+}
+
+std::string messageBoxText(std::string_view message) {
+    return elideLongRuns(validUtf8(message));
+}
+
 std::string errorBoxText(std::string_view message) {
     // A UTF-8 sequence ends in a byte above 0x7F, as its character's code is above the period's.
     if (message.empty() || static_cast<unsigned char>(message.back()) <= '.') {
@@ -46,6 +158,17 @@ std::string styleNotFoundMessage(std::string_view styleName) {
 
 std::string noBrowserMessage(std::string_view address) {
     return "Cannot open the address " + std::string(address) + ": no web browser could be started";
+}
+
+std::string replacementNotice(std::string_view fileName, std::size_t places,
+                              std::size_t firstLine) {
+    const std::string where = " in \"" + std::string(fileName) + "\" could not be read and ";
+    const std::string line = std::to_string(firstLine) + ".";
+    if (places == 1) {
+        return "1 place" + where + "was replaced by \uFFFD; it is on line " + line;
+    }
+    return std::to_string(places) + " places" + where +
+           "were replaced by \uFFFD; the first is on line " + line;
 }
 
 } // namespace form

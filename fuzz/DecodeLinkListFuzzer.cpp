@@ -15,6 +15,7 @@
 #include "batching/CodePage.h"
 #include "batching/LineRule.h"
 #include "batching/LinkListDecoder.h"
+#include "detail/ReadingPlausibility.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 struct Expectation {
-    TextEncoding encoding;
-    std::string_view body; // what follows the mark
-    IconvWhole* reader;    // glibc's reading of the body; none where it is taken as it is
+    std::optional<TextEncoding> encoding; // none where two readings are each unreadable in part
+    std::string_view body;                // what follows the mark
+    IconvWhole* reader; // glibc's reading of the body; none where it is taken as it is
 };
 
 // glibc reads UTF-16 a surrogate pair or a unit at a time; a unit it refuses (a lone surrogate)
@@ -65,10 +66,25 @@ Expectation expectationFor(std::string_view bytes) {
     if (bytes.starts_with(kUtf16BigEndianMark)) {
         return {TextEncoding::Utf16BigEndian, bytes.substr(2), &bigEndian};
     }
-    if (fuzz::hasNonAscii(bytes) && fuzz::isValidUtf8(bytes)) {
-        return {TextEncoding::Utf8, bytes, nullptr};
+    if (!fuzz::hasNonAscii(bytes)) {
+        return {TextEncoding::AnsiCodePage, bytes, &codePage};
     }
-    return {TextEncoding::AnsiCodePage, bytes, &codePage};
+    const std::optional<std::string> inCodePage = codePage.convert(bytes);
+    if (fuzz::isValidUtf8(bytes)) {
+        if (!inCodePage) {
+            return {TextEncoding::Utf8, bytes, nullptr};
+        }
+        // Valid both ways: the weights are the core's own, and not the point here; glibc's
+        // reading and the UTF-8 check are.
+        const bool codePageWins = batching::detail::readingPlausibility(*inCodePage) >
+                                  batching::detail::readingPlausibility(bytes);
+        return codePageWins ? Expectation{TextEncoding::AnsiCodePage, bytes, &codePage}
+                            : Expectation{TextEncoding::Utf8, bytes, nullptr};
+    }
+    if (inCodePage) {
+        return {TextEncoding::AnsiCodePage, bytes, &codePage};
+    }
+    return {std::nullopt, bytes, nullptr};
 }
 
 } // namespace
@@ -102,8 +118,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Mark first; without one, valid UTF-8 with a non-ASCII byte is UTF-8 (what today's editors
     // save), all else the code page. Checked with our own UTF-8 reader.
     const Expectation expected = expectationFor(bytes);
-    fuzz::require(batching::detectEncoding(bytes) == expected.encoding,
-                  "detectEncoding follows the mark, then the UTF-8 check");
+    const batching::DecodedLinkList decoded = batching::readLinkList(std::string(bytes));
+    fuzz::require(!expected.encoding || decoded.encoding == *expected.encoding,
+                  "the mark decides, then validity, then plausibility");
+    fuzz::require(batching::detectEncoding(bytes) == decoded.encoding,
+                  "detectEncoding names the reading the text was decoded with");
+
+    // A replacement is reported with a line that shows it, and nothing is reported without one.
+    const bool hasReplacement = text.find(kReplacement) != std::string::npos;
+    fuzz::require((decoded.replacements == 0) == (decoded.firstReplacedLine == 0),
+                  "a count of replacements comes with a line");
+    fuzz::require(decoded.replacements == 0 || hasReplacement, "a replacement shows");
+    if (decoded.replacements != 0) {
+        const batching::TextLines shown(text);
+        fuzz::require(decoded.firstReplacedLine <= shown.count() &&
+                          shown.line(decoded.firstReplacedLine - 1).find(kReplacement) !=
+                              std::string_view::npos,
+                      "the first replaced line holds U+FFFD");
+    }
 
     // Well-formed UTF-8 passes through untouched but for its breaks; the code page and UTF-16
     // are read as glibc reads them, with U+FFFD wherever it stops. (Malformed UTF-8 is left to

@@ -26,7 +26,12 @@ constexpr const char* kHelp =
     "      --         end of the options: the argument after it is FILE, even if it\n"
     "                 begins with \"-\"\n"
     "\n"
-    "Arguments that cannot be used end the program with exit status 2.\n"
+    "Exit status:\n"
+    " 0  the window was closed, or the help or the version was shown\n"
+    " 1  no display to open the window on, the help or the version could not be\n"
+    "    written, or this system cannot convert to the build's code page\n"
+    " 2  arguments that cannot be used: more than one FILE or an unknown option\n"
+    "\n"
     "See pelloran(1) for the settings this build was made with.\n";
 
 // Flushes an answer that is all the program does, so that a full disk or a closed pipe makes it

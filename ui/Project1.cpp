@@ -1,6 +1,5 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QFile>
 #include <QIcon>
 #include <QTimer>
 #include <cstdlib>
@@ -51,10 +50,10 @@ int main(int argc, char** argv) {
     TForm1 Form1;
     Form1.show();
     // From the message loop, as a click on 导入下载列表 would: an error box over the open window.
+    // The path stays the bytes it was given: a name that is not UTF-8 would not survive a QString.
     if (commandLine.file) {
-        const QString fileName = QFile::decodeName(QByteArray::fromStdString(*commandLine.file));
-        QTimer::singleShot(0, &Form1, [&Form1, fileName] {
-            TApplication::handle([&] { Form1.ImportFile(fileName); });
+        QTimer::singleShot(0, &Form1, [&Form1, path = *commandLine.file] {
+            TApplication::handle([&] { Form1.ImportFile(path); });
         });
     }
     return Application.exec();

@@ -3,7 +3,6 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,10 +11,13 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "BuildConfig.h"
+#include "batching/FileIo.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
 #include "form/FormText.h"
@@ -148,7 +150,7 @@ void TForm1::wireHandlers() {
          {static_cast<QWidget*>(this), static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Memo2)})
         drops->watch(target);
     connect(drops, &FileDrops::fileDropped, this,
-            [this](const QString& path) { TApplication::handle([&] { ImportFile(path); }); });
+            [this](const std::string& path) { TApplication::handle([&] { ImportFile(path); }); });
 }
 
 namespace {
@@ -252,19 +254,29 @@ void TForm1::Button4Click(QObject*) {
 }
 
 void TForm1::ImportFile(const QString& fileName) {
+    ImportFile(QFile::encodeName(fileName).toStdString());
+}
+
+void TForm1::ImportFile(const std::string& path) {
     batching::ImportedLinkList list;
     {
         BusyCursor busy;
         // The load holds the event loop: what the dialog uncovered, the pressed button among it,
         // is painted now, or it stays blank until the list is in.
         repaint();
-        list = batching::importLinkList(QFile::encodeName(fileName).toStdString());
+        list = batching::importLinkList(path);
         Memo1->setUtf8Text(list.text);
     }
     StatusPanel0->setText(QString::fromStdString(form::lineCountText(list.lineCount)));
     batching::applySourceReplaced(*counters_);
     writtenLines_.forget();
     // As the open dialog does, but only for a list that loaded: the list files then land beside
-    // it, and a failed choice cannot send the next run into another job's folder.
-    QDir::setCurrent(QFile::decodeName(QByteArray::fromStdString(list.folder)));
+    // it, and a failed choice cannot send the next run into another job's folder. The folder is
+    // entered by its bytes, as the file was found.
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::path(list.folder), ignored);
+    // The list is in and usable; the user is only told where to look for what was lost.
+    if (list.replacements != 0)
+        ShowMessage(QString::fromStdString(form::replacementNotice(
+            form::validUtf8(batching::fullPath(path)), list.replacements, list.firstReplacedLine)));
 }

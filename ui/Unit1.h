@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "batching/WrittenLines.h"
 #include "platform/EditCounters.h"
@@ -65,6 +66,9 @@ class TForm1 : public QWidget {
 
     // Imports a link list as the open dialog's choice would, for a file dropped on the window.
     void ImportFile(const QString& fileName);
+    // The same for a path as the system's bytes: a name that is not UTF-8 (GBK, from a Windows
+    // archive) has no QString that leads back to the file.
+    void ImportFile(const std::string& path);
 
   protected:
     // The page keys, from whichever control of the window has the focus.

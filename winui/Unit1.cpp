@@ -347,6 +347,11 @@ void TForm1::ImportFile(const std::wstring& fileName) {
     // As the open dialog would, but only for a list that loaded: the list files then land beside
     // it, and a failed choice cannot send the next run into another job's folder.
     ::SetCurrentDirectoryW(batching::toWide(list.folder).c_str());
+    // The list is in and usable; the user is only told where to look for what was lost.
+    if (list.replacements != 0) {
+        ShowMessage(batching::toWide(form::replacementNotice(
+            batching::fullPath(path), list.replacements, list.firstReplacedLine)));
+    }
 }
 
 std::wstring TForm1::statusPanelText(int panel) const {

@@ -27,9 +27,15 @@ std::size_t encodeUntilUnmappable(CodePageConverter& converter, std::string_view
                                   std::string& out);
 
 // Decodes the code page's bytes to UTF-8, handing the output on in pieces. A sequence the code
-// page does not define becomes U+FFFD and decoding goes on at the next byte.
+// page does not define becomes U+FFFD, reported to `replaced` once it has gone to the sink, and
+// decoding goes on at the next byte.
 void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
-                  const std::function<void(std::string_view)>& sink);
+                  const std::function<void(std::string_view)>& sink,
+                  const std::function<void()>& replaced);
+
+// Whether every byte is part of a sequence the code page defines. Stops at the first that is
+// not: UTF-8 Chinese read as GBK fails within its first line of hanzi.
+bool decodesWithoutReplacement(CodePageConverter& converter, std::string_view bytes);
 
 // A well-formed UTF-8 character the system's converter drops without a word instead of
 // reporting it as unmappable; it is percent-encoded before reaching the converter.

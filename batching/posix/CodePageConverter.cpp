@@ -160,8 +160,13 @@ std::size_t encodeUntilUnmappable(CodePageConverter& converter, std::string_view
 }
 
 void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
-                  const std::function<void(std::string_view)>& sink) {
-    decodeCodePageInto(converter.fromCodePage(), bytes, sink);
+                  const std::function<void(std::string_view)>& sink,
+                  const std::function<void()>& replaced) {
+    decodeCodePageInto(converter.fromCodePage(), bytes, sink, replaced);
+}
+
+bool decodesWithoutReplacement(CodePageConverter& converter, std::string_view bytes) {
+    return decodesCleanly(converter.fromCodePage(), bytes);
 }
 
 // glibc's converters skip the Unicode tag characters U+E0000..U+E007F (F3 A0 80 80 to

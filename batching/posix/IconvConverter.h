@@ -13,9 +13,11 @@
 namespace batching::detail {
 
 // Decodes bytes of the code page to UTF-8, handing the output to sink(std::string_view) in
-// pieces. An undefined sequence becomes U+FFFD and decoding goes on at the next byte.
-template <typename Sink>
-void decodeCodePageInto(iconv_t converter, std::string_view bytes, Sink&& sink) {
+// pieces. An undefined sequence becomes U+FFFD, reported to replaced() once it has gone to the
+// sink, and decoding goes on at the next byte.
+template <typename Sink, typename Replaced>
+void decodeCodePageInto(iconv_t converter, std::string_view bytes, Sink&& sink,
+                        Replaced&& replaced) {
     static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     char buffer[16384];
@@ -42,8 +44,32 @@ void decodeCodePageInto(iconv_t converter, std::string_view bytes, Sink&& sink) 
         }
         // EILSEQ: undefined here; EINVAL: cut off by the end of the input.
         sink(kReplacement);
+        replaced();
         ++in;
         --inLeft;
+    }
+}
+
+// Whether iconv reads all of the bytes, stopping at the first it cannot.
+inline bool decodesCleanly(iconv_t converter, std::string_view bytes) {
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    char buffer[16384];
+    char* in = const_cast<char*>(bytes.data()); // iconv's interface lacks const, it only reads
+    std::size_t inLeft = bytes.size();
+    while (true) {
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = inLeft == 0 ? iconv(converter, nullptr, nullptr, &out, &outLeft)
+                                               : iconv(converter, &in, &inLeft, &out, &outLeft);
+        if (result != static_cast<std::size_t>(-1)) {
+            if (inLeft == 0 && out == buffer) {
+                return true;
+            }
+            continue;
+        }
+        if (errno != E2BIG) {
+            return false;
+        }
     }
 }
 

@@ -214,12 +214,21 @@ std::size_t encodeUntilUnmappable(CodePageConverter& converter, std::string_view
 }
 
 void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
-                  const std::function<void(std::string_view)>& sink) {
+                  const std::function<void(std::string_view)>& sink,
+                  const std::function<void()>& replaced) {
     std::wstring wide;
     if (!converter.refusesMalformedInput()) {
-        // Its shift state runs on across lines: one piece. What it cannot read it replaces.
+        // Its shift state runs on across lines: one piece. What it cannot read it replaces
+        // with U+FFFD without a word, so each U+FFFD it gives is taken for a replacement.
         converter.decodeExactly(bytes, wide);
-        sink(toUtf8(wide));
+        std::wstring_view rest = wide;
+        for (std::size_t mark = rest.find(L'\uFFFD'); mark != std::wstring_view::npos;
+             mark = rest.find(L'\uFFFD')) {
+            sink(toUtf8(rest.substr(0, mark + 1)));
+            replaced();
+            rest.remove_prefix(mark + 1);
+        }
+        sink(toUtf8(rest));
         return;
     }
     // A malformed sequence makes a whole call fail without saying where; the line, then the
@@ -233,6 +242,7 @@ void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
             }
             if (length > longest) {
                 sink(utf8::kReplacement);
+                replaced();
                 line.remove_prefix(1);
             } else {
                 sink(toUtf8(wide));
@@ -264,6 +274,28 @@ void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
         }
         from = end;
     }
+}
+
+bool decodesWithoutReplacement(CodePageConverter& converter, std::string_view bytes) {
+    std::wstring wide;
+    if (!converter.refusesMalformedInput()) {
+        return converter.decodeExactly(bytes, wide) && wide.find(L'\uFFFD') == std::wstring::npos;
+    }
+    // The first line alone first: UTF-8 Chinese fails there, before a whole piece is converted.
+    const std::size_t firstBreak = bytes.find_first_of("\r\n");
+    const std::size_t firstLine =
+        firstBreak == std::string_view::npos ? bytes.size() : firstBreak + 1;
+    if (!converter.decodeExactly(bytes.substr(0, firstLine), wide)) {
+        return false;
+    }
+    for (std::size_t from = firstLine; from < bytes.size();) {
+        const std::size_t end = pieceEnd(bytes, from);
+        if (!converter.decodeExactly(bytes.substr(from, end - from), wide)) {
+            return false;
+        }
+        from = end;
+    }
+    return true;
 }
 
 // The Windows conversions report every character they cannot represent.

@@ -77,11 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\r\n\r\nb\r\n\r\nc"},
         DecodeCase{"GbkChinese", "\xD6\xD0\xCE\xC4\n", TextEncoding::AnsiCodePage, "中文\r\n"},
         DecodeCase{"GbkEuro", "\x80", TextEncoding::AnsiCodePage, "€"},
+        // One place unreadable in both, and the same text either way: UTF-8 keeps the tie.
         DecodeCase{"GbkUndefinedByte",
                    "a\xFF"
                    "b",
-                   TextEncoding::AnsiCodePage, "a" + kFffd + "b"},
-        DecodeCase{"GbkCutLeadByte", "a\xD6", TextEncoding::AnsiCodePage, "a" + kFffd},
+                   TextEncoding::Utf8, "a" + kFffd + "b"},
+        DecodeCase{"GbkCutLeadByte", "a\xD6", TextEncoding::Utf8, "a" + kFffd},
         DecodeCase{"Utf8Chinese", "中文\nhttp://x/中\r", TextEncoding::Utf8,
                    "中文\r\nhttp://x/中\r\n"},
         DecodeCase{"Utf8Emoji", "😀\r\n", TextEncoding::Utf8, "😀\r\n"},
@@ -276,5 +277,43 @@ TEST(LinkListDecoder, TakingBytesInFormKeepsTheirBuffer) {
     EXPECT_EQ(withoutMark, crLf);
     EXPECT_EQ(withoutMark.data(), markedBuffer);
 }
+
+} // namespace
+
+namespace {
+
+struct ReplacementCase {
+    const char* name;
+    std::string bytes;
+    std::size_t replacements;
+    std::size_t firstReplacedLine;
+};
+
+void PrintTo(const ReplacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Replacements : public testing::TestWithParam<ReplacementCase> {};
+
+TEST_P(Replacements, AreCountedWithTheFirstLine) {
+    const batching::DecodedLinkList decoded = batching::readLinkList(GetParam().bytes, "CP936");
+    EXPECT_EQ(decoded.replacements, GetParam().replacements);
+    EXPECT_EQ(decoded.firstReplacedLine, GetParam().firstReplacedLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEncoding, Replacements,
+    testing::Values(ReplacementCase{"MarkedUtf8Clean", kUtf8Mark + "a\r\n中\r\n", 0, 0},
+                    ReplacementCase{"MarkedUtf8", kUtf8Mark + "a\r\nb\n\xFF\xFE\r\x80", 3, 3},
+                    // Lone CR and LF each end a line, and a CR LF ends one.
+                    ReplacementCase{"MarkedUtf8AfterMixedBreaks", kUtf8Mark + "a\rb\nc\r\nd\xC3", 1,
+                                    4},
+                    ReplacementCase{"Utf16LittleEndianLoneSurrogate",
+                                    kLeMark + le(u"a\r\nb\xDC00\xD800"), 2, 2},
+                    ReplacementCase{"Utf16BigEndianOddByte", kBeMark + be(u"a\nb\nc") + "x", 1, 3},
+                    ReplacementCase{"CodePageOnly", "\xD6\xD0\r\n\xD6\xD0\r\n\xD6\xD0\xFF", 1, 3},
+                    ReplacementCase{"CodePageAfterCrBreaks", "\xD6\xD0\r\r\r\xD6\x7F", 1, 4},
+                    ReplacementCase{"Ascii", "a\r\nb\n", 0, 0}),
+    [](const testing::TestParamInfo<ReplacementCase>& info) { return info.param.name; });
 
 } // namespace

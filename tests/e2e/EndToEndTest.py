@@ -4,7 +4,8 @@
 """Drives the built program on a virtual X display as a user would, with the mouse, the keyboard
 and the clipboard: paste 2,500 links with Chinese, € and an emoji and generate, replace them by a
 paste and generate, press the code-editor shortcuts and reach the generate button with Tab, import
-a list from another folder through the file dialog and generate again, then quit. Checks every
+a list from another folder through the file dialog and generate again, paste the primary
+selection (a NUL in one link) with a middle click and generate, then quit. Checks every
 list file byte for byte in code page 936.
 
 Usage: EndToEndTest.py PROGRAM
@@ -166,6 +167,11 @@ def scenario(program, env, root, desktop, record):
     full = [f"http://example.com/full/{i}.zip" for i in range(999)]
     full_file = root / "full.txt"
     full_file.write_text("".join(line + "\n" for line in full), encoding="utf-8")
+    # The primary selection, a NUL in its fifth link.
+    primary = [f"http://example.com/primary/{'a' + chr(0) + 'b' if i == 4 else i}.zip"
+               for i in range(30)]
+    primary_file = root / "primary.txt"
+    primary_file.write_text("".join(line + "\n" for line in primary), encoding="utf-8")
     failures = []
 
     app = run_program(program, work, env)
@@ -326,6 +332,24 @@ def scenario(program, env, root, desktop, record):
             step, "wrote 6.downlist (10 lines), then 7.downlist (999); 6.downlist kept", checks,
             growth_mb(app.pid, baseline))
 
+        # 5b: the primary selection, a NUL inside one of its links, pasted by a middle click into
+        # the emptied box: every line after the NUL arrives and is written.
+        step = "emptied the list, pasted the primary selection with a middle click and generated"
+        baseline = reset_peak(app.pid)
+        desktop.click(memo_x, memo_y + page_top, window=window)
+        desktop.keys("ctrl+a", "Delete", window=window)
+        # Only now: selecting in the box makes its selection the primary one.
+        helpers.append(desktop.put_on_clipboard(primary_file, primary[0], selection="primary"))
+        desktop.click(memo_x, memo_y + page_top, window=window, button=2)
+        desktop.click(BUTTON3_X, button_row, window=window)
+        box = desktop.notice()
+        desktop.answer(box)
+        expected_beside["8.downlist"] = shared.list_bytes(primary)
+        checks = [("8.downlist holds every line of the selection",
+                   shared.same_bytes(elsewhere / "8.downlist", expected_beside["8.downlist"]))]
+        failures += record.add(step, "wrote 8.downlist (30 lines)", checks,
+                               growth_mb(app.pid, baseline))
+
         # 6: quit.
         step = "clicked 退出"
         desktop.click(*BUTTON1_CENTRE, window=window)
@@ -388,7 +412,8 @@ def main():
         print("FAILED: not kept: " + "; ".join(failures), flush=True)
         return 1
     print("PASSED: pasted, generated, replaced by paste, generated, shortcuts and Tab, imported "
-          "through the dialog, generated, a short list then a full one pasted and generated, quit",
+          "through the dialog, generated, a short list then a full one pasted and generated, "
+          "middle-click paste generated, quit",
           flush=True)
     return 0
 

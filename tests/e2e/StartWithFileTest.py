@@ -68,6 +68,15 @@ def cases(root):
     made.append(("a file address is only a path", address_root, ["file://" + str(named)],
                  as_path.parent, expected_files(as_path_lines)))
 
+    # Unpacked from a Windows archive: the folder 列表 and the file 链接.txt named in GBK bytes,
+    # which are not UTF-8. The name goes to the program as those bytes.
+    gbk_folder = work / os.fsdecode("列表".encode("gbk"))
+    gbk_lines = links(1200, "gbk")
+    write_list(gbk_folder / os.fsdecode("链接.txt".encode("gbk")), gbk_lines)
+    made.append(("a folder and file named in GBK", work,
+                 [os.fsdecode(os.fsencode(gbk_folder.name) + b"/" + "链接.txt".encode("gbk"))],
+                 gbk_folder, expected_files(gbk_lines)))
+
     missing = root / "missing"
     missing.mkdir()
     made.append(("a file that does not exist", missing, ["not-there.txt"], missing, None))

@@ -43,38 +43,41 @@ class BadInputTest : public QObject {
         QTest::addColumn<QByteArray>("list");
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("did");
+        QTest::addColumn<int>("replaced"); // places the import notice names
         QTest::newRow("invalid UTF-8 without a mark: a stray Latin-1 byte")
             << bytes("http://x/a.zip\r\nhttp://x/caf\xe9.zip\r\n")
             << bytes("http://x/a.zip\r\nhttp://x/caf\xef\xbf\xbd.zip\r\n")
             << bytes("http://x/a.zip\r\nhttp://x/caf%EF%BF%BD.zip\r\n") << "共2条"
-            << "read as CP936; the byte E9, undefined there, shown as U+FFFD and written "
-               "%EF%BF%BD";
+            << "undefined in UTF-8 and in CP936 alike: the byte E9 shown as U+FFFD and written "
+               "%EF%BF%BD"
+            << 1;
         QTest::newRow("invalid UTF-8 without a mark beside UTF-8 Chinese")
             << bytes("http://x/\xe4\xb8\xad.zip\r\nhttp://x/caf\xe9.zip\r\n")
-            << bytes("http://x/\xe6\xb6\x93\xef\xbf\xbd.zip\r\nhttp://x/caf\xef\xbf\xbd.zip\r\n")
-            << bytes("http://x/\xe4\xb8%EF%BF%BD.zip\r\nhttp://x/caf%EF%BF%BD.zip\r\n") << "共2条"
-            << "read as CP936 as a whole: the UTF-8 中 shows as 涓 and U+FFFD; CP936 bytes "
-               "kept, undefined ones written %EF%BF%BD";
+            << bytes("http://x/\xe4\xb8\xad.zip\r\nhttp://x/caf\xef\xbf\xbd.zip\r\n")
+            << bytes("http://x/\xd6\xd0.zip\r\nhttp://x/caf%EF%BF%BD.zip\r\n") << "共2条"
+            << "read as UTF-8, which needs fewer replacements than CP936: 中 kept, the byte E9 "
+               "shown as U+FFFD and written %EF%BF%BD"
+            << 1;
         QTest::newRow("a dangling byte at the end of UTF-16")
             << bytes("\xff\xfeh\0t\0t\0p\0:\0/\0/\0\x2d\x4e\n\0x")
             << bytes("http://\xe4\xb8\xad\r\n\xef\xbf\xbd")
             << bytes("http://\xd6\xd0\r\n%EF%BF%BD\r\n") << "共2条"
-            << "the half unit shown as U+FFFD on a line of its own, written %EF%BF%BD";
+            << "the half unit shown as U+FFFD on a line of its own, written %EF%BF%BD" << 1;
         QTest::newRow("a NUL byte inside a line")
             << bytes("http://x/a\0b.zip\r\nhttp://x/c.zip\r\n")
             << bytes("http://x/a\0b.zip\r\nhttp://x/c.zip\r\n")
             << bytes("http://x/a\0b.zip\r\nhttp://x/c.zip\r\n") << "共2条"
-            << "kept the NUL in Memo1 and in the list file";
+            << "kept the NUL in Memo1 and in the list file" << 0;
         QTest::newRow("an emoji CP936 cannot represent")
             << bytes("http://x/\xf0\x9f\x98\x80.zip\r\n")
             << bytes("http://x/\xf0\x9f\x98\x80.zip\r\n") << bytes("http://x/%F0%9F%98%80.zip\r\n")
             << "共1条"
-            << "wrote the emoji as %F0%9F%98%80";
+            << "wrote the emoji as %F0%9F%98%80" << 0;
         QTest::newRow("a line of 10,000 characters") << longLineUtf8() + "\r\n"
                                                      << longLineUtf8() + "\r\n"
                                                      << longLineCp936() + "\r\n"
                                                      << "共1条"
-                                                     << "wrote the whole line in CP936";
+                                                     << "wrote the whole line in CP936" << 0;
     }
     void oddInputReachesTheListFile() {
         QFETCH(QByteArray, file);
@@ -82,6 +85,7 @@ class BadInputTest : public QObject {
         QFETCH(QByteArray, list);
         QFETCH(QString, panel);
         QFETCH(QString, did);
+        QFETCH(int, replaced);
         WindowFixture fixture;
         TForm1& form = fixture.form();
         const QString source = fixture.workDir() + QStringLiteral("/links.txt");
@@ -96,8 +100,14 @@ class BadInputTest : public QObject {
 
         ReliabilityRow row(ReliabilityRow::Kind::Input, QString::fromUtf8(QTest::currentDataTag()));
         row.setPeakGrowthMb(growth, memoryBoundMb(file.size(), 2));
-        QCOMPARE(fixture.boxes().size(), 1);
-        QCOMPARE(fixture.boxes().constFirst().text, QStringLiteral("生成完毕"));
+        // A replaced place is told once, by the import's notice, before the run's own.
+        QCOMPARE(fixture.boxes().size(), replaced == 0 ? 1 : 2);
+        if (replaced != 0) {
+            QCOMPARE(fixture.boxes().constFirst().kind, MessageKind::Notice);
+            QVERIFY(fixture.boxes().constFirst().text.startsWith(
+                QStringLiteral("%1 place").arg(replaced)));
+        }
+        QCOMPARE(fixture.boxes().constLast().text, QStringLiteral("生成完毕"));
         row.keep(QStringLiteral("every line"), panelAfterImport == panel, panelAfterImport);
         row.keep(QStringLiteral("Memo1 as read"), memoAfterImport == memo,
                  QString::fromLatin1(memoAfterImport.left(80).toPercentEncoding()));

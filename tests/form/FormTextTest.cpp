@@ -121,6 +121,90 @@ TEST(NoBrowserMessage, NamesTheAddress) {
               "could be started");
 }
 
+TEST(ReplacementNotice, SaysHowManyPlacesAndTheFirstLine) {
+    EXPECT_EQ(form::replacementNotice("/home/u/链接.txt", 3, 500),
+              "3 places in \"/home/u/链接.txt\" could not be read and were replaced by \uFFFD; the "
+              "first is on line 500.");
+    EXPECT_EQ(form::replacementNotice("C:\\links.txt", 1, 7),
+              "1 place in \"C:\\links.txt\" could not be read and was replaced by \uFFFD; it is "
+              "on line 7.");
+    EXPECT_EQ(form::replacementNotice("a.txt", 12000, 1),
+              "12000 places in \"a.txt\" could not be read and were replaced by \uFFFD; the first "
+              "is on line 1.");
+}
+
+class ValidUtf8 : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ValidUtf8, ShowsEachByteOutsideACharacterAsItsCode) {
+    EXPECT_EQ(form::validUtf8(GetParam().given), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValidUtf8,
+    testing::Values(TextCase{"Empty", "", ""}, TextCase{"Ascii", "/tmp/a b.txt", "/tmp/a b.txt"},
+                    TextCase{"AllLengths", "é中😀", "é中😀"},
+                    // 中文.txt in GBK.
+                    TextCase{"GbkName", "/d/\xD6\xD0\xCE\xC4.txt", "/d/\\xD6\\xD0\\xCE\\xC4.txt"},
+                    TextCase{"LoneContinuation",
+                             "a\x80"
+                             "b",
+                             "a\\x80b"},
+                    TextCase{"CutShortAtTheEnd", "ab\xE4\xB8", "ab\\xE4\\xB8"},
+                    TextCase{"CutShortBeforeAscii", "\xE4\xB8z", "\\xE4\\xB8z"},
+                    TextCase{"Overlong", "\xC0\xAF\xE0\x80\xAF", "\\xC0\\xAF\\xE0\\x80\\xAF"},
+                    TextCase{"Surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+                    TextCase{"AboveTheLastCode", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+                    TextCase{"LastCode", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+                    TextCase{"Nul", std::string("a\0b", 3), std::string("a\0b", 3)}),
+    caseName);
+
+struct RunCase {
+    std::string name;
+    std::string given;
+    std::size_t maxRunLength;
+    std::string shown;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ElideLongRuns : public testing::TestWithParam<RunCase> {};
+
+TEST_P(ElideLongRuns, KeepsTheStartAndEndOfEachLongRun) {
+    const RunCase& c = GetParam();
+    EXPECT_EQ(form::elideLongRuns(c.given, c.maxRunLength), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ElideLongRuns,
+    testing::Values(RunCase{"Empty", "", 5, ""}, RunCase{"AtTheLimit", "abcde", 5, "abcde"},
+                    RunCase{"OneOver", "abcdef", 5, "ab…ef"},
+                    RunCase{"EvenLimit", "abcdefgh", 6, "abc…gh"},
+                    RunCase{"EachRunAlone", "abcdefg 12 uvwxyz0", 5, "ab…fg 12 uv…z0"},
+                    RunCase{"ReasonAfterThePathKept",
+                            "Cannot open /aaaa/bbbb/cccc/dddd.txt: No such file or directory", 10,
+                            "Cannot open /aaaa…txt: No such file or directory"},
+                    RunCase{"BreaksKept", "abcdefg\r\n\tabcdefg\n", 5, "ab…fg\r\n\tab…fg\n"},
+                    RunCase{"CountsCharactersNotBytes", "中文中文中", 5, "中文中文中"},
+                    RunCase{"CutsBetweenCharacters", "中文中文中文", 5, "中文…中文"},
+                    RunCase{"FourByteCharacters", "😀😁😂😃😄😅", 4, "😀😁…😅"}),
+    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+TEST(MessageBoxText, ShowsALongNameInAnotherCodePageShortAndValid) {
+    std::string path = "/data/";
+    for (int i = 0; i < 1000; ++i)
+        path += "\xD6\xD0";
+    const std::string shown = form::messageBoxText("Cannot open " + path + ": Permission denied");
+    // Forty characters: eight bytes and the start of the ninth's code; the mark; thirty-nine: the
+    // end of one code, nine bytes and the colon.
+    EXPECT_EQ(
+        shown,
+        "Cannot open "
+        "/data/\\xD6\\xD0\\xD6\\xD0\\xD6\\xD0\\xD6\\xD0\\x…D6\\xD0\\xD6\\xD0\\xD6\\xD0\\xD6\\xD0"
+        "\\xD6\\xD0: Permission denied");
+}
+
 // What the error box finally shows for the two errors the form raises itself.
 TEST(FormErrors, EndWithOnePeriodInTheErrorBox) {
     EXPECT_EQ(form::errorBoxText(form::styleNotFoundMessage("Ruby Granite")),

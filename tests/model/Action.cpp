@@ -35,6 +35,20 @@ std::string longLink(Random& random, std::size_t length, std::uint64_t number) {
 // One line of the mix. The numbers keep lines apart, so a skipped or repeated line shows.
 std::string drawLine(Random& random, std::uint64_t number, char mix) {
     const std::string n = std::to_string(number);
+    // Lines whose bytes read both as UTF-8 and in the code page: GBK folder names ('f', for a
+    // file in the code page) and accented words ('l', for a UTF-8 one), among plain links.
+    if (mix == 'f' || mix == 'l') {
+        static const std::array<const char*, 6> folders = {"目录", "图片", "小说",
+                                                           "系统", "学习", "小品"};
+        static const std::array<const char*, 7> words = {
+            "café", "Müller", "Crème brûlée", "São Paulo", "naïve", "Ελληνικά", "Русский"};
+        if (random.chance(60))
+            return "http://example.com/files/" + n + ".zip";
+        return "http://example.com/" +
+               std::string(mix == 'f' ? folders[random.below(folders.size())]
+                                      : words[random.below(words.size())]) +
+               "/" + n + ".zip";
+    }
     const bool anyCharacter = mix != 'c';
     switch (random.pick({40, 10, 8, 8, 5, 4, 6, 3, 2, 3, 5, 6, 1, 1})) {
     case 0:

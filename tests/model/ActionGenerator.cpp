@@ -206,8 +206,13 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
         static const std::array<const char*, 5> encodings = {"utf8", "utf8-bom", "utf16le",
                                                              "utf16be", "ansi"};
         a.encoding = encodings[random.pick({30, 20, 15, 10, 25})];
+        // Now and then a list that UTF-8 and the code page could both claim.
+        const bool ansi = a.encoding == std::string("ansi");
+        const bool twoWays = (ansi || a.encoding == std::string("utf8")) && random.chance(25);
         a.text = drawnText(random, random.chance(15) ? 0 : listLength(random),
-                           a.encoding == std::string("ansi") ? 'c' : 'a');
+                           twoWays ? (ansi ? 'f' : 'l')
+                           : ansi  ? 'c'
+                                   : 'a');
         static const std::array<const char*, 7> failures = {
             "", "missing", "folder", "over-capacity", "long-line", "at-limit", "existing"};
         a.failure = failures[random.pick({72, 5, 4, 2, 4, 1, 12})];

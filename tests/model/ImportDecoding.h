@@ -2,14 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace model {
 
-// What Memo1 must hold after importing a file of these bytes: chosen by the mark (UTF-8,
-// UTF-16 LE, UTF-16 BE, skipped); without one, UTF-8 when the bytes are well-formed UTF-8 with a
-// non-ASCII byte, else the ANSI code page. Every line break then CR LF.
-std::string decodeImportedFile(std::string_view bytes);
+struct ImportedText {
+    std::string text;             // what Memo1 must hold
+    std::size_t replacements = 0; // places that became U+FFFD
+    std::size_t firstLine = 0;    // the line of the first, from 1; 0 when none
+};
+
+// What importing a file of these bytes must give: read by its mark (UTF-8, UTF-16 LE, UTF-16 BE,
+// skipped). Without one: in UTF-8 or the ANSI code page, whichever reads it without a
+// replacement; when both do, the more plausible reading (UTF-8 on a tie); when neither does,
+// the one with fewer replacements, then the more plausible, then UTF-8. Every line break then
+// CR LF.
+ImportedText decodeImportedFile(std::string_view bytes);
 
 } // namespace model

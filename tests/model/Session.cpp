@@ -57,8 +57,12 @@ std::string outcome(const Plan& plan, const WindowModel& after) {
         return what;
     }
     case Action::Kind::Import:
-        if (!failed)
-            return "loaded";
+        if (!failed) {
+            std::string what = boxes.empty() ? "loaded" : "loaded, notice of replaced places";
+            if (plan.action.text.mix == 'f' || plan.action.text.mix == 'l')
+                what += ", a list both encodings could claim";
+            return what;
+        }
         return boxes.front().contains.back().starts_with("line ")
                    ? "failed: a line over the limit"
                    : "failed: " + boxes.front().contains.back();

@@ -529,7 +529,8 @@ void WindowModel::commitImport(const Plan& plan) {
         return error({absolute(path), std::strerror(EISDIR)});
     if (entry.type == Entry::Type::Sparse && entry.size > kBoxCapacity)
         return error({"Text exceeds memo capacity"});
-    const std::string text = decodeImportedFile(entry.bytes);
+    const ImportedText imported = decodeImportedFile(entry.bytes);
+    const std::string& text = imported.text;
     if (text.size() > kBoxCapacity)
         return error({"Text exceeds memo capacity"});
     const std::vector<std::string> lines = splitLines(text);
@@ -549,6 +550,22 @@ void WindowModel::commitImport(const Plan& plan) {
     undo_.clear();
     redo_.clear();
     undoUnknown_ = false;
+    // Loaded all the same; a notice then says where the unreadable places are.
+    if (imported.replacements == 1)
+        boxes_.push_back(ExpectedBox{false,
+                                     "1 place in \"" + absolute(path) +
+                                         "\" could not be read and was replaced by \uFFFD; it "
+                                         "is on line " +
+                                         std::to_string(imported.firstLine) + ".",
+                                     {}});
+    else if (imported.replacements > 1)
+        boxes_.push_back(ExpectedBox{false,
+                                     std::to_string(imported.replacements) + " places in \"" +
+                                         absolute(path) +
+                                         "\" could not be read and were replaced by \uFFFD; the "
+                                         "first is on line " +
+                                         std::to_string(imported.firstLine) + ".",
+                                     {}});
 }
 
 void WindowModel::commitGenerate(const Plan& plan) {

@@ -171,9 +171,9 @@ class Desktop:
         inside = ["--window", str(window)] if window is not None else []
         self.xdotool("mousemove", *inside, str(x), str(y))
 
-    def click(self, x, y, window=None):
+    def click(self, x, y, window=None, button=1):
         inside = ["--window", str(window)] if window is not None else []
-        self.xdotool("mousemove", *inside, str(x), str(y), "click", "1")
+        self.xdotool("mousemove", *inside, str(x), str(y), "click", str(button))
 
     def keys(self, *keys, window=None):
         """Presses the keys in the window given, or where the focus is."""
@@ -186,15 +186,15 @@ class Desktop:
             self.xdotool("windowfocus", "--sync", str(window))
         self.xdotool("type", "--delay", str(delay), text)
 
-    def put_on_clipboard(self, path, first_line):
-        """Offers the file's text as the clipboard until the returned process is stopped, and
-        waits until the clipboard begins with first_line."""
-        server = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", str(path)],
+    def put_on_clipboard(self, path, first_line, selection="clipboard"):
+        """Offers the file's text as the clipboard (or the primary selection) until the returned
+        process is stopped, and waits until it begins with first_line."""
+        server = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-i", str(path)],
                                   env=self.env, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         try:
             wait_for("the clipboard", lambda: subprocess.run(
-                ["xclip", "-o", "-selection", "clipboard"], env=self.env, capture_output=True,
+                ["xclip", "-o", "-selection", selection], env=self.env, capture_output=True,
                 timeout=10).stdout.startswith(first_line.encode()))
         except BaseException:
             stop(server)

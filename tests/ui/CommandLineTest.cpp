@@ -232,6 +232,34 @@ class CommandLineTest : public QObject {
         QVERIFY(err.str().empty());
     }
 
+    // Every exit status the program uses, in the help as on the manual page.
+    void helpNamesTheExitStatusesOfTheManualPage() {
+        std::ostringstream out;
+        std::ostringstream err;
+        QCOMPARE(CommandLine::parse(arguments({"--help"})).answerWithoutWindow(out, err), 0);
+        const QString help = QString::fromStdString(out.str());
+        QStringList inHelp;
+        const qsizetype section = help.indexOf(QStringLiteral("\nExit status:\n"));
+        QVERIFY2(section >= 0, qPrintable(help));
+        for (const auto& match :
+             QRegularExpression(QStringLiteral("\n (\\d)  \\S")).globalMatch(help.mid(section)))
+            inHelp << match.captured(1);
+
+        QFile page(QStringLiteral(PELLORAN_MANUAL_PAGE));
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        const QString manual = QString::fromUtf8(page.readAll());
+        const qsizetype from = manual.indexOf(QStringLiteral(".SH \"EXIT STATUS\""));
+        QVERIFY(from >= 0);
+        const QString statusSection = manual.mid(from, manual.indexOf(".SH", from + 1) - from);
+        QStringList inManual;
+        for (const auto& match : QRegularExpression(QStringLiteral("\\n(\\d) (?:when|for) "))
+                                     .globalMatch(statusSection))
+            inManual << match.captured(1);
+
+        QCOMPARE(inHelp, (QStringList{"0", "1", "2"}));
+        QCOMPARE(inManual, inHelp);
+    }
+
     void openingTheWindowAnswersNothing() {
         std::ostringstream out;
         std::ostringstream err;

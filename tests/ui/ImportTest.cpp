@@ -1,5 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -21,15 +24,19 @@ std::string memoText(TForm1& form) {
     return std::string(form.Memo1->utf8View());
 }
 
-void dropFile(QWidget* target, const QString& path) {
+void dropUriList(QWidget* target, const QByteArray& uriList) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setData(QStringLiteral("text/uri-list"), uriList);
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+}
+
+void dropFile(QWidget* target, const QString& path) {
+    dropUriList(target, QUrl::fromLocalFile(path).toEncoded() + "\r\n");
 }
 
 } // namespace
@@ -118,6 +125,45 @@ class ImportTest : public QObject {
         QCOMPARE(watch.busyAtPaint.first(), true);
         QCOMPARE(memoText(form), std::string("loaded\r\n"));
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void damagedFileImportsWithANotice_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("memo");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("places");
+        QTest::newRow("UTF-8, one bad byte")
+            << QByteArray("http://a/中\r\nhttp://a/\xFF文\r\nhttp://a/3\r\n")
+            << QByteArray("http://a/中\r\nhttp://a/\xEF\xBF\xBD文\r\nhttp://a/3\r\n") << "共3条"
+            << "1 place in \"%1\" could not be read and was replaced by \uFFFD; it is on line 2.";
+        QTest::newRow("GBK, two bad bytes")
+            << QByteArray("\xD6\xD0\na\n\xCE\xC4\xFF\n\xFF")
+            << QByteArray("中\r\na\r\n文\xEF\xBF\xBD\r\n\xEF\xBF\xBD") << "共4条"
+            << "2 places in \"%1\" could not be read and were replaced by \uFFFD; the first is "
+               "on line 3.";
+    }
+    void damagedFileImportsWithANotice() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, memo);
+        QFETCH(QString, panel);
+        QFETCH(QString, places);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QVERIFY(QDir(fixture.workDir()).mkpath("lists"));
+        const QString file = fixture.workDir() + "/lists/damaged.txt";
+        writeFileBytes(file, bytes);
+        fixture.answerOpenDialog(file);
+
+        fixture.click(form.Button4);
+
+        // Imported as any list is, and then the notice, not the error box.
+        QCOMPARE(QByteArray::fromStdString(memoText(form)), memo);
+        QCOMPARE(form.StatusPanel0->text(), panel);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("0"));
+        QCOMPARE(QDir::currentPath(), QDir(fixture.workDir() + "/lists").canonicalPath());
+        QCOMPARE(fixture.boxes().size(), 1);
+        QCOMPARE(fixture.boxes()[0].kind, MessageKind::Notice);
+        QCOMPARE(fixture.boxes()[0].text, places.arg(file));
     }
 
     void cancelChangesNothing() {
@@ -250,6 +296,28 @@ class ImportTest : public QObject {
         dropFile(fixture.form().Memo1, fixture.workDir() + "/dropped/missing.txt");
         QCOMPARE(fixture.boxes().size(), 1);
         QCOMPARE(memoText(fixture.form()), std::string("a\r\nb\r\n"));
+    }
+
+    // Names unpacked from Windows archives are often GBK: the URI list carries their bytes.
+    void droppedFileWithAGbkNameIsImported() {
+        WindowFixture fixture;
+        const std::string folder =
+            QFile::encodeName(fixture.workDir()).toStdString() + "/\xC1\xD0\xB1\xED"; // 列表
+        QVERIFY(std::filesystem::create_directory(folder));
+        {
+            std::ofstream out(folder + "/\xC1\xB4\xBD\xD3.txt", std::ios::binary); // 链接.txt
+            out << "http://a/1\r\nhttp://a/2\r\n";
+        }
+        const QByteArray uri = "file://" +
+                               QByteArray::fromStdString(folder).toPercentEncoding("/") +
+                               "/%C1%B4%BD%D3.txt";
+
+        dropUriList(fixture.form().Memo1, "# dropped\r\n" + uri + "\r\n");
+
+        QCOMPARE(fixture.boxes().size(), 0);
+        QCOMPARE(memoText(fixture.form()), std::string("http://a/1\r\nhttp://a/2\r\n"));
+        QCOMPARE(std::filesystem::current_path().string(),
+                 std::filesystem::canonical(folder).string());
     }
 
     void webLinksDifferOnlyInTheirHost() {

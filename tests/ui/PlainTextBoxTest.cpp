@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "platform/PlainTextBox.h"
@@ -327,6 +330,69 @@ class PlainTextBoxTest : public QObject {
         QCOMPARE(textOf(*box_), list + list);
         QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(textOf(*box_), list);
+    }
+
+    // A middle click pastes the primary selection at the click, all of it, a NUL and the lines
+    // after it too, line ends made CR LF. The offscreen platform has no primary selection, so the
+    // test gives the box its own.
+    void middleClickPastesThePrimarySelectionWhole() {
+        QMimeData selected;
+        selected.setText(QString::fromUtf8(std::string_view("x\0y\nz", 5)));
+        const auto previous = PlainTextBox::setSelectionSource([&] { return &selected; });
+        box_->setUtf8Text("abc\r\n");
+        sendMouse(box_, QEvent::MouseButtonPress, pointOf(box_, 1), Qt::MiddleButton,
+                  Qt::MiddleButton, Qt::NoModifier);
+        sendMouse(box_, QEvent::MouseButtonRelease, pointOf(box_, 1), Qt::MiddleButton,
+                  Qt::NoButton, Qt::NoModifier);
+        PlainTextBox::setSelectionSource(previous);
+        QCOMPARE(textOf(*box_), std::string("ax\0y\r\nzbc\r\n", 11));
+        QCOMPARE(selection(box_), std::make_pair(7L, 7L));
+        QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(*box_), std::string("abc\r\n"));
+    }
+
+    void middleClickPastesNothingIntoAReadOnlyBox() {
+        QMimeData selected;
+        selected.setText(QStringLiteral("x"));
+        const auto previous = PlainTextBox::setSelectionSource([&] { return &selected; });
+        box_->setUtf8Text("abc");
+        box_->setReadOnly(true);
+        sendMouse(box_, QEvent::MouseButtonPress, pointOf(box_, 1), Qt::MiddleButton,
+                  Qt::MiddleButton, Qt::NoModifier);
+        PlainTextBox::setSelectionSource(previous);
+        QCOMPARE(textOf(*box_), std::string("abc"));
+    }
+
+    // Text dragged in from another program arrives whole where it is dropped.
+    void droppedTextArrivesWhole() {
+        box_->setUtf8Text("abc\r\n");
+        QMimeData dragged;
+        dragged.setText(QString::fromUtf8(std::string_view("x\0y\nz", 5)));
+        const QPoint at = pointOf(box_, 1);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(box_->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(box_->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(box_->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(textOf(*box_), std::string("ax\0y\r\nzbc\r\n", 11));
+    }
+
+    // A drag of selected text offers it whole, NUL included, to wherever it is dropped. The
+    // offscreen platform ends the drag at once; its data stays with the box's drag.
+    void draggedTextLeavesWhole() {
+        box_->setUtf8Text(std::string("ab\0cd\r\nxyz\r\n", 12));
+        select(box_, 1, 4);
+        drag(box_, 2, 9, Qt::NoModifier);
+        const QList<QDrag*> drags = box_->findChildren<QDrag*>();
+        QCOMPARE(drags.size(), 1);
+        QCOMPARE(drags[0]->mimeData()->text(), QString::fromUtf8(std::string_view("b\0c", 3)));
+        QCOMPARE(textOf(*box_), std::string("ab\0cd\r\nxyz\r\n", 12));
     }
 
     void pastedLineEndsBecomeCrLf() {

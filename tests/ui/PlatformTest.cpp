@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/Application.h"
@@ -61,6 +63,72 @@ class PlatformTest : public QObject {
                  QStringLiteral("Cannot create file \"/x/0.downlist\". Read-only file system."));
         QCOMPARE(shown_[1].second, QStringLiteral("Unknown error."));
         QVERIFY(ranAfterwards);
+    }
+
+    // A name in another code page shows its bytes' codes, not the replacement character.
+    void errorNamingAFileInAnotherCodePageShowsItsBytes() {
+        TApplication::handle([] { throw std::runtime_error("Cannot open /d/\xD6\xD0.txt: gone"); });
+        QCOMPARE(shown_.size(), 1);
+        QCOMPARE(shown_[0].second, QStringLiteral("Cannot open /d/\\xD6\\xD0.txt: gone."));
+    }
+
+    // The real box for an error about a very long path: inside the screen, its reason and button
+    // with it.
+    void longPathErrorBoxFitsTheScreen() {
+        QString path = QStringLiteral("/srv");
+        while (path.size() < 5000)
+            path += QStringLiteral("/folder-%1").arg(path.size());
+        const QString reason = QStringLiteral("No such file or directory");
+        QRect frame;
+        QRect button;
+        QString text;
+        setMessagePresenter([&](MessageKind kind, const QString& title, const QString& shownText) {
+            const std::unique_ptr<QMessageBox> box = makeMessageBox(kind, title, shownText);
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            frame = box->frameGeometry();
+            const QAbstractButton* ok = box->button(QMessageBox::Ok);
+            button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            text = box->text();
+            box->close();
+        });
+        ShowErrorBox(QStringLiteral("Cannot open %1: %2").arg(path, reason));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())));
+        QVERIFY(available.contains(button));
+        QVERIFY(text.startsWith(QStringLiteral("Cannot open /srv/folder-4")));
+        QVERIFY(text.endsWith(reason + QLatin1Char('.')));
+        QVERIFY(text.contains(path.right(30)));
+    }
+
+    // A message of many short words wraps into many lines: the box is centred as it is finally
+    // laid out, not as it was before.
+    void longWrappedNoticeIsCentredAsLaidOut() {
+        QString text;
+        for (int word = 0; text.size() < 1500; ++word)
+            text += QStringLiteral("word%1 ").arg(word);
+        QRect frame;
+        setMessagePresenter([&](MessageKind kind, const QString& title, const QString& shownText) {
+            const std::unique_ptr<QMessageBox> box = makeMessageBox(kind, title, shownText);
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            frame = box->frameGeometry();
+            box->close();
+        });
+        ShowMessage(text);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())));
+        QVERIFY(frame.height() > 100);
+        QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 1);
+        QVERIFY(qAbs(frame.center().x() - available.center().x()) <= 1);
     }
 
     void noticeIsPlain() {

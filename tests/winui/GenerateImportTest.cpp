@@ -169,6 +169,26 @@ TEST_F(Importing, WindowIsPaintedAndTheCursorBusyWhileTheListLoads) {
     EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "a\r\nb\r\n");
 }
 
+// One bad byte: the list loads as any other, then the notice (not the error box) names the place.
+TEST_F(Importing, DamagedFileLoadsThenTheNoticeSaysWhere) {
+    setMemo1(links(2500));
+    click(kButton3);
+    boxes_.clear();
+    writeBytes(file("damaged.txt"), "http://a/中\r\nhttp://a/\xFF文\r\nhttp://a/3\r\n");
+    chooseFile(toWide(file("damaged.txt")));
+    click(kButton4);
+    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())),
+              "http://a/中\r\nhttp://a/\xEF\xBF\xBD文\r\nhttp://a/3\r\n");
+    EXPECT_EQ(form_->statusPanelText(0), L"共3条");
+    EXPECT_EQ(counters(), "3/0");
+    EXPECT_EQ(workingDirectory(), elsewhere_);
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Notice);
+    EXPECT_EQ(boxes_[0].text, toWide("1 place in \"" + batching::fullPath(file("damaged.txt")) +
+                                     "\" could not be read and was replaced by \uFFFD; it is on "
+                                     "line 2."));
+}
+
 TEST_F(Importing, CancelChangesNothing) {
     setMemo1("typed\r\n");
     chooseFile(std::nullopt);

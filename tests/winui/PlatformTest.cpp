@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StyleManager.h"
 #include "platform/StyleSheet.h"
@@ -65,6 +68,70 @@ TEST_F(Styles, MissingStyleSaysSoAndKeepsTheDefaultLook) {
 
 TEST_F(Styles, SheetWithoutAColourCannotBeApplied) {
     EXPECT_TRUE(paletteFrom(StyleSheet("QWidget#Form1 { color: #ffffff; }")) == std::nullopt);
+}
+
+std::wstring longPath() {
+    std::wstring path = L"C:\\srv";
+    while (path.size() < 5000)
+        path += L"\\folder-" + std::to_wstring(path.size());
+    return path;
+}
+
+// The text rule is the form's; here, that the box gets it.
+TEST(ErrorBox, ShowsALongPathByItsStartAndEndAndTheReasonWhole) {
+    std::vector<std::wstring> shown;
+    setMessagePresenter(
+        [&](MessageKind, const std::wstring&, const std::wstring& text) { shown.push_back(text); });
+    const std::wstring path = longPath();
+    ShowErrorBox(L"Cannot open " + path + L": 系统找不到指定的文件");
+    setMessagePresenter(nullptr);
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].substr(0, 20), L"Cannot open C:\\srv\\f");
+    EXPECT_NE(shown[0].find(L"…"), std::wstring::npos);
+    EXPECT_NE(shown[0].find(path.substr(path.size() - 30) + L": 系统找不到指定的文件."),
+              std::wstring::npos);
+    EXPECT_LT(shown[0].size(), 200U);
+}
+
+// The real box for that error, as Windows lays it out: inside the work area, its OK button too.
+TEST(ErrorBox, ForALongPathFitsTheScreen) {
+    // A title of its own, by which the box is found among the windows.
+    const std::wstring previousTitle = TApplication::title();
+    TApplication::setTitle(L"Pelloran long path box");
+    std::atomic<bool> found{false};
+    const DWORD testThread = ::GetCurrentThreadId();
+    RECT box{};
+    RECT button{};
+    RECT work{};
+    std::thread answerer([&] {
+        for (int attempt = 0; attempt < 200 && !found; ++attempt) {
+            ::Sleep(50);
+            const HWND window = ::FindWindowW(L"#32770", TApplication::title().c_str());
+            if (!window || !::IsWindowVisible(window))
+                continue;
+            ::GetWindowRect(window, &box);
+            ::GetWindowRect(::GetDlgItem(window, IDOK), &button);
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+            work = monitor.rcWork;
+            found = true;
+            ::PostMessageW(window, WM_COMMAND, IDOK, 0);
+        }
+        // A box never found would keep the test waiting: its message loop ends on WM_QUIT.
+        if (!found)
+            ::PostThreadMessageW(testThread, WM_QUIT, 0, 0);
+    });
+    ShowErrorBox(L"Cannot open " + longPath() + L": 系统找不到指定的文件");
+    answerer.join();
+    TApplication::setTitle(previousTitle);
+    ASSERT_TRUE(found);
+    const auto inside = [&](const RECT& r) {
+        return r.left >= work.left && r.top >= work.top && r.right <= work.right &&
+               r.bottom <= work.bottom;
+    };
+    EXPECT_TRUE(inside(box)) << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+    EXPECT_TRUE(inside(button));
 }
 
 } // namespace

@@ -22,5 +22,6 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::showException(std::exception_ptr error) {
-    ShowErrorBox(QString::fromStdString(form::exceptionMessage(std::move(error))));
+    // A message naming a file may carry its name's bytes in another code page.
+    ShowErrorBox(QString::fromStdString(form::validUtf8(form::exceptionMessage(std::move(error)))));
 }

@@ -21,15 +21,15 @@ bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (droppedLocalFile(drag->mimeData()).isEmpty())
+        if (droppedLocalFile(drag->mimeData()).empty())
             break;
         drag->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QString path = droppedLocalFile(drop->mimeData());
-        if (path.isEmpty())
+        const std::string path = droppedLocalFile(drop->mimeData());
+        if (path.empty())
             break;
         drop->acceptProposedAction();
         emit fileDropped(path);
@@ -41,11 +41,23 @@ bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QString droppedLocalFile(const QMimeData* data) {
-    if (!data || !data->hasUrls())
+std::string droppedLocalFile(const QMimeData* data) {
+    // Read from the URI list itself: QUrl::toLocalFile decodes the path as UTF-8 and would
+    // garble a name in another encoding.
+    if (!data || !data->hasFormat(QStringLiteral("text/uri-list")))
         return {};
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
+    const QList<QByteArray> lines = data->data(QStringLiteral("text/uri-list")).split('\n');
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QUrl url = QUrl::fromEncoded(line);
+        if (!url.isLocalFile())
+            continue;
+        const QByteArray path =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!path.isEmpty())
+            return path.toStdString();
+    }
     return {};
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+
 class QMimeData;
 class QWidget;
 
@@ -19,11 +21,13 @@ class FileDrops : public QObject {
     void watch(QWidget* widget);
 
   signals:
-    void fileDropped(const QString& path);
+    // The path as the file system has it: bytes, which a QString cannot hold when they are not
+    // UTF-8 (names unpacked from Windows archives are often GBK).
+    void fileDropped(const std::string& path);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The first local file among dropped data, or an empty string.
-QString droppedLocalFile(const QMimeData* data);
+std::string droppedLocalFile(const QMimeData* data);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <algorithm>
 
 #include "ApplicationTitle.h"
 #include "form/FormText.h"
@@ -14,23 +15,45 @@ namespace {
 
 form::Replaceable<MessagePresenter> presenter;
 
-void showModalBox(MessageKind kind, const QString& title, const QString& text) {
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title,
-                    text, QMessageBox::Ok);
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
+// QMessageBox sets its size from its text only as it is shown, after QDialog has placed it for
+// the size it had before: a long text grew it down off the screen. This one is placed then.
+class PlacedMessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect available = screen->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveCenter(available.center());
+        // A box larger than the screen shows its top left, where its text starts.
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+        move(frame.topLeft());
     }
-    box.exec();
+};
+
+void showModalBox(MessageKind kind, const QString& title, const QString& text) {
+    makeMessageBox(kind, title, text)->exec();
 }
 
 void present(MessageKind kind, const QString& text) {
-    presenter.call(showModalBox, kind, applicationTitle(), text);
+    presenter.call(showModalBox, kind, applicationTitle(),
+                   QString::fromStdString(form::messageBoxText(text.toStdString())));
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(MessageKind kind, const QString& title,
+                                            const QString& text) {
+    return std::make_unique<PlacedMessageBox>(kind == MessageKind::Error ? QMessageBox::Critical
+                                                                         : QMessageBox::NoIcon,
+                                              title, text, QMessageBox::Ok);
+}
 
 MessagePresenter setMessagePresenter(MessagePresenter presenter) {
     return ::presenter.replace(std::move(presenter));

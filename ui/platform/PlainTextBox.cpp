@@ -17,10 +17,19 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "batching/LineRule.h"
+#include "form/Replaceable.h"
 
 namespace {
+
+form::Replaceable<PlainTextBox::SelectionSource> selectionSource;
+
+const QMimeData* desktopSelection() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard->supportsSelection() ? clipboard->mimeData(QClipboard::Selection) : nullptr;
+}
 
 struct KeyBinding {
     QsciCommand::Command command;
@@ -340,6 +349,11 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void PlainTextBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        pasteSelectionAt(event->position().toPoint());
+        event->accept();
+        return;
+    }
     QsciScintilla::mousePressEvent(event);
     keepOneStreamSelection();
 }
@@ -356,12 +370,17 @@ void PlainTextBox::mouseReleaseEvent(QMouseEvent* event) {
 
 // Scintilla hands clipboard text around as C strings, which end at the first NUL: a list with a
 // NUL in one line would lose every line after it on the way through the clipboard.
-void PlainTextBox::copy() {
+// The same holds for the primary selection and the drag and drop of text: all go through here.
+std::string_view PlainTextBox::selectedView() const {
     const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
     const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
-    if (start == end)
+    return utf8View().substr(start, end - start);
+}
+
+void PlainTextBox::copy() {
+    const std::string_view selected = selectedView();
+    if (selected.empty())
         return;
-    const std::string_view selected = utf8View().substr(start, end - start);
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8(selected.data(), static_cast<qsizetype>(selected.size())));
 }
@@ -374,7 +393,11 @@ void PlainTextBox::cut() {
 }
 
 void PlainTextBox::paste() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    insertText(QGuiApplication::clipboard()->mimeData());
+}
+
+// In place of the selection, as one step of undo.
+void PlainTextBox::insertText(const QMimeData* data) {
     if (isReadOnly() || !data || !data->hasText())
         return;
     const std::string text = batching::toCrLf(data->text().toStdString());
@@ -383,6 +406,22 @@ void PlainTextBox::paste() {
     SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.data());
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_SCROLLCARET);
+}
+
+PlainTextBox::SelectionSource PlainTextBox::setSelectionSource(SelectionSource source) {
+    return selectionSource.replace(std::move(source));
+}
+
+// As QScintilla does on X11: the caret goes to the click, and the primary selection is pasted
+// there.
+void PlainTextBox::pasteSelectionAt(QPoint point) {
+    const QMimeData* data = selectionSource.call(desktopSelection);
+    if (isReadOnly() || !data || !data->hasText())
+        return;
+    const long position = SendScintilla(
+        SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y()));
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
+    insertText(data);
 }
 
 void PlainTextBox::wheelEvent(QWheelEvent* event) {
@@ -418,4 +457,55 @@ void PlainTextBox::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     menu.addAction(QStringLiteral("全选"), this, [this] { selectAll(); })->setEnabled(!allSelected);
     menu.exec(event->globalPos());
+}
+
+// Scintilla drops text as a C string: everything after a NUL would be lost. A drop moves or
+// copies the dragged text here, as QScintilla's does, but by its length.
+void PlainTextBox::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (isReadOnly() || !data || !data->hasText()) {
+        QsciScintilla::dropEvent(event);
+        return;
+    }
+    // QScintilla takes its drop mark away as the drag leaves.
+    QDragLeaveEvent leave;
+    QsciScintilla::dragLeaveEvent(&leave);
+    const QPoint point = event->position().toPoint();
+    auto position = static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMPOINT,
+                                                           static_cast<unsigned long>(point.x()),
+                                                           static_cast<long>(point.y())));
+    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+    const bool moving = event->source() == this && event->dropAction() == Qt::MoveAction;
+    event->acceptProposedAction();
+    // Text dropped onto itself stays where it is; the caret goes to the drop.
+    if (moving && position >= start && position <= end) {
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
+        return;
+    }
+    const std::string text = batching::toCrLf(data->text().toStdString());
+    SendScintilla(SCI_BEGINUNDOACTION);
+    if (moving) {
+        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start),
+                      static_cast<long>(end - start));
+        if (position > end)
+            position -= end - start;
+    }
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    // The dropped text is selected, as QScintilla leaves it.
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(position),
+                  static_cast<long>(position + text.size()));
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+// What a drag out of the box and the primary selection carry. QScintilla hands over its
+// selection with each NUL made a space; the selection's own bytes are given instead.
+QMimeData* PlainTextBox::toMimeData(const QByteArray& text, bool rectangular) const {
+    const std::string_view selected = selectedView();
+    if (selected.empty())
+        return QsciScintilla::toMimeData(text, rectangular);
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(selected.data(), static_cast<qsizetype>(selected.size())));
+    return data;
 }

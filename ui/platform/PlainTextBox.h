@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QColor>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@
 // commands, no overtype, no zoom), Tab moving the focus, the edit's right-click menu, CR LF line
 // ends, no wrapping. It keeps its text as UTF-8, which the list-making works on directly, and a
 // key press costs the same at the end of a very long list as in an empty box.
+class QMimeData;
+
 class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserver {
     Q_OBJECT
     // Set by the style sheet: QScintilla paints its text area itself.
@@ -56,6 +59,12 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     void cut() override;
     void paste() override;
 
+    // Where a middle click's text comes from: the desktop's primary selection, or none where it
+    // has none. Tests put their own in place; an empty one restores the desktop's. Returns the
+    // one it replaced.
+    using SelectionSource = std::function<const QMimeData*()>;
+    static SelectionSource setSelectionSource(SelectionSource source);
+
   protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,6 +73,8 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
 
@@ -74,6 +85,9 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     void usePlainEditKeys();
     void useOneStreamSelection();
     void keepOneStreamSelection();
+    std::string_view selectedView() const;
+    void insertText(const QMimeData* data);
+    void pasteSelectionAt(QPoint point);
 
     QColor paper_{Qt::white};
     QColor text_{Qt::black};

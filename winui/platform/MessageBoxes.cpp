@@ -20,7 +20,8 @@ void showModalBox(MessageKind kind, const std::wstring& title, const std::wstrin
 }
 
 void present(MessageKind kind, const std::wstring& text) {
-    presenter.call(showModalBox, kind, TApplication::title(), text);
+    presenter.call(showModalBox, kind, TApplication::title(),
+                   batching::toWide(form::messageBoxText(batching::toUtf8(text))));
 }
 
 } // namespace

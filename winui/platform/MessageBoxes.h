@@ -15,7 +15,8 @@ using MessagePresenter =
 // Returns the presenter it replaced; an empty one restores the real boxes.
 MessagePresenter setMessagePresenter(MessagePresenter presenter);
 
-// The modal notice with an OK button, titled with the application title.
+// The modal notice with an OK button, titled with the application title. Every box shows its
+// text as form::messageBoxText gives it.
 void ShowMessage(const std::wstring& text);
 
 // The default error box: error icon, application title, the message as form::errorBoxText gives

@@ -11,9 +11,11 @@ namespace batching {
 
 // A link list loaded from a file, ready for the source box.
 struct ImportedLinkList {
-    std::string text;          // UTF-8, every line break CR LF
-    std::size_t lineCount = 0; // by the line rule
-    std::string folder;        // the file's folder: where the list files then go
+    std::string text;                  // UTF-8, every line break CR LF
+    std::size_t lineCount = 0;         // by the line rule
+    std::string folder;                // the file's folder: where the list files then go
+    std::size_t replacements = 0;      // places that could not be read and became U+FFFD
+    std::size_t firstReplacedLine = 0; // 1-based line of the first of them; 0 when none
 };
 
 // Reads, decodes and checks the file against the text box's capacity. Throws FileError or

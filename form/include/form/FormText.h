@@ -14,6 +14,21 @@ namespace form {
 // period or a character whose code is below the period's.
 std::string errorBoxText(std::string_view message);
 
+// Text that is UTF-8 throughout: each byte that is not part of a UTF-8 character (a file name in
+// another code page) becomes "\xNN", so the name stays recognisable and the box can show it.
+std::string validUtf8(std::string_view bytes);
+
+// The longest unbroken run of characters a box shows whole.
+inline constexpr std::size_t kBoxRunLength = 80;
+
+// Every run of characters without a space or line break that is longer than maxRunLength keeps
+// its start and its end with "…" between, maxRunLength characters in all: a long path would push
+// the box, and the reason after the path, off the screen. The text must be valid UTF-8.
+std::string elideLongRuns(std::string_view text, std::size_t maxRunLength = kBoxRunLength);
+
+// What a message box of either window shows for a message: valid UTF-8, long runs elided.
+std::string messageBoxText(std::string_view message);
+
 // The address the update button and the blog link open: the program and its version go along.
 std::string webAddress(std::string_view host, std::string_view softId, std::string_view version);
 
@@ -29,5 +44,9 @@ std::string styleNotFoundMessage(std::string_view styleName);
 // The error when the shell started no browser for an address: a click that silently does
 // nothing leaves the user waiting for a page that never comes.
 std::string noBrowserMessage(std::string_view address);
+
+// The notice after an import that went through although some places of the file could not be
+// read: how many, and the line of the first, so the user can look at them.
+std::string replacementNotice(std::string_view fileName, std::size_t places, std::size_t firstLine);
 
 } // namespace form
