@@ -333,10 +333,10 @@ void TForm1::ImportFile(const std::wstring& fileName) {
     // The load holds the message loop: what the dialog uncovered, the pressed button among it,
     // is painted now, or it stays blank until the list is in.
     ::RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::string path = batching::toUtf8(fileName);
     batching::ImportedLinkList list;
     {
         BusyCursor busy;
-        const std::string path = batching::toUtf8(fileName);
         list =
             listLoader.call([](const std::string& p) { return batching::importLinkList(p); }, path);
         Memo1.setUtf8Text(list.text);

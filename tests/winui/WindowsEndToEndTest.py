@@ -320,17 +320,19 @@ def scenario(program, desktop, root):
         # 9: 100,000 links pasted over it and generated.
         desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
         many_text = "".join(l + "\r\n" for l in many)
-        # Wine may still offer the clipboard's last text for a moment after its owner changed; a
-        # user would paste again.
-        for attempt in range(3):
+        # Wine may still offer the clipboard's last text for a moment after its owner changed,
+        # and takes a while to fetch this one from X on a busy machine; a user would paste again.
+        for attempt in range(2):
             desktop.keys("ctrl+a", "ctrl+v")
             try:
                 wait_for("100,000 pasted links in Memo1", lambda: desktop.main()["by_id"][MEMO1][
-                    "text"] == many_text, timeout=20 if attempt < 2 else 60)
+                    "text"] == many_text, timeout=90)
                 break
             except Failure:
-                if attempt == 2:
-                    raise
+                if attempt == 1:
+                    held = desktop.main()["by_id"][MEMO1]["text"].split("\r\n")
+                    raise Failure(f"after two pastes of 100,000 links Memo1 holds {len(held)} "
+                                  f"pieces, the first {held[0]!r}")
         desktop.click(*centre(state["by_id"][BUTTON3]["rect"]))
         box = desktop.notice()
         desktop.answer(box)
