@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -12,8 +13,10 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "BuildConfig.h"
 #include "batching/FileIo.h"
@@ -254,14 +257,18 @@ void TForm1::Button4Click(QObject*) {
 
 void TForm1::ImportFile(const QString& fileName) {
     const std::string path = QFile::encodeName(fileName).toStdString();
-    batching::ImportedLinkList list;
+    batching::LoadedLinkList list;
     {
         BusyCursor busy;
         // The load holds the event loop: what the dialog uncovered, the pressed button among it,
         // is painted now, or it stays blank until the list is in.
         repaint();
-        list = batching::importLinkList(path);
-        Memo1->setUtf8Text(list.text);
+        // Into a document of its own, shown only once the whole list is in: a list refused half
+        // way leaves Memo1 as it was, and the decoded list is never held beside the box's copy.
+        PlainTextBox::NewText text(static_cast<std::size_t>(QFileInfo(fileName).size()));
+        list = batching::importLinkListInPieces(
+            path, [&text](std::string_view piece) { text.append(piece); });
+        Memo1->useNewText(text);
     }
     StatusPanel0->setText(QString::fromStdString(form::lineCountText(list.lineCount)));
     batching::applySourceReplaced(*counters_);
