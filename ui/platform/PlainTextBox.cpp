@@ -21,6 +21,7 @@
 #include <stdexcept>
 
 #include "batching/LineRule.h"
+#include "batching/TextCapacity.h"
 
 namespace {
 
@@ -234,27 +235,37 @@ struct PlainTextBox::NewText::Loader {
     ~Loader() = default;
 };
 
+// The box never takes more than its capacity, whatever size the file claims (a sparse file
+// may claim gigabytes).
 PlainTextBox::NewText::NewText(std::size_t expectedBytes)
-    : maker_(std::make_unique<QsciScintillaBase>()) {
-    // Room for the whole text at once, rather than a buffer grown in steps, each a copy, and for
-    // what the user then types: Scintilla copies its whole buffer into a larger one when the
-    // room runs out, which the first key after a load would pay for. A loader collects no undo.
-    loader_ = reinterpret_cast<Loader*>(maker_->SendScintilla(
-        SCI_CREATELOADER, static_cast<unsigned long>(expectedBytes + typingRoom),
-        static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
-    if (loader_ == nullptr)
-        throw std::bad_alloc();
-}
+    : expected_(std::min(expectedBytes, batching::kTextCapacity)) {}
 
 PlainTextBox::NewText::~NewText() {
     if (loader_ != nullptr)
         loader_->Release();
 }
 
+// Made with the first piece: a file refused before any text is read costs no room.
+PlainTextBox::NewText::Loader& PlainTextBox::NewText::loader() {
+    if (used_)
+        throw std::logic_error("a new text used twice");
+    if (loader_ == nullptr) {
+        maker_ = std::make_unique<QsciScintillaBase>();
+        // Room for the whole text at once, rather than a buffer grown in steps, each a copy, and
+        // for what the user then types: Scintilla copies its whole buffer into a larger one when
+        // the room runs out, which the first key after a load would pay for. A loader collects
+        // no undo.
+        loader_ = reinterpret_cast<Loader*>(maker_->SendScintilla(
+            SCI_CREATELOADER, static_cast<unsigned long>(expected_ + typingRoom),
+            static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
+        if (loader_ == nullptr)
+            throw std::bad_alloc();
+    }
+    return *loader_;
+}
+
 void PlainTextBox::NewText::append(std::string_view piece) {
-    if (loader_ == nullptr)
-        throw std::logic_error("text appended to a document already in use");
-    const int status = loader_->AddData(piece.data(), static_cast<std::ptrdiff_t>(piece.size()));
+    const int status = loader().AddData(piece.data(), static_cast<std::ptrdiff_t>(piece.size()));
     if (status == SC_STATUS_BADALLOC)
         throw std::bad_alloc();
     if (status != SC_STATUS_OK)
@@ -262,11 +273,10 @@ void PlainTextBox::NewText::append(std::string_view piece) {
 }
 
 void PlainTextBox::useNewText(NewText& text) {
-    if (text.loader_ == nullptr)
-        throw std::logic_error("a document used twice");
     const bool readOnly = isReadOnly();
-    void* document = text.loader_->ConvertToDocument();
+    void* document = text.loader().ConvertToDocument();
     text.loader_ = nullptr;
+    text.used_ = true;
     useDocument(document);
     settleNewText(readOnly);
 }

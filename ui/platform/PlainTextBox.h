@@ -52,10 +52,14 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
       private:
         friend class PlainTextBox;
         struct Loader;
-        // The loader comes from a box that is never shown: making one resets the view of the
-        // box it is asked of.
+        Loader& loader();
+
+        std::size_t expected_;
+        // The loader comes from a box that is never shown: Scintilla 5, asked for one, resets
+        // the view of the box that was asked.
         std::unique_ptr<QsciScintillaBase> maker_;
         Loader* loader_ = nullptr;
+        bool used_ = false;
     };
 
     // Replaces the whole text with the new document, as setUtf8Text does.
