@@ -142,19 +142,26 @@ class ImportInPieces : public testing::Test {
     testing_support::TempDirectory folder_;
 };
 
+// A list that needs decoding, and one read back from the file as it is.
 TEST_F(ImportInPieces, GivesWhatTheWholeImportGives) {
-    const std::string path = write(repeated("http://例子.测试/a\n", 5000) + "\xFF\r\nlast");
-    const batching::ImportedLinkList whole = batching::importLinkList(path, "CP936");
-    std::string joined;
-    const batching::LoadedLinkList loaded = batching::importLinkListInPieces(
-        path, [&joined](std::string_view piece) { joined += piece; }, "CP936", 1000);
-    EXPECT_EQ(joined, whole.text);
-    EXPECT_EQ(loaded.size, whole.text.size());
-    EXPECT_EQ(loaded.lineCount, whole.lineCount);
-    EXPECT_EQ(loaded.lineCount, 5002U);
-    EXPECT_EQ(loaded.folder, whole.folder);
-    EXPECT_EQ(loaded.replacements, whole.replacements);
-    EXPECT_EQ(loaded.firstReplacedLine, 5001U);
+    const std::string lists[] = {
+        repeated("http://例子.测试/a\n", 5000) + "\xFF\r\nlast",
+        repeated("http://例子.测试/a\r\n", 5000) + "\r\nlast",
+    };
+    for (const std::string& bytes : lists) {
+        const std::string path = write(bytes);
+        const batching::ImportedLinkList whole = batching::importLinkList(path, "CP936");
+        std::string joined;
+        const batching::LoadedLinkList loaded = batching::importLinkListInPieces(
+            path, [&joined](std::string_view piece) { joined += piece; }, "CP936", 1000);
+        EXPECT_EQ(joined, whole.text);
+        EXPECT_EQ(loaded.size, whole.text.size());
+        EXPECT_EQ(loaded.lineCount, whole.lineCount);
+        EXPECT_EQ(loaded.lineCount, 5002U);
+        EXPECT_EQ(loaded.folder, whole.folder);
+        EXPECT_EQ(loaded.replacements, whole.replacements);
+        EXPECT_EQ(loaded.firstReplacedLine, whole.firstReplacedLine);
+    }
 }
 
 std::string capacityMessage(const std::string& path, bool inPieces) {
@@ -192,6 +199,35 @@ TEST_F(ImportInPieces, TakesALineOfExactlyTheLimit) {
         path, [&handed](std::string_view piece) { handed += piece.size(); }, "CP936");
     EXPECT_EQ(loaded.lineCount, 2U);
     EXPECT_EQ(handed, batching::kLineCapacity + 3);
+}
+
+// A list in form is read back from the file after the decoding looked at it; a file changed
+// in between is refused, not loaded as a mix of the two.
+TEST_F(ImportInPieces, AFileChangedWhileReadIsAFileError) {
+    const std::string list = repeated("http://a.example/file\r\n", 200);
+    const std::string changes[] = {
+        std::string(list).replace(3000, 4, "XXXX"),
+        list.substr(0, 3000),
+        list + "http://a.example/more\r\n",
+    };
+    for (const std::string& changed : changes) {
+        const std::string path = write(list);
+        bool rewritten = false;
+        std::string handed;
+        EXPECT_THROW(batching::importLinkListInPieces(
+                         path,
+                         [&](std::string_view piece) {
+                             handed += piece;
+                             if (!rewritten) {
+                                 rewritten = true;
+                                 write(changed);
+                             }
+                         },
+                         "CP936", 64),
+                     batching::FileError);
+        EXPECT_TRUE(rewritten);
+        EXPECT_EQ(handed, list.substr(0, handed.size()));
+    }
 }
 
 TEST_F(ImportInPieces, AMissingFileIsAFileError) {
