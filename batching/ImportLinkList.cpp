@@ -118,7 +118,9 @@ decodeUnlessAsItIs(std::string_view bytes, CapacityCheck& check, const std::stri
     std::size_t handed = 0;
     bool asItIs = true;
     const auto take = [&](std::string_view piece) {
-        if (asItIs && piece == bytes.substr(handed, piece.size())) {
+        // Most pieces are the bytes themselves, which need no comparing.
+        const std::string_view same = bytes.substr(handed, piece.size());
+        if (asItIs && (piece.data() == same.data() || piece == same)) {
             pieces.push_back({piece.size(), detail::textHash(piece)});
             handed += piece.size();
             return;
