@@ -78,18 +78,23 @@ const char* firstChangeNeeded(const char* at, const char* end, bool& nonAscii) {
 // How many places became U+FFFD, and where the first went in the output.
 struct Replacements {
     std::size_t count = 0;
-    std::size_t firstEnd = 0; // the output's length just after the first U+FFFD
+    std::size_t firstEnd = 0;  // the output's length just after the first U+FFFD
+    std::size_t firstLine = 0; // its line, where the output already went on in pieces
 
-    void note(const std::string& out) {
+    template <class Out> void note(const Out& out) {
         if (count++ == 0) {
             firstEnd = out.size();
+            if constexpr (requires { out.breaks(); }) {
+                firstLine = out.breaks() + 1;
+            }
         }
     }
 };
 
 // UTF-8 to UTF-8 with breaks made CR LF, in one pass that copies whole stretches between the
 // places that need a change (in CR LF text: none). Each malformed sequence becomes U+FFFD.
-void decodeUtf8(const char* from, const char* end, std::string& out, Replacements& replacements) {
+template <class Out>
+void decodeUtf8(const char* from, const char* end, Out& out, Replacements& replacements) {
     const char* copyFrom = from;
     const char* at = from;
     while (true) {
@@ -120,9 +125,9 @@ void decodeUtf8(const char* from, const char* end, std::string& out, Replacement
 }
 
 // Collects UTF-8 in a small buffer so the output string grows in large appends.
-class Utf8Writer {
+template <class Out> class Utf8Writer {
   public:
-    explicit Utf8Writer(std::string& out) : out_(out) {}
+    explicit Utf8Writer(Out& out) : out_(out) {}
     Utf8Writer(const Utf8Writer&) = delete;
     Utf8Writer& operator=(const Utf8Writer&) = delete;
 
@@ -133,12 +138,12 @@ class Utf8Writer {
         used_ += utf8::encodeCodePoint(codePoint, buffer_ + used_);
     }
     void flush() {
-        out_.append(buffer_, used_);
+        out_.append(std::string_view(buffer_, used_));
         used_ = 0;
     }
 
   private:
-    std::string& out_;
+    Out& out_;
     char buffer_[8192];
     std::size_t used_ = 0;
 };
@@ -156,10 +161,10 @@ bool isLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-template <bool bigEndian>
-void decodeUtf16(const char* from, const char* end, std::string& out, Replacements& replacements) {
+template <bool bigEndian, class Out>
+void decodeUtf16(const char* from, const char* end, Out& out, Replacements& replacements) {
     constexpr char32_t kReplacement = 0xFFFD;
-    Utf8Writer writer(out);
+    Utf8Writer<Out> writer(out);
     const auto replace = [&] {
         writer.put(kReplacement);
         writer.flush(); // rare: the output's length then says where it went
@@ -192,9 +197,10 @@ void decodeUtf16(const char* from, const char* end, std::string& out, Replacemen
     writer.flush();
 }
 
-void decodeCodePage(std::string_view bytes, const std::string& codePage, std::string& out,
+template <class Out>
+void decodeCodePage(std::string_view bytes, const std::string& codePage, Out& out,
                     Replacements& replacements) {
-    CrLfAppender appender(out);
+    CrLfAppender<Out> appender(out);
     detail::decodeToUtf8(
         detail::converterFor(codePage), bytes,
         [&appender](std::string_view piece) { appender.append(piece); },
@@ -320,6 +326,196 @@ DecodedLinkList read(std::string_view bytes, std::string* owned, const std::stri
     return readWithoutMark(bytes, owned, codePage);
 }
 
+bool isContinuationByte(int byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The bytes a UTF-8 character starting with `lead` takes; 1 for anything else.
+std::size_t sequenceLength(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0) {
+        return 2;
+    }
+    if ((lead & 0xF0) == 0xE0) {
+        return 3;
+    }
+    return (lead & 0xF8) == 0xF0 ? 4 : 1;
+}
+
+// Where a piece of at most `limit` bytes of `text` ends so that it splits neither a character
+// nor a CR LF. `after` is the byte that follows the text, or -1 when it has not come yet.
+std::size_t pieceEnd(std::string_view text, std::size_t limit, int after) {
+    const auto byteAt = [&](std::size_t at) {
+        return at < text.size() ? static_cast<int>(static_cast<unsigned char>(text[at])) : after;
+    };
+    std::size_t end = limit;
+    if (end == text.size() && after < 0) {
+        // Nothing known after it: a final CR may yet be followed by its LF, and a character
+        // may not be whole.
+        std::size_t lead = end;
+        while (lead > 0 && end - lead < 4 && isContinuationByte(byteAt(lead - 1))) {
+            --lead;
+        }
+        if (lead > 0 &&
+            lead - 1 + sequenceLength(static_cast<unsigned char>(text[lead - 1])) > end) {
+            end = lead - 1;
+        }
+    } else {
+        for (int k = 0; k < 3 && end > 0 && isContinuationByte(byteAt(end)); ++k) {
+            --end;
+        }
+    }
+    if (end > 0 && text[end - 1] == '\r' && (byteAt(end) == '\n' || byteAt(end) < 0)) {
+        --end;
+    }
+    return end;
+}
+
+// Decoded text handed on to a sink in pieces of about `pieceSize` bytes. A long stretch that
+// arrives whole (text already in form) is handed on from where it lies, without a copy.
+class PieceOutput {
+  public:
+    PieceOutput(const TextPieceSink& sink, std::size_t pieceSize)
+        : sink_(sink), pieceSize_(std::max(pieceSize, kSmallestTextPiece)) {
+        buffer_.reserve(pieceSize_);
+    }
+    PieceOutput(const PieceOutput&) = delete;
+    PieceOutput& operator=(const PieceOutput&) = delete;
+
+    void append(const char* from, const char* to) {
+        append(std::string_view(from, static_cast<std::size_t>(to - from)));
+    }
+    PieceOutput& operator+=(std::string_view text) {
+        append(text);
+        return *this;
+    }
+
+    void append(std::string_view text) {
+        size_ += text.size();
+        // What waits in the buffer is made up to a whole piece first.
+        while (!buffer_.empty() && buffer_.size() + text.size() >= pieceSize_) {
+            const std::size_t taken = pieceSize_ - buffer_.size();
+            buffer_.append(text.substr(0, taken));
+            text.remove_prefix(taken);
+            const std::size_t end =
+                pieceEnd(buffer_, buffer_.size(),
+                         text.empty() ? -1 : static_cast<unsigned char>(text.front()));
+            handOn(std::string_view(buffer_).substr(0, end));
+            buffer_.erase(0, end);
+        }
+        if (buffer_.empty()) {
+            while (text.size() >= pieceSize_) {
+                const std::size_t end = pieceEnd(text, pieceSize_, -1);
+                handOn(text.substr(0, end));
+                text.remove_prefix(end);
+            }
+        }
+        buffer_.append(text);
+    }
+
+    // The whole text's length so far.
+    std::size_t size() const { return size_; }
+
+    // The line breaks in the text so far.
+    std::size_t breaks() const {
+        return handedBreaks_ +
+               static_cast<std::size_t>(std::count(buffer_.begin(), buffer_.end(), '\n'));
+    }
+
+    void finish() {
+        if (!buffer_.empty()) {
+            handOn(buffer_);
+            buffer_.clear();
+        }
+    }
+
+  private:
+    void handOn(std::string_view piece) {
+        handedBreaks_ += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+        sink_(piece);
+    }
+
+    const TextPieceSink& sink_;
+    const std::size_t pieceSize_;
+    std::string buffer_;
+    std::size_t size_ = 0;
+    std::size_t handedBreaks_ = 0;
+};
+
+std::size_t countCodePageReplacements(std::string_view bytes, const std::string& codePage) {
+    std::size_t count = 0;
+    detail::decodeToUtf8(
+        detail::converterFor(codePage), bytes, [](std::string_view) {}, [&count] { ++count; });
+    return count;
+}
+
+// A reading made whole (the two readings weighed against each other) handed on in pieces.
+TextEncoding handOnWhole(DecodedLinkList decoded, PieceOutput& out, Replacements& replacements) {
+    out.append(decoded.text);
+    replacements.count = decoded.replacements;
+    replacements.firstLine = decoded.firstReplacedLine;
+    return decoded.encoding;
+}
+
+// The choice of readWithoutMark, made without holding a reading whole where one reading is
+// plainly the one: only two readings that both stand need weighing on their whole texts.
+TextEncoding readWithoutMarkInPieces(std::string_view bytes, const std::string& codePage,
+                                     PieceOutput& out, Replacements& replacements) {
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* const nonAscii = scan::findNonAscii(begin, end);
+    if (nonAscii == end) {
+        decodeUtf8(begin, end, out, replacements);
+        return TextEncoding::AnsiCodePage;
+    }
+    if (isWellFormedUtf8(nonAscii, end)) {
+        const auto fromNonAscii = bytes.substr(static_cast<std::size_t>(nonAscii - begin));
+        if (!detail::decodesWithoutReplacement(detail::converterFor(codePage), fromNonAscii)) {
+            decodeUtf8(begin, end, out, replacements);
+            return TextEncoding::Utf8;
+        }
+        return handOnWhole(readWithoutMark(bytes, nullptr, codePage), out, replacements);
+    }
+    const std::size_t inCodePage = countCodePageReplacements(bytes, codePage);
+    const std::size_t inUtf8 = inCodePage == 0 ? 0 : countUtf8Replacements(nonAscii, end);
+    if (inCodePage == 0 || inUtf8 > inCodePage) {
+        decodeCodePage(bytes, codePage, out, replacements);
+        return TextEncoding::AnsiCodePage;
+    }
+    if (inUtf8 < inCodePage) {
+        decodeUtf8(begin, end, out, replacements);
+        return TextEncoding::Utf8;
+    }
+    return handOnWhole(readWithoutMark(bytes, nullptr, codePage), out, replacements);
+}
+
+LinkListReading readInPieces(std::string_view bytes, const std::string& codePage,
+                             const TextPieceSink& sink, std::size_t pieceSize) {
+    checkAnsiCodePage(codePage);
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    PieceOutput out(sink, pieceSize);
+    Replacements replacements;
+    TextEncoding encoding = TextEncoding::Utf8WithMark;
+    if (bytes.starts_with(kUtf8Mark)) {
+        decodeUtf8(begin + kUtf8Mark.size(), end, out, replacements);
+    } else if (bytes.starts_with(kUtf16LittleEndianMark)) {
+        encoding = TextEncoding::Utf16LittleEndian;
+        decodeUtf16<false>(begin + kUtf16LittleEndianMark.size(), end, out, replacements);
+    } else if (bytes.starts_with(kUtf16BigEndianMark)) {
+        encoding = TextEncoding::Utf16BigEndian;
+        decodeUtf16<true>(begin + kUtf16BigEndianMark.size(), end, out, replacements);
+    } else {
+        encoding = readWithoutMarkInPieces(bytes, codePage, out, replacements);
+    }
+    out.finish();
+    LinkListReading reading;
+    reading.encoding = encoding;
+    reading.replacements = replacements.count;
+    reading.firstReplacedLine = replacements.count == 0 ? 0 : replacements.firstLine;
+    reading.size = out.size();
+    return reading;
+}
+
 } // namespace
 
 TextEncoding detectEncoding(std::string_view bytes, const std::string& codePage) {
@@ -337,6 +533,11 @@ std::string decodeLinkList(std::string_view bytes, const std::string& codePage) 
 
 std::string decodeLinkListInPlace(std::string bytes, const std::string& codePage) {
     return readLinkList(std::move(bytes), codePage).text;
+}
+
+LinkListReading readLinkListInPieces(std::string_view bytes, const TextPieceSink& sink,
+                                     const std::string& codePage, std::size_t pieceSize) {
+    return readInPieces(bytes, codePage, sink, pieceSize);
 }
 
 } // namespace batching

@@ -115,6 +115,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::requireEqual(text, joined, "the lines joined by CR LF give the text back");
 
+    // The import hands the text on in pieces; put back together they are the whole reading,
+    // with its choice, count and first line. Small pieces, their size taken from the input, put
+    // the cuts among the characters and the breaks.
+    const std::size_t pieceSize =
+        batching::kSmallestTextPiece + (size == 0 ? 0 : data[size - 1] % 24);
+    std::string fromPieces;
+    bool piecesWhole = true;
+    const batching::LinkListReading inPieces = batching::readLinkListInPieces(
+        bytes,
+        [&](std::string_view piece) {
+            piecesWhole =
+                piecesWhole && !piece.empty() && piece.size() <= pieceSize &&
+                fuzz::isValidUtf8(piece) &&
+                !(piece.front() == '\n' && !fromPieces.empty() && fromPieces.back() == '\r');
+            fromPieces += piece;
+        },
+        batching::ansiCodePage(), pieceSize);
+    fuzz::require(piecesWhole, "each piece holds whole characters and no half of a CR LF");
+    fuzz::requireEqual(text, fromPieces, "the pieces put together are the whole text");
+    fuzz::require(inPieces.size == text.size(), "the pieces' size is the text's");
+
     // Mark first; without one, valid UTF-8 with a non-ASCII byte is UTF-8 (what today's editors
     // save), all else the code page. Checked with our own UTF-8 reader.
     const Expectation expected = expectationFor(bytes);
@@ -123,6 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the mark decides, then validity, then plausibility");
     fuzz::require(batching::detectEncoding(bytes) == decoded.encoding,
                   "detectEncoding names the reading the text was decoded with");
+    fuzz::require(inPieces.encoding == decoded.encoding &&
+                      inPieces.replacements == decoded.replacements &&
+                      inPieces.firstReplacedLine == decoded.firstReplacedLine,
+                  "the pieces come with the whole reading's choice, count and first line");
 
     // A replacement is reported with a line that shows it, and nothing is reported without one.
     const bool hasReplacement = text.find(kReplacement) != std::string::npos;

@@ -11,9 +11,11 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "BuildConfig.h"
@@ -258,14 +260,20 @@ void TForm1::ImportFile(const QString& fileName) {
 }
 
 void TForm1::ImportFile(const std::string& path) {
-    batching::ImportedLinkList list;
+    batching::LoadedLinkList list;
     {
         BusyCursor busy;
         // The load holds the event loop: what the dialog uncovered, the pressed button among it,
         // is painted now, or it stays blank until the list is in.
         repaint();
-        list = batching::importLinkList(path);
-        Memo1->setUtf8Text(list.text);
+        // Into a document of its own, shown only once the whole list is in: a list refused half
+        // way leaves Memo1 as it was, and the decoded list is never held beside the box's copy.
+        std::error_code noSize; // a size the load does not find is its own error to report
+        const auto size = std::filesystem::file_size(std::filesystem::path(path), noSize);
+        PlainTextBox::NewText text(noSize ? 0 : static_cast<std::size_t>(size));
+        list = batching::importLinkListInPieces(
+            path, [&text](std::string_view piece) { text.append(piece); });
+        Memo1->useNewText(text);
     }
     StatusPanel0->setText(QString::fromStdString(form::lineCountText(list.lineCount)));
     batching::applySourceReplaced(*counters_);

@@ -11,9 +11,10 @@ namespace batching {
 
 // Appends text that arrives in pieces to a string, every line break made CR LF. A CR that ends
 // one piece may be the first half of a CR LF split across two pieces, so it waits for the next.
-class CrLfAppender {
+// `Out` is a string or anything with its append and +=.
+template <class Out = std::string> class CrLfAppender {
   public:
-    explicit CrLfAppender(std::string& out) : out_(out) {}
+    explicit CrLfAppender(Out& out) : out_(out) {}
 
     void append(std::string_view piece) {
         const char* from = piece.data();
@@ -61,7 +62,7 @@ class CrLfAppender {
     }
 
   private:
-    std::string& out_;
+    Out& out_;
     bool pendingCr_ = false;
 };
 

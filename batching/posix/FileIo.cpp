@@ -174,6 +174,37 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
     return data;
 }
 
+void readFileInPieces(const std::string& path, std::size_t pieceBytes,
+                      const std::function<void(std::string_view)>& sink) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) {
+        throw fileError("Cannot open file", path, reason(errno));
+    }
+    std::string piece(pieceBytes, '\0');
+    while (true) {
+        std::size_t filled = 0;
+        while (filled < pieceBytes) {
+            const ssize_t got = ::read(file.get(), piece.data() + filled, pieceBytes - filled);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                throw fileError("Cannot read file", path, reason(errno));
+            }
+            if (got == 0) {
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
+        }
+        if (filled != 0) {
+            sink(std::string_view(piece.data(), filled));
+        }
+        if (filled < pieceBytes) {
+            return;
+        }
+    }
+}
+
 void writeFileReplacing(const std::string& path, std::string_view bytes) {
     detail::replaceFile(detail::systemFiles(), path, bytes);
 }

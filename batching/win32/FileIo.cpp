@@ -191,6 +191,37 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
     return data;
 }
 
+void readFileInPieces(const std::string& path, std::size_t pieceBytes,
+                      const std::function<void(std::string_view)>& sink) {
+    FileHandle file(::CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid()) {
+        throw fileError("Cannot open file", path, reason(::GetLastError()));
+    }
+    std::string piece(pieceBytes, '\0');
+    while (true) {
+        std::size_t filled = 0;
+        while (filled < pieceBytes) {
+            DWORD got = 0;
+            const auto wanted =
+                static_cast<DWORD>(std::min<std::size_t>(pieceBytes - filled, 1U << 30));
+            if (!::ReadFile(file.get(), piece.data() + filled, wanted, &got, nullptr)) {
+                throw fileError("Cannot read file", path, reason(::GetLastError()));
+            }
+            if (got == 0) {
+                break;
+            }
+            filled += got;
+        }
+        if (filled != 0) {
+            sink(std::string_view(piece.data(), filled));
+        }
+        if (filled < pieceBytes) {
+            return;
+        }
+    }
+}
+
 void writeFileReplacing(const std::string& path, std::string_view bytes) {
     detail::replaceFile(detail::systemFiles(), path, bytes);
 }

@@ -14,6 +14,8 @@
 
 #include "BuildConfig.h"
 #include "WindowFixture.h"
+#include "batching/LinkListDecoder.h"
+#include "batching/TextCapacity.h"
 #include "platform/LinkLabel.h"
 #include "platform/PlainTextBox.h"
 #include "platform/Shell.h"
@@ -222,6 +224,77 @@ class ImportTest : public QObject {
         QCOMPARE(form.Edit1->text(), QStringLiteral("1"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("999"));
         QCOMPARE(QDir::currentPath(), QDir(fixture.workDir()).canonicalPath());
+    }
+
+    // Refused in its last piece, a list of several megabytes leaves the window as it was: the
+    // text, the caret and the undo history, the status panel, the counters and the folder.
+    void listRefusedInItsLastPieceChangesNothing() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        writeFileBytes(fixture.workDir() + "/first.txt", QByteArray(numberedLines(1200).c_str()));
+        fixture.answerOpenDialog(fixture.workDir() + "/first.txt");
+        fixture.click(form.Button4);
+        fixture.click(form.Button3);
+        form.Memo1->setFocus();
+        QTest::keyClick(form.Memo1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(form.Memo1, QStringLiteral("typed"));
+        const std::string before = memoText(form);
+        const long caret = form.Memo1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        QVERIFY(QDir(fixture.workDir()).mkpath("other"));
+        const QString refused = fixture.workDir() + "/other/refused.txt";
+        std::string bytes = numberedLines(120000);
+        QVERIFY(bytes.size() > 3 * batching::kTextPieceSize);
+        bytes += std::string(batching::kLineCapacity + 1, 'x') + "\r\n";
+        writeFileBytes(refused, QByteArray::fromStdString(bytes));
+        fixture.answerOpenDialog(refused);
+
+        fixture.click(form.Button4);
+
+        QCOMPARE(fixture.boxes().size(), 2);
+        QCOMPARE(fixture.boxes()[1].kind, MessageKind::Error);
+        QVERIFY2(fixture.boxes()[1].text.contains(QStringLiteral("line 120001")),
+                 qPrintable(fixture.boxes()[1].text));
+        QCOMPARE(memoText(form), before);
+        QCOMPARE(form.Memo1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), caret);
+        QCOMPARE(form.StatusPanel0->text(), QStringLiteral("共1200条"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("1"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("999"));
+        QCOMPARE(QDir::currentPath(), QDir(fixture.workDir()).canonicalPath());
+        QVERIFY(form.Memo1->isUndoAvailable());
+        form.Memo1->undo();
+        QCOMPARE(memoText(form), numberedLines(1200));
+    }
+
+    // A list of several pieces that needs decoding (GBK, bare LF breaks) shows as the core reads
+    // it; the load cannot be undone, and what is typed after it can, back to the list.
+    void loadedListIsTheCoreReadingAndUndoStopsAtIt() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        fixture.setMemo1("typed by hand\r\n");
+        std::string bytes;
+        for (int k = 0; k < 200000; ++k)
+            bytes += "http://a/\xD6\xD0\xCE\xC4/" + std::to_string(k) + (k % 3 ? "\n" : "\r\n");
+        QVERIFY(bytes.size() > 3 * batching::kTextPieceSize);
+        const QString file = fixture.workDir() + "/links.txt";
+        writeFileBytes(file, QByteArray::fromStdString(bytes));
+        fixture.answerOpenDialog(file);
+
+        fixture.click(form.Button4);
+
+        const batching::DecodedLinkList expected = batching::readLinkList(bytes);
+        QCOMPARE(expected.encoding, batching::TextEncoding::AnsiCodePage);
+        QVERIFY(memoText(form) == expected.text);
+        QCOMPARE(form.StatusPanel0->text(), QStringLiteral("共200000条"));
+        QVERIFY(!form.Memo1->isUndoAvailable());
+        form.Memo1->setFocus();
+        QTest::keyClick(form.Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(memoText(form) == expected.text);
+        QTest::keyClick(form.Memo1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(form.Memo1, QStringLiteral("x"));
+        QVERIFY(memoText(form) == expected.text + "x");
+        QTest::keyClick(form.Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(memoText(form) == expected.text);
+        QVERIFY(!form.Memo1->isUndoAvailable());
     }
 
     void listFilesLandBesideTheImportedList() {

@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -40,6 +42,26 @@ struct BoxWindow {
         box->setFocus();
     }
 };
+
+// The two ways a box gets a whole new text: at once, or a new document filled in pieces (three
+// bytes each, so characters and CR LF pairs fall across them).
+void loadWays() {
+    QTest::addColumn<bool>("inPieces");
+    QTest::newRow("at once") << false;
+    QTest::newRow("in pieces") << true;
+}
+
+void load(PlainTextBox& box, const std::string& text, bool inPieces) {
+    if (!inPieces) {
+        box.setUtf8Text(text);
+        return;
+    }
+    PlainTextBox::NewText newText(text.size());
+    const std::string_view all = text;
+    for (std::size_t at = 0; at < all.size(); at += 3)
+        newText.append(all.substr(at, 3));
+    box.useNewText(newText);
+}
 
 std::string textOf(const PlainTextBox& box) {
     return std::string(box.utf8View());
@@ -484,8 +506,10 @@ class PlainTextBoxTest : public QObject {
     }
 
     // A load goes into a document without style storage; the box keeps its look and settings,
-    // and undo reaches back to the load but not past it.
+    // and undo reaches back to the load but not past it. So for a document filled in pieces.
+    void loadKeepsTheBoxAsItWas_data() { loadWays(); }
     void loadKeepsTheBoxAsItWas() {
+        QFETCH(bool, inPieces);
         const QColor paper(0x12, 0x34, 0x56);
         const QColor ink(0xfe, 0xdc, 0xba);
         const auto styleless = [this] {
@@ -496,7 +520,7 @@ class PlainTextBoxTest : public QObject {
         box_->setPaperColor(paper);
         box_->setTextColor(ink);
         QTest::keyClicks(box_, QStringLiteral("before the load"));
-        box_->setUtf8Text("http://a/1\r\nhttp://b/2\r\n链接\r\n");
+        load(*box_, "http://a/1\r\nhttp://b/2\r\n链接\r\n", inPieces);
 
         QVERIFY(styleless());
         QCOMPARE(textOf(*box_), std::string("http://a/1\r\nhttp://b/2\r\n链接\r\n"));
@@ -517,15 +541,47 @@ class PlainTextBoxTest : public QObject {
             QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(textOf(*box_), std::string("http://a/1\r\nhttp://b/2\r\n链接\r\n"));
         QVERIFY(!box_->isUndoAvailable());
+        QVERIFY(box_->SendScintilla(QsciScintillaBase::SCI_GETUNDOCOLLECTION));
     }
 
+    void loadKeepsReadOnly_data() { loadWays(); }
     void loadKeepsReadOnly() {
+        QFETCH(bool, inPieces);
         box_->setReadOnly(true);
-        box_->setUtf8Text("Ab");
+        load(*box_, "Ab", inPieces);
         QCOMPARE(textOf(*box_), std::string("Ab"));
         QVERIFY(box_->isReadOnly());
         QTest::keyClicks(box_, QStringLiteral("x"));
         QCOMPARE(textOf(*box_), std::string("Ab"));
+    }
+
+    // A document filled in pieces and then dropped, as when a list is refused half-way, leaves
+    // the box's text, caret, view and undo as they were.
+    void droppedNewTextLeavesTheBoxAsItWas() {
+        std::string lines;
+        for (int k = 0; k < 500; ++k)
+            lines += "http://a/" + std::to_string(k) + "\r\n";
+        box_->setUtf8Text(lines);
+        QTest::keyClick(box_, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box_, QStringLiteral("typed"));
+        const long caret = box_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const long firstShown = box_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+        QVERIFY(firstShown > 0);
+        {
+            PlainTextBox::NewText text(1 << 20);
+            for (int k = 0; k < 1000; ++k)
+                text.append("http://other/\r\n");
+        }
+        QCOMPARE(textOf(*box_), lines + "typed");
+        QCOMPARE(box_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), caret);
+        QCOMPARE(box_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), firstShown);
+        // Every line still has its place in the view.
+        QCOMPARE(box_->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, 500L), 500L);
+        QTest::keyClicks(box_, QStringLiteral("!"));
+        QCOMPARE(textOf(*box_), lines + "typed!");
+        QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(*box_), lines);
     }
 
     // An input method is told about the caret's line, in UTF-16 units, not the whole list.

@@ -17,9 +17,12 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "batching/LineRule.h"
+#include "batching/TextCapacity.h"
 #include "form/Replaceable.h"
 
 namespace {
@@ -216,15 +219,87 @@ void PlainTextBox::disconnectNotify(const QMetaMethod& signal) {
 // which a box of one style never reads. QScintilla's own record of its document is not told;
 // this box never hands its document to another.
 void PlainTextBox::useNewDocument(std::size_t capacity) {
-    auto* document = reinterpret_cast<void*>(
+    useDocument(reinterpret_cast<void*>(
         SendScintilla(SCI_CREATEDOCUMENT, static_cast<unsigned long>(capacity),
-                      static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
+                      static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE))));
+}
+
+void PlainTextBox::useDocument(void* document) {
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     // The box holds the document now; give up the reference its creation returned.
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
     // These belong to the document, and a new one starts with Scintilla's defaults.
     setUtf8(true);
     setEolMode(EolWindows);
+}
+
+// Scintilla's interface of a document being loaded (ILoader.h, not among QScintilla's headers).
+// Its three calls are the same in every Scintilla that has it.
+struct PlainTextBox::NewText::Loader {
+    virtual int Release() = 0;
+    virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
+    virtual void* ConvertToDocument() = 0;
+
+  protected:
+    ~Loader() = default;
+};
+
+// The box never takes more than its capacity, whatever size the file claims (a sparse file
+// may claim gigabytes).
+PlainTextBox::NewText::NewText(std::size_t expectedBytes)
+    : expected_(std::min(expectedBytes, batching::kTextCapacity)) {}
+
+PlainTextBox::NewText::~NewText() {
+    if (loader_ != nullptr)
+        loader_->Release();
+}
+
+// Made with the first piece: a file refused before any text is read costs no room.
+PlainTextBox::NewText::Loader& PlainTextBox::NewText::loader() {
+    if (used_)
+        throw std::logic_error("a new text used twice");
+    if (loader_ == nullptr) {
+        maker_ = std::make_unique<QsciScintillaBase>();
+        // Room for the whole text at once, rather than a buffer grown in steps, each a copy, and
+        // for what the user then types: Scintilla copies its whole buffer into a larger one when
+        // the room runs out, which the first key after a load would pay for. A loader collects
+        // no undo.
+        loader_ = reinterpret_cast<Loader*>(maker_->SendScintilla(
+            SCI_CREATELOADER, static_cast<unsigned long>(expected_ + typingRoom),
+            static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
+        if (loader_ == nullptr)
+            throw std::bad_alloc();
+    }
+    return *loader_;
+}
+
+void PlainTextBox::NewText::append(std::string_view piece) {
+    const int status = loader().AddData(piece.data(), static_cast<std::ptrdiff_t>(piece.size()));
+    if (status == SC_STATUS_BADALLOC)
+        throw std::bad_alloc();
+    if (status != SC_STATUS_OK)
+        throw std::runtime_error("the text box could not take the text");
+}
+
+void PlainTextBox::useNewText(NewText& text) {
+    const bool readOnly = isReadOnly();
+    void* document = text.loader().ConvertToDocument();
+    text.loader_ = nullptr;
+    text.used_ = true;
+    useDocument(document);
+    settleNewText(readOnly);
+}
+
+// What a box's new text starts with: no undo history, notices as wanted, the box's read-only
+// state, the view at the top.
+void PlainTextBox::settleNewText(bool readOnly) {
+    useChangeNotices();
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    setReadOnly(readOnly);
+    // The width of the scroll range follows the longest line of this text, not of the last one.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_GOTOPOS, 0);
 }
 
 std::string_view PlainTextBox::utf8View() const {
@@ -249,13 +324,7 @@ void PlainTextBox::setUtf8Text(const std::string& text) {
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     if (!text.empty())
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.c_str());
-    useChangeNotices();
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
-    setReadOnly(readOnly);
-    // The width of the scroll range follows the longest line of this text, not of the last one.
-    SendScintilla(SCI_SETSCROLLWIDTH, 1);
-    SendScintilla(SCI_GOTOPOS, 0);
+    settleNewText(readOnly);
 }
 
 std::size_t PlainTextBox::lineCount() const {

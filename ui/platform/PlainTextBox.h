@@ -8,8 +8,11 @@
 #include <QColor>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+class QsciScintillaBase;
 
 // A QScintilla box set up as the plain multi-line edit of Windows: its keys only (no code-editor
 // commands, no overtype, no zoom), Tab moving the focus, the edit's right-click menu, CR LF line
@@ -36,6 +39,34 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     std::string_view utf8View() const;
     // Replaces the whole text in one step; it cannot be undone, as a load from a file.
     void setUtf8Text(const std::string& text);
+
+    // A new document for the box, filled a piece at a time out of sight. The box shows it only
+    // when given it whole (useNewText); dropped before that, it leaves the box as it was.
+    class NewText {
+      public:
+        // Room for about `expectedBytes` of text, and the typing after it.
+        explicit NewText(std::size_t expectedBytes);
+        ~NewText();
+        NewText(const NewText&) = delete;
+        NewText& operator=(const NewText&) = delete;
+
+        void append(std::string_view piece);
+
+      private:
+        friend class PlainTextBox;
+        struct Loader;
+        Loader& loader();
+
+        std::size_t expected_;
+        // The loader comes from a box that is never shown: Scintilla 5, asked for one, resets
+        // the view of the box that was asked.
+        std::unique_ptr<QsciScintillaBase> maker_;
+        Loader* loader_ = nullptr;
+        bool used_ = false;
+    };
+
+    // Replaces the whole text with the new document, as setUtf8Text does.
+    void useNewText(NewText& text);
     // Lines by the line rule: a final break opens no further line.
     std::size_t lineCount() const;
 
@@ -81,6 +112,8 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
   private:
     void accessibilityActiveChanged(bool active) override;
     void useNewDocument(std::size_t capacity);
+    void useDocument(void* document);
+    void settleNewText(bool readOnly);
     void useChangeNotices();
     void usePlainEditKeys();
     void useOneStreamSelection();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ std::string parentFolder(const std::string& fullPath);
 // Reads the whole regular file. Throws FileError, or CapacityError past maxBytes. Anything
 // else (a named pipe, a device) is refused rather than waited on.
 std::string readWholeFile(const std::string& path, std::size_t maxBytes = kTextCapacity);
+
+// Reads the file again from its start in pieces of `pieceBytes` (the last one shorter), each
+// handed to `sink` and valid only during the call: a list read whole once is read back without
+// being held whole. Throws FileError.
+void readFileInPieces(const std::string& path, std::size_t pieceBytes,
+                      const std::function<void(std::string_view)>& sink);
 
 // Writes the bytes to a temporary file in the same folder and renames it over the path only
 // once complete: a failure leaves no partial file, and an existing file stays as it was.

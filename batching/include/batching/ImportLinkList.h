@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batching/CodePage.h"
+#include "batching/LinkListDecoder.h"
 
 namespace batching {
 
@@ -22,5 +23,22 @@ struct ImportedLinkList {
 // CapacityError and changes nothing when the file cannot be loaded.
 ImportedLinkList importLinkList(const std::string& path,
                                 const std::string& codePage = ansiCodePage());
+
+// A link list loaded from a file into a sink: all of ImportedLinkList but the text.
+struct LoadedLinkList {
+    std::size_t size = 0;              // bytes of text handed on
+    std::size_t lineCount = 0;         // by the line rule
+    std::string folder;                // the file's folder: where the list files then go
+    std::size_t replacements = 0;      // places that could not be read and became U+FFFD
+    std::size_t firstReplacedLine = 0; // 1-based line of the first of them; 0 when none
+};
+
+// importLinkList handing the text to `sink` in pieces (readLinkListInPieces) instead of
+// returning it, checked against the box's capacity as it goes. Throws FileError or
+// CapacityError as importLinkList does; the sink may then have had part of the text, and what
+// it built is to be thrown away.
+LoadedLinkList importLinkListInPieces(const std::string& path, const TextPieceSink& sink,
+                                      const std::string& codePage = ansiCodePage(),
+                                      std::size_t pieceSize = kTextPieceSize);
 
 } // namespace batching

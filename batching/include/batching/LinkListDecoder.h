@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,30 @@ std::string decodeLinkList(std::string_view bytes, const std::string& codePage =
 
 // The text of readLinkList.
 std::string decodeLinkListInPlace(std::string bytes, const std::string& codePage = ansiCodePage());
+
+// Takes decoded text a piece at a time. A piece holds whole characters and never ends between
+// the CR and the LF of a break; it is valid only during the call.
+using TextPieceSink = std::function<void(std::string_view piece)>;
+
+// About a megabyte: large enough that a document grows in few steps, small enough that no
+// second copy of a large list is ever held.
+inline constexpr std::size_t kTextPieceSize = std::size_t{1} << 20;
+// A smaller piece size is taken as this: a piece must have room for a character and a CR.
+inline constexpr std::size_t kSmallestTextPiece = 8;
+
+// What readLinkListInPieces found; the text itself went to the sink.
+struct LinkListReading {
+    TextEncoding encoding = TextEncoding::AnsiCodePage;
+    std::size_t replacements = 0;
+    std::size_t firstReplacedLine = 0;
+    std::size_t size = 0; // bytes of text handed on
+};
+
+// The text of readLinkList handed to `sink` in pieces of at most `pieceSize` bytes, in order,
+// with the same reading, count and first replaced line. Text already in form is handed on from
+// `bytes` itself. Only where both readings stand and must be weighed is a reading held whole.
+LinkListReading readLinkListInPieces(std::string_view bytes, const TextPieceSink& sink,
+                                     const std::string& codePage = ansiCodePage(),
+                                     std::size_t pieceSize = kTextPieceSize);
 
 } // namespace batching

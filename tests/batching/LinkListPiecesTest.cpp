@@ -1,0 +1,241 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TempDirectory.h"
+#include "batching/FileIo.h"
+#include "batching/ImportLinkList.h"
+#include "batching/LinkListDecoder.h"
+#include "batching/TextCapacity.h"
+
+namespace {
+
+using batching::TextEncoding;
+
+// A small piece size puts the cuts among the breaks and the multi-byte characters.
+constexpr std::size_t kPieceSizes[] = {8, 9, 10, 11, 13, 64, batching::kTextPieceSize};
+
+struct PiecesCase {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) {
+        out += text;
+    }
+    return out;
+}
+
+// UTF-16 of ASCII text, a unit a byte wide.
+std::string utf16(std::string_view text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text) {
+        out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return out;
+}
+
+const PiecesCase kCases[] = {
+    {"EmptyFile", "", TextEncoding::AnsiCodePage},
+    {"AsciiInForm", repeated("http://a.example/x\r\n", 9), TextEncoding::AnsiCodePage},
+    {"AsciiLoneBreaks", repeated("a\rbb\nccc\r\n\n\r", 7), TextEncoding::AnsiCodePage},
+    {"Utf8ChineseInForm", repeated("http://例子.测试/文件\r\n", 6), TextEncoding::Utf8},
+    {"Utf8EmojiLoneLf", repeated("😀x\n😀\n", 8), TextEncoding::Utf8},
+    {"Utf8Mark", "\xEF\xBB\xBF" + repeated("链接\r\n", 9), TextEncoding::Utf8WithMark},
+    {"Utf8MarkLoneCr", "\xEF\xBB\xBF" + repeated("链\r接\r", 9), TextEncoding::Utf8WithMark},
+    {"Utf8MarkMalformed", "\xEF\xBB\xBF" + repeated("ab\r\n\xE4\xB8\r\nc\xFF", 6),
+     TextEncoding::Utf8WithMark},
+    {"Utf16LittleEndian", utf16(repeated("ab\r\ncd\r", 9), false), TextEncoding::Utf16LittleEndian},
+    {"Utf16BigEndian", utf16(repeated("ab\ncd\r\n", 9), true), TextEncoding::Utf16BigEndian},
+    {"Utf16SurrogatesAndOddByte",
+     "\xFF\xFE" + repeated(std::string("\x3D\xD8\x00\xDE\x0D\x00\x0A\x00\x00\xDC", 10), 5) + "A",
+     TextEncoding::Utf16LittleEndian},
+    // 目录 in GBK, which is not UTF-8.
+    {"CodePageOnly", repeated("\xC4\xBF\xC2\xBC\r\n\xD6\xD0\n", 8), TextEncoding::AnsiCodePage},
+    // Readable in neither: the code page needs fewer replacements.
+    {"CodePageFewerReplacements", repeated("\xC4\xBF\xC2\xBC\r\n", 8) + "\x80\r\n",
+     TextEncoding::AnsiCodePage},
+    // Readable in neither: UTF-8 needs fewer replacements.
+    {"Utf8FewerReplacements", repeated("链接\r\n", 8) + "\xFF\xFF\xFF\r\n", TextEncoding::Utf8},
+    // Valid both ways (the GBK 目录 is also UTF-8 "Ŀ¼"): the readings are weighed.
+    {"ValidBothWays", repeated("\xC4\xBF\xC2\xBC\r\n", 9), TextEncoding::AnsiCodePage},
+};
+
+class ListsInPieces : public testing::TestWithParam<PiecesCase> {};
+
+TEST_P(ListsInPieces, GiveTheWholeReadingInPieces) {
+    const PiecesCase& c = GetParam();
+    const batching::DecodedLinkList whole = batching::readLinkList(c.bytes, "CP936");
+    ASSERT_EQ(whole.encoding, c.encoding);
+    for (const std::size_t pieceSize : kPieceSizes) {
+        SCOPED_TRACE("piece size " + std::to_string(pieceSize));
+        std::vector<std::string> pieces;
+        const batching::LinkListReading reading = batching::readLinkListInPieces(
+            c.bytes, [&pieces](std::string_view piece) { pieces.emplace_back(piece); }, "CP936",
+            pieceSize);
+        std::string joined;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const std::string& piece = pieces[k];
+            EXPECT_FALSE(piece.empty()) << "piece " << k;
+            EXPECT_LE(piece.size(), pieceSize) << "piece " << k;
+            // Neither a character nor a CR LF is cut in two.
+            if (k + 1 < pieces.size()) {
+                const auto next = static_cast<unsigned char>(pieces[k + 1].front());
+                EXPECT_NE(next & 0xC0, 0x80) << "piece " << k + 1 << " starts inside a character";
+                EXPECT_FALSE(piece.back() == '\r' && next == '\n') << "CR LF split after " << k;
+            }
+            joined += piece;
+        }
+        EXPECT_EQ(joined, whole.text);
+        EXPECT_EQ(reading.encoding, whole.encoding);
+        EXPECT_EQ(reading.replacements, whole.replacements);
+        EXPECT_EQ(reading.firstReplacedLine, whole.firstReplacedLine);
+        EXPECT_EQ(reading.size, whole.text.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkListPieces, ListsInPieces, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<PiecesCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(LinkListPieces, TextInFormIsHandedOnFromTheBytesThemselves) {
+    const std::string bytes = repeated("http://a.example/file\r\n", 1000);
+    std::size_t fromTheBytes = 0;
+    std::size_t handed = 0;
+    batching::readLinkListInPieces(
+        bytes,
+        [&](std::string_view piece) {
+            handed += piece.size();
+            if (piece.data() >= bytes.data() &&
+                piece.data() + piece.size() <= bytes.data() + bytes.size()) {
+                fromTheBytes += piece.size();
+            }
+        },
+        "CP936", 4096);
+    EXPECT_EQ(handed, bytes.size());
+    // All but the last short piece, which waits for more text that never comes.
+    EXPECT_GT(fromTheBytes, bytes.size() - 4096);
+}
+
+class ImportInPieces : public testing::Test {
+  protected:
+    std::string write(const std::string& bytes) {
+        const std::string path = folder_.file("list.txt");
+        std::ofstream(testing_support::pathOf(path), std::ios::binary) << bytes;
+        return path;
+    }
+
+    testing_support::TempDirectory folder_;
+};
+
+// A list that needs decoding, and one read back from the file as it is.
+TEST_F(ImportInPieces, GivesWhatTheWholeImportGives) {
+    const std::string lists[] = {
+        repeated("http://例子.测试/a\n", 5000) + "\xFF\r\nlast",
+        repeated("http://例子.测试/a\r\n", 5000) + "\r\nlast",
+    };
+    for (const std::string& bytes : lists) {
+        const std::string path = write(bytes);
+        const batching::ImportedLinkList whole = batching::importLinkList(path, "CP936");
+        std::string joined;
+        const batching::LoadedLinkList loaded = batching::importLinkListInPieces(
+            path, [&joined](std::string_view piece) { joined += piece; }, "CP936", 1000);
+        EXPECT_EQ(joined, whole.text);
+        EXPECT_EQ(loaded.size, whole.text.size());
+        EXPECT_EQ(loaded.lineCount, whole.lineCount);
+        EXPECT_EQ(loaded.lineCount, 5002U);
+        EXPECT_EQ(loaded.folder, whole.folder);
+        EXPECT_EQ(loaded.replacements, whole.replacements);
+        EXPECT_EQ(loaded.firstReplacedLine, whole.firstReplacedLine);
+    }
+}
+
+std::string capacityMessage(const std::string& path, bool inPieces) {
+    try {
+        if (inPieces) {
+            batching::importLinkListInPieces(
+                path, [](std::string_view) {}, "CP936");
+        } else {
+            batching::importLinkList(path, "CP936");
+        }
+    } catch (const batching::CapacityError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST_F(ImportInPieces, RefusesALongLineInTheLastPieceAsTheWholeImportDoes) {
+    // Three megabytes of short lines, then a line one byte over the limit.
+    constexpr int shortLines = 3 * 1024 * 1024 / 23;
+    std::string bytes = repeated("http://a.example/file\r\n", shortLines);
+    bytes += std::string(batching::kLineCapacity + 1, 'x');
+    bytes += "\r\nhttp://a.example/after\r\n";
+    const std::string path = write(bytes);
+    const std::string message = capacityMessage(path, true);
+    const std::string named = "line " + std::to_string(shortLines + 1) + " is " +
+                              std::to_string(batching::kLineCapacity + 1) + " bytes long";
+    EXPECT_NE(message.find(named), std::string::npos) << message;
+    EXPECT_EQ(message, capacityMessage(path, false));
+}
+
+TEST_F(ImportInPieces, TakesALineOfExactlyTheLimit) {
+    const std::string path = write("a\r\n" + std::string(batching::kLineCapacity, 'x'));
+    std::size_t handed = 0;
+    const batching::LoadedLinkList loaded = batching::importLinkListInPieces(
+        path, [&handed](std::string_view piece) { handed += piece.size(); }, "CP936");
+    EXPECT_EQ(loaded.lineCount, 2U);
+    EXPECT_EQ(handed, batching::kLineCapacity + 3);
+}
+
+// A list in form is read back from the file after the decoding looked at it; a file changed
+// in between is refused, not loaded as a mix of the two.
+TEST_F(ImportInPieces, AFileChangedWhileReadIsAFileError) {
+    const std::string list = repeated("http://a.example/file\r\n", 200);
+    const std::string changes[] = {
+        std::string(list).replace(3000, 4, "XXXX"),
+        list.substr(0, 3000),
+        list + "http://a.example/more\r\n",
+    };
+    for (const std::string& changed : changes) {
+        const std::string path = write(list);
+        bool rewritten = false;
+        std::string handed;
+        EXPECT_THROW(batching::importLinkListInPieces(
+                         path,
+                         [&](std::string_view piece) {
+                             handed += piece;
+                             if (!rewritten) {
+                                 rewritten = true;
+                                 write(changed);
+                             }
+                         },
+                         "CP936", 64),
+                     batching::FileError);
+        EXPECT_TRUE(rewritten);
+        EXPECT_EQ(handed, list.substr(0, handed.size()));
+    }
+}
+
+TEST_F(ImportInPieces, AMissingFileIsAFileError) {
+    bool fed = false;
+    EXPECT_THROW(batching::importLinkListInPieces(folder_.file("none.txt"),
+                                                  [&fed](std::string_view) { fed = true; }),
+                 batching::FileError);
+    EXPECT_FALSE(fed);
+}
+
+} // namespace
