@@ -12,13 +12,11 @@
 
 namespace batching::detail {
 
-// Decodes bytes of the code page to UTF-8, handing the output to sink(std::string_view) in
-// pieces. An undefined sequence becomes U+FFFD, reported to replaced() once it has gone to the
-// sink, and decoding goes on at the next byte.
-template <typename Sink, typename Replaced>
-void decodeCodePageInto(iconv_t converter, std::string_view bytes, Sink&& sink,
-                        Replaced&& replaced) {
-    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+// Runs all of `bytes` through iconv, handing the output to sink(std::string_view) in pieces. At a
+// sequence the code page does not define (or one cut off by the end of the input), undefined()
+// says whether to go on at the next byte; when it says no, the run stops and returns false.
+template <typename Sink, typename Undefined>
+bool convertAll(iconv_t converter, std::string_view bytes, Sink&& sink, Undefined&& undefined) {
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     char buffer[16384];
     char* in = const_cast<char*>(bytes.data()); // iconv's interface lacks const, it only reads
@@ -32,7 +30,7 @@ void decodeCodePageInto(iconv_t converter, std::string_view bytes, Sink&& sink,
         sink(std::string_view(buffer, static_cast<std::size_t>(out - buffer)));
         if (result != static_cast<std::size_t>(-1)) {
             if (inLeft == 0 && out == buffer) {
-                return; // input used up and shift state flushed
+                return true; // input used up and shift state flushed
             }
             continue;
         }
@@ -42,35 +40,31 @@ void decodeCodePageInto(iconv_t converter, std::string_view bytes, Sink&& sink,
         if ((error != EILSEQ && error != EINVAL) || inLeft == 0) {
             throw std::system_error(error, std::generic_category(), "Cannot decode text");
         }
-        // EILSEQ: undefined here; EINVAL: cut off by the end of the input.
-        sink(kReplacement);
-        replaced();
+        if (!undefined()) {
+            return false;
+        }
         ++in;
         --inLeft;
     }
 }
 
+// Decodes bytes of the code page to UTF-8, handing the output to sink(std::string_view) in
+// pieces. An undefined sequence becomes U+FFFD, reported to replaced() once it has gone to the
+// sink, and decoding goes on at the next byte.
+template <typename Sink, typename Replaced>
+void decodeCodePageInto(iconv_t converter, std::string_view bytes, Sink&& sink,
+                        Replaced&& replaced) {
+    convertAll(converter, bytes, sink, [&sink, &replaced] {
+        sink(std::string_view("\xEF\xBF\xBD"));
+        replaced();
+        return true;
+    });
+}
+
 // Whether iconv reads all of the bytes, stopping at the first it cannot.
 inline bool decodesCleanly(iconv_t converter, std::string_view bytes) {
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    char buffer[16384];
-    char* in = const_cast<char*>(bytes.data()); // iconv's interface lacks const, it only reads
-    std::size_t inLeft = bytes.size();
-    while (true) {
-        char* out = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t result = inLeft == 0 ? iconv(converter, nullptr, nullptr, &out, &outLeft)
-                                               : iconv(converter, &in, &inLeft, &out, &outLeft);
-        if (result != static_cast<std::size_t>(-1)) {
-            if (inLeft == 0 && out == buffer) {
-                return true;
-            }
-            continue;
-        }
-        if (errno != E2BIG) {
-            return false;
-        }
-    }
+    return convertAll(
+        converter, bytes, [](std::string_view) {}, [] { return false; });
 }
 
 } // namespace batching::detail
