@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batching/CodePage.h"
 
+#include "batching/Utf8.h"
 #include "detail/ByteScan.h"
 #include "detail/CodePageConverter.h"
 #include "detail/LargeBuffers.h"
-#include "detail/Utf8.h"
 
 namespace batching {
 

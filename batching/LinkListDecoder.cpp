@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "batching/Utf8.h"
 #include "detail/ByteScan.h"
 #include "detail/CodePageConverter.h"
 #include "detail/CrLfAppender.h"
 #include "detail/LargeBuffers.h"
 #include "detail/ReadingPlausibility.h"
-#include "detail/Utf8.h"
 
 namespace batching {
 

@@ -5,40 +5,11 @@
 #include <new>
 #include <stdexcept>
 
+#include "batching/Utf8.h"
+
 namespace form {
 
 namespace {
-
-// The length of the UTF-8 character at the start of bytes, or 0 when it does not start one:
-// no overlong forms, surrogates or codes above U+10FFFF, as a decoder must refuse them.
-std::size_t utf8CharacterLength(std::string_view bytes) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    return length;
-}
 
 bool breaksARun(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -71,16 +42,17 @@ std::string validUtf8(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
     while (!bytes.empty()) {
-        const std::size_t length = utf8CharacterLength(bytes);
-        if (length == 0) {
+        const batching::utf8::Sequence sequence =
+            batching::utf8::checkSequence(bytes.data(), bytes.data() + bytes.size());
+        if (!sequence.wellFormed) {
             const auto byte = static_cast<unsigned char>(bytes.front());
             text += "\\x";
             text += hex[byte >> 4];
             text += hex[byte & 0xF];
             bytes.remove_prefix(1);
         } else {
-            text.append(bytes.substr(0, length));
-            bytes.remove_prefix(length);
+            text.append(bytes.substr(0, sequence.length));
+            bytes.remove_prefix(sequence.length);
         }
     }
     return text;

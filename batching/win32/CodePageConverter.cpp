@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "batching/Utf8.h"
 #include "batching/WideText.h"
-#include "detail/Utf8.h"
 #include "win32/ApiLength.h"
 
 namespace batching::detail {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// UTF-8 sequence checking shared by the decoder and the code page encoder.
+// UTF-8 sequence checking shared by the decoder, the code page encoder and the form's texts.
 
 #include <cstddef>
 #include <string>
