@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -203,6 +204,9 @@ TEST_F(ImportInPieces, TakesALineOfExactlyTheLimit) {
 
 // A list in form is read back from the file after the decoding looked at it; a file changed
 // in between is refused, not loaded as a mix of the two.
+// Where the system lets another program change the file while it is read (POSIX), the change is
+// an error; where it refuses the change (Windows shares a file being read for reading only), the
+// list comes in whole as it was.
 TEST_F(ImportInPieces, AFileChangedWhileReadIsAFileError) {
     const std::string list = repeated("http://a.example/file\r\n", 200);
     const std::string changes[] = {
@@ -212,21 +216,39 @@ TEST_F(ImportInPieces, AFileChangedWhileReadIsAFileError) {
     };
     for (const std::string& changed : changes) {
         const std::string path = write(list);
-        bool rewritten = false;
+        std::optional<bool> rewritten;
         std::string handed;
-        EXPECT_THROW(batching::importLinkListInPieces(
-                         path,
-                         [&](std::string_view piece) {
-                             handed += piece;
-                             if (!rewritten) {
-                                 rewritten = true;
-                                 write(changed);
-                             }
-                         },
-                         "CP936", 64),
-                     batching::FileError);
-        EXPECT_TRUE(rewritten);
-        EXPECT_EQ(handed, list.substr(0, handed.size()));
+        const auto import = [&] {
+            batching::importLinkListInPieces(
+                path,
+                [&](std::string_view piece) {
+                    handed += piece;
+                    if (!rewritten) {
+                        std::ofstream out(testing_support::pathOf(path), std::ios::binary);
+                        rewritten = static_cast<bool>(out << changed) && out.flush();
+                    }
+                },
+                "CP936", 64);
+        };
+        bool refused = false;
+        try {
+            import();
+        } catch (const batching::FileError&) {
+            refused = true;
+        }
+        ASSERT_TRUE(rewritten.has_value());
+#ifdef _WIN32
+        EXPECT_FALSE(*rewritten);
+#else
+        EXPECT_TRUE(*rewritten);
+#endif
+        if (*rewritten) {
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(handed, list.substr(0, handed.size()));
+        } else {
+            EXPECT_FALSE(refused);
+            EXPECT_EQ(handed, list);
+        }
     }
 }
 
