@@ -51,6 +51,22 @@ void putOnClipboard(HWND owner, const std::wstring& text) {
     ::CloseClipboard();
 }
 
+// Only the fetch of the clipboard's text, as the box's paste begins with it: under Wine the text
+// comes from another process.
+std::size_t clipboardCharacters(HWND owner) {
+    std::size_t characters = 0;
+    if (::OpenClipboard(owner)) {
+        if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+            if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data))) {
+                characters = std::wstring(text, ::GlobalSize(data) / sizeof(wchar_t)).size();
+                ::GlobalUnlock(data);
+            }
+        }
+        ::CloseClipboard();
+    }
+    return characters;
+}
+
 void print(const std::string& text) {
     DWORD written = 0;
     ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
@@ -64,7 +80,7 @@ int wmain(int argc, wchar_t** argv) {
     setMessagePresenter(
         [&box](MessageKind, const std::wstring&, const std::wstring& text) { box = text; });
     print("list\tlines\timport s\tgenerate s\t40 keys s\tfiles\tpeak MB\tpaste s\t"
-          "generate after paste s\tpeak MB after paste\tlast box\n");
+          "generate after paste s\tpeak MB after paste\tclipboard fetch s\tlast box\n");
     // Named against the folder the bench started in; each import moves the working directory.
     std::vector<std::filesystem::path> lists;
     for (int i = 1; i < argc; ++i) {
@@ -114,6 +130,9 @@ int wmain(int argc, wchar_t** argv) {
                 std::filesystem::remove(entry.path());
             }
         }
+        std::size_t fetched = 0;
+        const double fetch =
+            secondsOf([&] { fetched = clipboardCharacters(form->Memo1.handle()); });
         const double paste = secondsOf([&] {
             ::SendMessageW(form->Memo1.handle(), WM_PASTE, 0, 0);
             ::UpdateWindow(form->Memo1.handle());
@@ -121,11 +140,12 @@ int wmain(int argc, wchar_t** argv) {
         const double generateAfterPaste =
             secondsOf([&] { ::SendMessageW(form->Button3, BM_CLICK, 0, 0); });
         char row[512];
-        std::snprintf(
-            row, sizeof row, "%s\t%s\t%.2f\t%.2f\t%.3f\t%zu\t%.0f\t%.2f\t%.2f\t%.0f\t%s\n",
-            batching::toUtf8(list.filename().wstring()).c_str(), batching::toUtf8(panel).c_str(),
-            import, generate, typing, files, peakAfterImport, paste, generateAfterPaste,
-            peakWorkingSetMb(), batching::toUtf8(box).c_str());
+        std::snprintf(row, sizeof row,
+                      "%s\t%s\t%.2f\t%.2f\t%.3f\t%zu\t%.0f\t%.2f\t%.2f\t%.0f\t%.2f (%zu)\t%s\n",
+                      batching::toUtf8(list.filename().wstring()).c_str(),
+                      batching::toUtf8(panel).c_str(), import, generate, typing, files,
+                      peakAfterImport, paste, generateAfterPaste, peakWorkingSetMb(), fetch,
+                      fetched, batching::toUtf8(box).c_str());
         print(row);
         form.reset();
         // The import made the folder the working directory, which Windows will not remove.
