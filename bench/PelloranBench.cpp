@@ -2,7 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the core on one link list: import (read and decode) and one generation pass, the work
 // of the window's two buttons without the window.
+#ifdef _WIN32
+#include <windows.h>
+
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -93,9 +99,17 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 long long peakRssBytes() {
+#ifdef _WIN32
+    // The peak working set: what Windows calls the resident set.
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long long>(counters.PeakWorkingSetSize);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<long long>(usage.ru_maxrss) * 1024;
+#endif
 }
 
 struct Timing {

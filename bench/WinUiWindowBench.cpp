@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the Windows window: imports each link list through the import button and generates its
 // list files through the generate button into a fresh folder, timing each and reading the peak
-// working set. Run under Wine on a display: pelloran-winui-bench LIST...
+// working set; then pastes the same list into a new window's box from the clipboard and
+// generates it again.
+// Run under Wine on a display: pelloran-winui-bench LIST...
 #include <windows.h>
 
 #include <psapi.h>
@@ -36,6 +38,35 @@ template <typename Work> double secondsOf(Work&& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The text on the clipboard as a copy from another program leaves it: UTF-16 ending in a NUL.
+void putOnClipboard(HWND owner, const std::wstring& text) {
+    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* characters = static_cast<wchar_t*>(::GlobalLock(memory));
+    text.copy(characters, text.size());
+    characters[text.size()] = L'\0';
+    ::GlobalUnlock(memory);
+    ::OpenClipboard(owner);
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+}
+
+// Only the fetch of the clipboard's text, as the box's paste begins with it: under Wine the text
+// comes from another process.
+std::size_t clipboardCharacters(HWND owner) {
+    std::size_t characters = 0;
+    if (::OpenClipboard(owner)) {
+        if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+            if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data))) {
+                characters = std::wstring(text, ::GlobalSize(data) / sizeof(wchar_t)).size();
+                ::GlobalUnlock(data);
+            }
+        }
+        ::CloseClipboard();
+    }
+    return characters;
+}
+
 void print(const std::string& text) {
     DWORD written = 0;
     ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
@@ -48,7 +79,8 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring box;
     setMessagePresenter(
         [&box](MessageKind, const std::wstring&, const std::wstring& text) { box = text; });
-    print("list\tlines\timport s\tgenerate s\t40 keys s\tfiles\tpeak MB\tlast box\n");
+    print("list\tlines\timport s\tgenerate s\t40 keys s\tfiles\tpeak MB\tpaste s\t"
+          "generate after paste s\tpeak MB after paste\tclipboard fetch s\tlast box\n");
     // Named against the folder the bench started in; each import moves the working directory.
     std::vector<std::filesystem::path> lists;
     for (int i = 1; i < argc; ++i) {
@@ -70,8 +102,8 @@ int wmain(int argc, wchar_t** argv) {
         const double import = secondsOf([&] { ::SendMessageW(form->Button4, BM_CLICK, 0, 0); });
         const std::wstring panel = form->statusPanelText(0);
         const double generate = secondsOf([&] { ::SendMessageW(form->Button3, BM_CLICK, 0, 0); });
-        // Forty keys typed at the end of the list, each painted as a user would see it.
         const HWND memo = form->Memo1.handle();
+        // Forty keys typed at the end of the list, each painted as a user would see it.
         ::SetFocus(memo);
         form->Memo1.call(SCI_DOCUMENTEND);
         const double typing = secondsOf([&] {
@@ -86,11 +118,34 @@ int wmain(int argc, wchar_t** argv) {
         for (const auto& entry : std::filesystem::directory_iterator(out)) {
             files += entry.path().extension() == ".downlist" ? 1 : 0;
         }
+        const double peakAfterImport = peakWorkingSetMb();
+        // The list as a copy from an editor would hand it over, for the paste below.
+        putOnClipboard(memo, batching::toWide(std::string(form->Memo1.utf8View())));
+        // The same list pasted into a new window's empty box, painted, then generated into the
+        // emptied folder: what a user who copies the list from an editor waits for.
+        form = std::make_unique<TForm1>(::GetModuleHandleW(nullptr));
+        form->Show();
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            if (entry.path().extension() == ".downlist") {
+                std::filesystem::remove(entry.path());
+            }
+        }
+        std::size_t fetched = 0;
+        const double fetch =
+            secondsOf([&] { fetched = clipboardCharacters(form->Memo1.handle()); });
+        const double paste = secondsOf([&] {
+            ::SendMessageW(form->Memo1.handle(), WM_PASTE, 0, 0);
+            ::UpdateWindow(form->Memo1.handle());
+        });
+        const double generateAfterPaste =
+            secondsOf([&] { ::SendMessageW(form->Button3, BM_CLICK, 0, 0); });
         char row[512];
-        std::snprintf(row, sizeof row, "%s\t%s\t%.2f\t%.2f\t%.3f\t%zu\t%.0f\t%s\n",
+        std::snprintf(row, sizeof row,
+                      "%s\t%s\t%.2f\t%.2f\t%.3f\t%zu\t%.0f\t%.2f\t%.2f\t%.0f\t%.2f (%zu)\t%s\n",
                       batching::toUtf8(list.filename().wstring()).c_str(),
                       batching::toUtf8(panel).c_str(), import, generate, typing, files,
-                      peakWorkingSetMb(), batching::toUtf8(box).c_str());
+                      peakAfterImport, paste, generateAfterPaste, peakWorkingSetMb(), fetch,
+                      fetched, batching::toUtf8(box).c_str());
         print(row);
         form.reset();
         // The import made the folder the working directory, which Windows will not remove.

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real window: imports a link list through the import button and generates its list
 // files through the generate button, timing each and reading the peak memory; then types at the
-// end of lists of growing length, as a user adding links by hand would.
+// end of lists of growing length, as a user adding links by hand would; last, pastes the list
+// from the clipboard into a new window and generates it there.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -162,5 +164,28 @@ int main(int argc, char** argv) {
         std::printf("window_typing_seconds_per_key_at_%zu_lines=%.5f\n", lines,
                     seconds / static_cast<double>(typedLink.size()));
     }
-    return shown == QStringList{QStringLiteral("生成完毕")} ? 0 : 1;
+
+    // The whole list pasted into a new window's empty box, painted, then generated into the
+    // emptied folder: what a user who copies the list from an editor waits for.
+    QApplication::clipboard()->setText(QString::fromUtf8(whole.data(), qsizetype(whole.size())));
+    QDir outDir(outPath);
+    for (const QString& file : outDir.entryList({"*.downlist"}, QDir::Files))
+        outDir.remove(file);
+    TForm1 pasted;
+    pasted.show();
+    QApplication::processEvents();
+    pasted.Memo1->setFocus();
+    const double pasteSeconds = secondsOf([&] {
+        pasted.Memo1->paste();
+        QApplication::processEvents();
+    });
+    const std::size_t pastedLines = pasted.Memo1->lineCount();
+    const double pastedGenerateSeconds = secondsOf([&] { pasted.Button3->click(); });
+    std::printf("window_paste_seconds=%.3f\n", pasteSeconds);
+    std::printf("window_paste_lines=%zu\n", pastedLines);
+    std::printf("window_generate_after_paste_seconds=%.3f\n", pastedGenerateSeconds);
+    std::printf("window_paste_files=%lld\n",
+                static_cast<long long>(outDir.entryList({"*.downlist"}, QDir::Files).size()));
+    std::printf("window_peak_rss_after_paste_bytes=%lld\n", peakRssBytes());
+    return shown == QStringList{QStringLiteral("生成完毕"), QStringLiteral("生成完毕")} ? 0 : 1;
 }

@@ -6,9 +6,11 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "BuildConfig.h"
 #include "batching/FileIo.h"
@@ -334,12 +336,20 @@ void TForm1::ImportFile(const std::wstring& fileName) {
     // is painted now, or it stays blank until the list is in.
     ::RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     const std::string path = batching::toUtf8(fileName);
-    batching::ImportedLinkList list;
+    batching::LoadedLinkList list;
     {
         BusyCursor busy;
-        list =
-            listLoader.call([](const std::string& p) { return batching::importLinkList(p); }, path);
-        Memo1.setUtf8Text(list.text);
+        // Into a document of its own, shown only once the whole list is in: a list refused half
+        // way leaves Memo1 as it was, and the decoded list is never held beside the box's copy.
+        std::error_code noSize; // a size the load does not find is its own error to report
+        const auto size = std::filesystem::file_size(std::filesystem::path(fileName), noSize);
+        MemoBox::NewText text(noSize ? 0 : static_cast<std::size_t>(size));
+        list = listLoader.call(
+            [](const std::string& p, const batching::TextPieceSink& sink) {
+                return batching::importLinkListInPieces(p, sink);
+            },
+            path, [&text](std::string_view piece) { text.append(piece); });
+        Memo1.useNewText(text);
     }
     setStatusPanelText(0, batching::toWide(form::lineCountText(list.lineCount)));
     batching::applySourceReplaced(*counters_);

@@ -58,9 +58,11 @@ class TForm1 {
     // Imports a link list as the open dialog's choice would, for a file dropped on the window.
     void ImportFile(const std::wstring& fileName);
 
-    // Reads the file an import loads (UTF-8 path). Tests put their own in place to look at the
-    // window while it loads; returns what it replaced, an empty one restores the real reading.
-    using ListLoader = std::function<batching::ImportedLinkList(const std::string& path)>;
+    // Reads the file an import loads (UTF-8 path), handing its text to the sink in pieces. Tests
+    // put their own in place to look at the window while it loads; returns what it replaced, an
+    // empty one restores the real reading.
+    using ListLoader = std::function<batching::LoadedLinkList(const std::string& path,
+                                                              const batching::TextPieceSink& sink)>;
     static ListLoader setListLoader(ListLoader loader);
 
     // The text of status panel 0 or 1.

@@ -6,6 +6,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <Scintilla.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +17,8 @@
 #include "WindowFixture.h"
 #include "batching/FileIo.h"
 #include "batching/ImportLinkList.h"
+#include "batching/LinkListDecoder.h"
+#include "batching/TextCapacity.h"
 #include "batching/WideText.h"
 
 namespace {
@@ -147,7 +151,7 @@ TEST_F(Importing, WindowIsPaintedAndTheCursorBusyWhileTheListLoads) {
                                                                {"page", form_->TabSheet1},
                                                                {"导入下载列表", form_->Button4},
                                                                {"tabs", form_->PageControl1}};
-    TForm1::setListLoader([&](const std::string& path) {
+    TForm1::setListLoader([&](const std::string& path, const batching::TextPieceSink& sink) {
         atLoad.loaded = true;
         for (const auto& [name, window] : painted) {
             if (::GetUpdateRect(window, nullptr, FALSE)) {
@@ -155,7 +159,7 @@ TEST_F(Importing, WindowIsPaintedAndTheCursorBusyWhileTheListLoads) {
             }
         }
         atLoad.cursor = ::GetCursor();
-        return batching::importLinkList(path);
+        return batching::importLinkListInPieces(path, sink);
     });
     struct RealLoaderAfter {
         ~RealLoaderAfter() { TForm1::setListLoader(nullptr); }
@@ -167,6 +171,72 @@ TEST_F(Importing, WindowIsPaintedAndTheCursorBusyWhileTheListLoads) {
     EXPECT_EQ(atLoad.cursor, wait);
     EXPECT_NE(::GetCursor(), wait);
     EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "a\r\nb\r\n");
+}
+
+// Refused in its last piece, a list of several megabytes leaves the window as it was: the text,
+// the caret and the undo history, the status panel, the counters and the folder.
+TEST_F(Importing, ListRefusedInItsLastPieceChangesNothing) {
+    writeBytes(file("first.txt"), links(1200));
+    chooseFile(toWide(file("first.txt")));
+    click(kButton4);
+    click(kButton3);
+    boxes_.clear();
+    MemoBox& memo = form_->Memo1;
+    memo.call(SCI_DOCUMENTEND);
+    for (const wchar_t typed : std::wstring(L"typed")) {
+        ::SendMessageW(memo.handle(), WM_CHAR, typed, 1);
+    }
+    const std::string before(memo.utf8View());
+    const LRESULT caret = memo.call(SCI_GETCURRENTPOS);
+    std::string bytes = links(120000);
+    ASSERT_GT(bytes.size(), 3 * batching::kTextPieceSize);
+    bytes += std::string(batching::kLineCapacity + 1, 'x') + "\r\n";
+    const std::string other = folder_.file("other");
+    std::filesystem::create_directory(testing_support::pathOf(other));
+    writeBytes(other + "\\refused.txt", bytes);
+    chooseFile(toWide(other + "\\refused.txt"));
+
+    click(kButton4);
+
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
+    EXPECT_NE(boxes_[0].text.find(L"line 120001"), std::wstring::npos) << toUtf8(boxes_[0].text);
+    EXPECT_EQ(memo.utf8View(), before);
+    EXPECT_EQ(memo.call(SCI_GETCURRENTPOS), caret);
+    EXPECT_EQ(form_->statusPanelText(0), L"共1200条");
+    EXPECT_EQ(counters(), "1/999");
+    EXPECT_EQ(workingDirectory(), elsewhere_);
+    ASSERT_TRUE(memo.call(SCI_CANUNDO));
+    memo.call(SCI_UNDO);
+    EXPECT_EQ(memo.utf8View(), links(1200));
+}
+
+// A list of several pieces that needs decoding (GBK, bare LF breaks) shows as the core reads it;
+// the load cannot be undone, and what is typed after it can, back to the list.
+TEST_F(Importing, LoadedListIsTheCoreReadingAndUndoStopsAtIt) {
+    setMemo1("typed by hand\r\n");
+    std::string bytes;
+    for (int k = 0; k < 200000; ++k) {
+        bytes += "http://a/\xD6\xD0\xCE\xC4/" + std::to_string(k) + (k % 3 ? "\n" : "\r\n");
+    }
+    ASSERT_GT(bytes.size(), 3 * batching::kTextPieceSize);
+    writeBytes(file("links.txt"), bytes);
+    chooseFile(toWide(file("links.txt")));
+
+    click(kButton4);
+
+    const batching::DecodedLinkList expected = batching::readLinkList(bytes);
+    ASSERT_EQ(expected.encoding, batching::TextEncoding::AnsiCodePage);
+    MemoBox& memo = form_->Memo1;
+    EXPECT_TRUE(memo.utf8View() == expected.text);
+    EXPECT_EQ(form_->statusPanelText(0), L"共200000条");
+    EXPECT_FALSE(memo.call(SCI_CANUNDO));
+    memo.call(SCI_DOCUMENTEND);
+    ::SendMessageW(memo.handle(), WM_CHAR, L'x', 1);
+    EXPECT_TRUE(memo.utf8View() == expected.text + "x");
+    memo.call(SCI_UNDO);
+    EXPECT_TRUE(memo.utf8View() == expected.text);
+    EXPECT_FALSE(memo.call(SCI_CANUNDO));
 }
 
 // One bad byte: the list loads as any other, then the notice (not the error box) names the place.

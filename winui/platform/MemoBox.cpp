@@ -8,6 +8,8 @@
 
 #include <ILoader.h>
 #include <Scintilla.h>
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "StyleManager.h"
@@ -223,6 +225,64 @@ void MemoBox::setUtf8Text(std::string_view utf8) {
         throw batching::CapacityError();
     }
     void* document = loader->ConvertToDocument();
+    call(SCI_SETDOCPOINTER, 0, reinterpret_cast<LPARAM>(document));
+    // The box holds the document now; the loader's reference goes.
+    call(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<LPARAM>(document));
+    useDocumentSettings();
+    // The width of the scroll range follows the longest line of this text, not of the last one.
+    call(SCI_SETSCROLLWIDTH, 1);
+    call(SCI_GOTOPOS, 0);
+}
+
+// The box never takes more than its capacity, whatever size the file claims (a sparse file may
+// claim gigabytes).
+MemoBox::NewText::NewText(std::size_t expectedBytes)
+    : expected_(std::min(expectedBytes, batching::kTextCapacity)) {}
+
+MemoBox::NewText::~NewText() {
+    if (loader_ != nullptr) {
+        loader_->Release();
+    }
+    if (maker_ != nullptr) {
+        ::DestroyWindow(maker_);
+    }
+}
+
+// Made with the first piece: a file refused before any text is read costs no room.
+Scintilla::ILoader& MemoBox::NewText::loader() {
+    if (used_) {
+        throw std::logic_error("a new text used twice");
+    }
+    if (loader_ == nullptr) {
+        if (maker_ == nullptr) {
+            maker_ = ::CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE,
+                                       nullptr, ::GetModuleHandleW(nullptr), nullptr);
+            if (maker_ == nullptr) {
+                throw batching::CapacityError();
+            }
+        }
+        // Room for the whole text at once, and for what the user then types: Scintilla copies
+        // its whole buffer into a larger one when the room runs out, which the first key after a
+        // load would pay for. A loader collects no undo.
+        loader_ = reinterpret_cast<Scintilla::ILoader*>(::SendMessageW(
+            maker_, SCI_CREATELOADER, expected_ + kTypingRoom, SC_DOCUMENTOPTION_STYLES_NONE));
+        if (loader_ == nullptr) {
+            throw batching::CapacityError();
+        }
+    }
+    return *loader_;
+}
+
+void MemoBox::NewText::append(std::string_view piece) {
+    if (loader().AddData(piece.data(), static_cast<Sci_Position>(piece.size())) != SC_STATUS_OK) {
+        throw batching::CapacityError();
+    }
+}
+
+void MemoBox::useNewText(NewText& text) {
+    void* document = text.loader().ConvertToDocument();
+    text.loader_ = nullptr;
+    text.used_ = true;
     call(SCI_SETDOCPOINTER, 0, reinterpret_cast<LPARAM>(document));
     // The box holds the document now; the loader's reference goes.
     call(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<LPARAM>(document));

@@ -4,8 +4,13 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
+
+namespace Scintilla {
+class ILoader;
+}
 
 // Memo1 and Memo2: a Scintilla control set up as the plain multi-line edit the Linux boxes are
 // (ui/platform/PlainTextBox): the edit's keys only, Tab and Shift+Tab moving the focus on, the
@@ -30,6 +35,34 @@ class MemoBox {
     // Replaces the whole text with UTF-8 text in CR LF form, as a load that cannot be undone.
     // Text the box cannot hold throws batching::CapacityError and leaves the box as it was.
     void setUtf8Text(std::string_view utf8);
+
+    // A new document filled a piece at a time, put in a box only when given it whole (useNewText);
+    // dropped before that, it leaves every box as it was.
+    class NewText {
+      public:
+        // Room for about `expectedBytes` of text, and the typing after it.
+        explicit NewText(std::size_t expectedBytes);
+        ~NewText();
+        NewText(const NewText&) = delete;
+        NewText& operator=(const NewText&) = delete;
+
+        // Throws batching::CapacityError when the document cannot take the piece.
+        void append(std::string_view piece);
+
+      private:
+        friend class MemoBox;
+        Scintilla::ILoader& loader();
+
+        std::size_t expected_;
+        // The loader comes from a control of its own that is never shown: Scintilla, asked for
+        // one, resets the record of lines of the control that was asked.
+        HWND maker_ = nullptr;
+        Scintilla::ILoader* loader_ = nullptr;
+        bool used_ = false;
+    };
+
+    // Replaces the whole text with the new document, as setUtf8Text does.
+    void useNewText(NewText& text);
 
     // The clipboard's text over the selection, NULs included, as one step of undo.
     void paste();
