@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "WindowFixture.h"
 #include "batching/WideText.h"
+#include "platform/Application.h"
 
 namespace {
 
@@ -29,6 +31,25 @@ void expectOfKind(const MemoBox& box, MemoBox::Kind kind) {
     EXPECT_EQ(box.kind(), kind);
     EXPECT_EQ(::lstrcmpiW(classOf(box.handle()).c_str(), MemoBox::className(kind)), 0)
         << batching::toUtf8(classOf(box.handle()));
+}
+
+// A key pressed and let go on the focused control, Shift held as given, through the program's
+// own message loop.
+void pressOnFocused(UINT key, bool shift) {
+    BYTE before[256] = {};
+    ::GetKeyboardState(before);
+    BYTE held[256] = {};
+    std::copy(std::begin(before), std::end(before), std::begin(held));
+    held[VK_SHIFT] = held[VK_LSHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(held);
+    const HWND focused = ::GetFocus();
+    ::PostMessageW(focused, WM_KEYDOWN, key, 1);
+    ::PostMessageW(focused, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TApplication::dispatch(message);
+    }
+    ::SetKeyboardState(before);
 }
 
 using BoxesOfEitherKind = EitherKindOfBox;
@@ -64,6 +85,23 @@ TEST_P(BoxesOfEitherKind, MenuCommandsCutPasteAndUndo) {
     EXPECT_EQ(form_->Memo1.utf8View(), "abab");
     form_->Memo1.runMenuCommand(MemoBox::MenuCommand::Undo);
     EXPECT_EQ(form_->Memo1.utf8View(), "ab");
+}
+
+// Tab and Shift+Tab move on from a box of either kind and type nothing into it.
+TEST_P(BoxesOfEitherKind, TabMovesOnAndTypesNothing) {
+    // The window as the program runs it: the main window of the application's message loop.
+    TApplication::setMainWindow(form_->Handle);
+    form_->Show();
+    setMemo1("a");
+    ::SetFocus(form_->Memo1.handle());
+    pressOnFocused(VK_TAB, false);
+    EXPECT_EQ(::GetFocus(), form_->Button3);
+    ::SetFocus(form_->Memo2.handle());
+    pressOnFocused(VK_TAB, true);
+    EXPECT_EQ(::GetFocus(), form_->Button3);
+    EXPECT_EQ(form_->Memo1.utf8View(), "a");
+    EXPECT_EQ(form_->Memo2.utf8View(), "");
+    TApplication::setMainWindow(nullptr);
 }
 
 TEST_P(BoxesOfEitherKind, SelectionAndReadOnlyAreInBytesOfTheText) {
