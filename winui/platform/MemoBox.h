@@ -47,8 +47,8 @@ class MemoBox {
     void selection(std::size_t& anchor, std::size_t& caret) const;
     void select(std::size_t anchor, std::size_t caret);
 
-    // The whole text as UTF-8 with CR LF breaks, read in place (the edit's: a copy): valid until
-    // the box changes.
+    // The whole text as UTF-8 with CR LF breaks, read in place: valid until the box changes. The
+    // edit's is a copy, made again at each call, which ends the last one's.
     std::string_view utf8View() const;
 
     // Replaces the whole text with UTF-8 text in CR LF form, as a load that cannot be undone.
