@@ -208,12 +208,13 @@ void TForm1::createControls(HINSTANCE) {
                     kTabSheetWidth, kTabSheetHeight};
     TabSheet1 = makeControl(kTabSheetClass, L"", child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                             Handle, page, kTabSheet1);
-    Memo1 =
-        MemoBox(makeControl(MemoBox::kClassName, L"", memo, memoEx, TabSheet1, at(kMemo1), kMemo1));
+    const MemoBox::Kind memoKind = MemoBox::kindToMake();
+    Memo1 = MemoBox(makeControl(MemoBox::className(memoKind), L"", memo | MemoBox::style(memoKind),
+                                memoEx, TabSheet1, at(kMemo1), kMemo1));
     Button3 = makeControl(L"BUTTON", L"按组(999条)生成下载列表", button, 0, TabSheet1, at(kButton3),
                           kButton3);
-    Memo2 =
-        MemoBox(makeControl(MemoBox::kClassName, L"", memo, memoEx, TabSheet1, at(kMemo2), kMemo2));
+    Memo2 = MemoBox(makeControl(MemoBox::className(memoKind), L"", memo | MemoBox::style(memoKind),
+                                memoEx, TabSheet1, at(kMemo2), kMemo2));
     Edit1 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
                         at(kEdit1), kEdit1);
     Edit2 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
@@ -559,6 +560,16 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         } else if (focusedBeforeLeaving_ != nullptr && ::IsWindow(focusedBeforeLeaving_)) {
             ::SetFocus(focusedBeforeLeaving_);
             return 0;
+        }
+        break;
+    case WM_SETTINGCHANGE:
+        // A screen reader started or stopped: the boxes become the kind it can read, or the
+        // fast one again.
+        if (wParam == SPI_SETSCREENREADER) {
+            // Each on its own: a box whose text the edit cannot hold stays as it is, and says so.
+            for (MemoBox* box : {&Memo1, &Memo2}) {
+                TApplication::handle([&] { box->remakeInKindToMake(); });
+            }
         }
         break;
     case WM_CLOSE:

@@ -49,9 +49,9 @@ std::string listBytes(std::size_t first, std::size_t last,
     return bytes;
 }
 
-using Generating = WindowFixture;
+using Generating = EitherKindOfBox;
 
-TEST_F(Generating, WritesTheListsInCodePage936AndNotifiesOnce) {
+TEST_P(Generating, WritesTheListsInCodePage936AndNotifiesOnce) {
     setMemo1(links(2000) + "http://x/中文/€/😀\r\n");
     click(kButton3);
     ASSERT_EQ(boxes_.size(), 1U);
@@ -67,7 +67,7 @@ TEST_F(Generating, WritesTheListsInCodePage936AndNotifiesOnce) {
     EXPECT_EQ(textOf(form_->Memo2.handle()), L"");
 }
 
-TEST_F(Generating, EnterOnTheFocusedButtonPressesIt) {
+TEST_P(Generating, EnterOnTheFocusedButtonPressesIt) {
     form_->Show();
     setMemo1(links(3));
     ::SetFocus(form_->Button3);
@@ -77,7 +77,7 @@ TEST_F(Generating, EnterOnTheFocusedButtonPressesIt) {
     EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 3));
 }
 
-TEST_F(Generating, EmptyBoxDoesNothing) {
+TEST_P(Generating, EmptyBoxDoesNothing) {
     click(kButton3);
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(folderNames("."), Names{});
@@ -86,7 +86,7 @@ TEST_F(Generating, EmptyBoxDoesNothing) {
 
 // A folder where a list file should go: the error box names it, and the counters, the boxes and
 // the files stay as they were.
-TEST_F(Generating, FailedWriteShowsTheErrorAndMovesNothing) {
+TEST_P(Generating, FailedWriteShowsTheErrorAndMovesNothing) {
     std::filesystem::create_directory("0.downlist");
     setMemo1(links(5));
     click(kButton3);
@@ -101,7 +101,7 @@ TEST_F(Generating, FailedWriteShowsTheErrorAndMovesNothing) {
 }
 
 // A list pasted over the one already written is a new list: written whole, numbered on.
-TEST_F(Generating, ReplacedListIsWrittenWholeUnderTheNextNumber) {
+TEST_P(Generating, ReplacedListIsWrittenWholeUnderTheNextNumber) {
     setMemo1(links(1500));
     click(kButton3);
     setMemo1(links(10, "http://other.example.com/"));
@@ -111,15 +111,26 @@ TEST_F(Generating, ReplacedListIsWrittenWholeUnderTheNextNumber) {
     EXPECT_EQ(counters(), "2/0");
 }
 
-class Importing : public WindowFixture {
+INSTANTIATE_FOR_EITHER_KIND_OF_BOX(Generating);
+
+// The list to import lies in a folder of its own.
+class ImportFolder : public WindowFixture {
   protected:
-    Importing() { std::filesystem::create_directory(testing_support::pathOf(elsewhere_)); }
+    explicit ImportFolder(std::optional<MemoBox::Kind> boxKind = std::nullopt)
+        : WindowFixture(boxKind) {
+        std::filesystem::create_directory(testing_support::pathOf(elsewhere_));
+    }
     std::string file(const std::string& name) const { return elsewhere_ + "\\" + name; }
 
     const std::string elsewhere_ = folder_.file("下载 lists");
 };
 
-TEST_F(Importing, LoadsTheListShowsTheCountAndMovesTheFolder) {
+class Importing : public ImportFolder, public testing::WithParamInterface<MemoBox::Kind> {
+  protected:
+    Importing() : ImportFolder(GetParam()) {}
+};
+
+TEST_P(Importing, LoadsTheListShowsTheCountAndMovesTheFolder) {
     writeBytes(file("list.txt"), "\xEF\xBB\xBF" + std::string("a\nb\n中文\n"));
     chooseFile(toWide(file("list.txt")));
     click(kButton4);
@@ -133,7 +144,7 @@ TEST_F(Importing, LoadsTheListShowsTheCountAndMovesTheFolder) {
 
 // The load holds the message loop: the window must be painted before it, the pressed button's
 // caption with it, and the cursor says the program is busy until the list is in.
-TEST_F(Importing, WindowIsPaintedAndTheCursorBusyWhileTheListLoads) {
+TEST_P(Importing, WindowIsPaintedAndTheCursorBusyWhileTheListLoads) {
     form_->Show();
     writeBytes(file("list.txt"), "a\r\nb\r\n");
     // Closing, the dialog uncovers the window, which is left to repaint.
@@ -240,7 +251,7 @@ TEST_F(Importing, LoadedListIsTheCoreReadingAndUndoStopsAtIt) {
 }
 
 // One bad byte: the list loads as any other, then the notice (not the error box) names the place.
-TEST_F(Importing, DamagedFileLoadsThenTheNoticeSaysWhere) {
+TEST_P(Importing, DamagedFileLoadsThenTheNoticeSaysWhere) {
     setMemo1(links(2500));
     click(kButton3);
     boxes_.clear();
@@ -259,7 +270,7 @@ TEST_F(Importing, DamagedFileLoadsThenTheNoticeSaysWhere) {
                                      "line 2."));
 }
 
-TEST_F(Importing, CancelChangesNothing) {
+TEST_P(Importing, CancelChangesNothing) {
     setMemo1("typed\r\n");
     chooseFile(std::nullopt);
     click(kButton4);
@@ -270,7 +281,7 @@ TEST_F(Importing, CancelChangesNothing) {
 }
 
 // After a run, an import starts at the new list's first line and numbers on.
-TEST_F(Importing, NewListRestartsTheResumePoint) {
+TEST_P(Importing, NewListRestartsTheResumePoint) {
     setMemo1(links(2500));
     click(kButton3);
     writeBytes(file("list.txt"), links(5, "http://new.example.com/"));
@@ -291,7 +302,7 @@ void PrintTo(const FailedImportCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FailedImports : public Importing, public testing::WithParamInterface<FailedImportCase> {};
+class FailedImports : public ImportFolder, public testing::WithParamInterface<FailedImportCase> {};
 
 // The box, the counters, the panel and the folder stay as they were, and the error says why.
 TEST_P(FailedImports, ShowTheErrorAndMoveNothing) {
@@ -321,8 +332,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedImportCase{"Device", "..\\..\\..\\..\\..\\..\\NUL",
                                      L"Cannot open file \""}));
 
+class ImportingIntoScintilla : public ImportFolder {
+  protected:
+    ImportingIntoScintilla() : ImportFolder(MemoBox::Kind::Scintilla) {}
+};
+
 // A NUL is a character of its line, in the box and in the list file, as on Linux.
-TEST_F(Importing, NulIsKeptInTheBoxAndTheListFile) {
+TEST_F(ImportingIntoScintilla, NulIsKeptInTheBoxAndTheListFile) {
     const std::string list("a\r\nb\0c\r\nd\r\n", 11);
     writeBytes(file("zero byte.txt"), list);
     chooseFile(toWide(file("zero byte.txt")));
@@ -346,7 +362,7 @@ HDROP dropOf(const std::wstring& path) {
     return static_cast<HDROP>(memory);
 }
 
-TEST_F(Importing, DroppedFileIsImported) {
+TEST_P(Importing, DroppedFileIsImported) {
     EXPECT_TRUE(::GetWindowLongW(form_->Handle, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     writeBytes(file("dropped.txt"), "d1\r\nd2\r\n");
     ::SendMessageW(form_->Handle, WM_DROPFILES,
@@ -357,12 +373,14 @@ TEST_F(Importing, DroppedFileIsImported) {
     EXPECT_EQ(workingDirectory(), elsewhere_);
 }
 
-TEST_F(Importing, DroppedMissingFileIsAnErrorBox) {
+TEST_P(Importing, DroppedMissingFileIsAnErrorBox) {
     ::SendMessageW(form_->Handle, WM_DROPFILES,
                    reinterpret_cast<WPARAM>(dropOf(toWide(file("gone.txt")))), 0);
     ASSERT_EQ(boxes_.size(), 1U);
     EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
     EXPECT_EQ(workingDirectory(), folder_.path());
 }
+
+INSTANTIATE_FOR_EITHER_KIND_OF_BOX(Importing);
 
 } // namespace

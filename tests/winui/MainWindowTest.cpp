@@ -390,8 +390,10 @@ TEST_F(MainWindow, StatusPanelsAre450And300Wide) {
     EXPECT_FALSE(form_->statusPanelText(1).empty());
 }
 
+using FormWithEitherKindOfBox = EitherKindOfBox;
+
 // The written order, read as the cycle Tab goes round: hidden edits are skipped.
-TEST_F(MainWindow, TabGoesRoundTheFormsOrder) {
+TEST_P(FormWithEitherKindOfBox, TabGoesRoundTheFormsOrder) {
     ::ShowWindow(form_->Handle, SW_SHOWNOACTIVATE);
     const std::vector<HWND> expected = {
         form_->Button1, form_->Button2,        form_->PageControl1, form_->Memo1.handle(),
@@ -403,6 +405,8 @@ TEST_F(MainWindow, TabGoesRoundTheFormsOrder) {
             << "before item " << i + 1;
     }
 }
+
+INSTANTIATE_FOR_EITHER_KIND_OF_BOX(FormWithEitherKindOfBox);
 
 TEST_F(MainWindow, OpensCentredOnTheDesktop) {
     form_->Show();

@@ -5,8 +5,12 @@
 #include <filesystem>
 
 #include "batching/WideText.h"
+#include "platform/ScreenReader.h"
 
-WindowFixture::WindowFixture() : inside_(folder_.path()) {
+WindowFixture::WindowFixture(std::optional<MemoBox::Kind> boxKind) : inside_(folder_.path()) {
+    if (boxKind) {
+        reportScreenReader(*boxKind == MemoBox::Kind::SystemEdit);
+    }
     setMessagePresenter(
         [this](MessageKind kind, const std::wstring& title, const std::wstring& text) {
             boxes_.push_back({kind, title, text});
@@ -24,6 +28,19 @@ WindowFixture::~WindowFixture() {
     TOpenDialog::setRunner(nullptr);
     setAddressOpener(nullptr);
     setMessagePresenter(nullptr);
+    setScreenReaderQuery(nullptr);
+}
+
+void WindowFixture::reportScreenReader(bool running) {
+    setScreenReaderQuery([running] { return running; });
+}
+
+std::string kindName(const testing::TestParamInfo<MemoBox::Kind>& info) {
+    return info.param == MemoBox::Kind::SystemEdit ? "SystemEdit" : "Scintilla";
+}
+
+void PrintTo(MemoBox::Kind kind, std::ostream* os) {
+    *os << (kind == MemoBox::Kind::SystemEdit ? "SystemEdit" : "Scintilla");
 }
 
 void WindowFixture::click(int controlId) {

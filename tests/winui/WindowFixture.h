@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,12 @@ class WindowFixture : public testing::Test {
         std::wstring text;
     };
 
-    WindowFixture();
+    // The boxes of the kind Windows asks for, or of the given kind (a screen reader is reported
+    // running for the edit, and not for Scintilla, until the fixture ends).
+    explicit WindowFixture(std::optional<MemoBox::Kind> boxKind = std::nullopt);
     ~WindowFixture() override;
+    // Reports a screen reader running, or not, from now on.
+    static void reportScreenReader(bool running);
 
     // Clicks a control as the window's own message handling receives the click.
     void click(int controlId);
@@ -47,3 +52,17 @@ class WindowFixture : public testing::Test {
     bool browserOpens_ = true;
     std::optional<std::wstring> chosen_;
 };
+
+// The fixture over both kinds of box: the tests of a suite derived from it run once for each.
+class EitherKindOfBox : public WindowFixture, public testing::WithParamInterface<MemoBox::Kind> {
+  protected:
+    EitherKindOfBox() : WindowFixture(GetParam()) {}
+};
+
+std::string kindName(const testing::TestParamInfo<MemoBox::Kind>& info);
+void PrintTo(MemoBox::Kind kind, std::ostream* os);
+
+#define INSTANTIATE_FOR_EITHER_KIND_OF_BOX(suite)                                                  \
+    INSTANTIATE_TEST_SUITE_P(Kinds, suite,                                                         \
+                             testing::Values(MemoBox::Kind::Scintilla, MemoBox::Kind::SystemEdit), \
+                             kindName)

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "EditBox.h"
 #include "StyleManager.h"
 #include "batching/LineRule.h"
 #include "batching/TextCapacity.h"
@@ -101,6 +102,13 @@ void MemoBox::registerClass(HINSTANCE instance) {
 }
 
 MemoBox::MemoBox(HWND box) : box_(box) {
+    wchar_t windowClass[16] = {};
+    ::GetClassNameW(box_, windowClass, 16);
+    if (::lstrcmpiW(windowClass, editbox::kClassName) == 0) {
+        kind_ = Kind::SystemEdit;
+        editbox::setUp(box_);
+        return;
+    }
     // GDI draws Chinese where DirectWrite, under Wine, draws black boxes.
     call(SCI_SETTECHNOLOGY, SC_TECHNOLOGY_DEFAULT);
     // Nobody listens to the change notices; each would cost a message per key.
@@ -191,6 +199,10 @@ void MemoBox::useDocumentSettings() const {
 }
 
 std::string_view MemoBox::utf8View() const {
+    if (kind_ == Kind::SystemEdit) {
+        editText_ = editbox::utf8Text(box_);
+        return editText_;
+    }
     const auto length = static_cast<std::size_t>(call(SCI_GETLENGTH));
     if (length == 0) {
         return {};
@@ -199,6 +211,10 @@ std::string_view MemoBox::utf8View() const {
 }
 
 void MemoBox::setUtf8Text(std::string_view utf8) {
+    if (kind_ == Kind::SystemEdit) {
+        editbox::setUtf8Text(box_, utf8);
+        return;
+    }
     // A fresh document without style storage (a style byte beside every byte of text that a box
     // of one style never reads) and without undo (a second copy of a list that may be hundreds of
     // megabytes), with room for the whole text at once.
@@ -295,6 +311,10 @@ void MemoBox::useNewText(NewText& text) {
 // Scintilla's own paste reads the clipboard's text as a C string, which ends at the first NUL: a
 // list with a NUL in one line would lose every line after it.
 void MemoBox::paste() {
+    if (kind_ == Kind::SystemEdit) {
+        ::SendMessageW(box_, WM_PASTE, 0, 0);
+        return;
+    }
     if (call(SCI_GETREADONLY) || !::IsClipboardFormatAvailable(CF_UNICODETEXT) ||
         !::OpenClipboard(box_)) {
         return;
@@ -320,13 +340,18 @@ void MemoBox::paste() {
 }
 
 std::vector<MemoBox::MenuItem> MemoBox::menuItems() const {
-    const bool writable = !call(SCI_GETREADONLY);
-    const LRESULT start = call(SCI_GETSELECTIONSTART);
-    const LRESULT end = call(SCI_GETSELECTIONEND);
+    const bool writable = !readOnly();
+    std::size_t start = 0;
+    std::size_t end = 0;
+    this->selection(start, end);
+    if (end < start) {
+        std::swap(start, end);
+    }
     const bool selection = start != end;
-    const bool allSelected = start == 0 && end == call(SCI_GETLENGTH);
+    const bool allSelected = start == 0 && end == utf8View().size();
+    const bool canUndo = kind_ == Kind::SystemEdit ? call(EM_CANUNDO) != 0 : call(SCI_CANUNDO) != 0;
     return {
-        {L"撤销", MenuCommand::Undo, writable && call(SCI_CANUNDO) != 0},
+        {L"撤销", MenuCommand::Undo, writable && canUndo},
         {nullptr, MenuCommand::Undo, false},
         {L"剪切", MenuCommand::Cut, writable && selection},
         {L"复制", MenuCommand::Copy, selection},
@@ -339,6 +364,13 @@ std::vector<MemoBox::MenuItem> MemoBox::menuItems() const {
 }
 
 void MemoBox::runMenuCommand(MenuCommand command) {
+    if (kind_ == Kind::SystemEdit) {
+        // The edit's own messages for its own menu's items.
+        constexpr UINT kEditMessages[] = {WM_UNDO, WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, EM_SETSEL};
+        const UINT message = kEditMessages[static_cast<UINT>(command) - 1];
+        call(message, 0, message == EM_SETSEL ? -1 : 0);
+        return;
+    }
     switch (command) {
     case MenuCommand::Undo:
         call(SCI_UNDO);

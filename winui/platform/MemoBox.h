@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,20 +17,43 @@ class ILoader;
 // (ui/platform/PlainTextBox): the edit's keys only, Tab and Shift+Tab moving the focus on, the
 // edit's right-click menu in Chinese, CR LF line ends, UTF-8, both scroll bars, no wrapping.
 // A key press costs the same at the end of a very long list as in an empty box.
+// While a screen reader runs they are the system's edit control instead, which it can read
+// (platform/EditBox): the same calls, the edit's own behaviour.
 class MemoBox {
   public:
+    enum class Kind { Scintilla, SystemEdit };
+    // The kind a box made now is: the edit while Windows reports a screen reader.
+    static Kind kindToMake();
+    // The window class and the style bits a box of that kind is made with.
+    static const wchar_t* className(Kind kind);
+    static DWORD style(Kind kind);
+
     // The window class of the boxes: Scintilla's, registered by registerClass.
     static constexpr const wchar_t* kClassName = L"Scintilla";
     // Registers Scintilla's window class with the program; once is enough.
     static void registerClass(HINSTANCE instance);
 
     MemoBox() = default;
-    // Sets up a box made with kClassName. It takes WM_SETFONT and WM_GETFONT as an edit does.
+    // Sets up a box made with className and style of either kind. It takes WM_SETFONT and
+    // WM_GETFONT as an edit does.
     explicit MemoBox(HWND box);
 
     HWND handle() const { return box_; }
+    Kind kind() const { return kind_; }
 
-    // The whole text as UTF-8 with CR LF breaks, read in place: valid until the box changes.
+    // Makes the box again as kindToMake's kind if it is the other, in the same place of the
+    // form with its text, selection, read-only state and font; the undo history goes. Returns
+    // whether it did.
+    bool remakeInKindToMake();
+
+    bool readOnly() const;
+    void setReadOnly(bool readOnly);
+    // The selection in bytes of the UTF-8 text, anchor first.
+    void selection(std::size_t& anchor, std::size_t& caret) const;
+    void select(std::size_t anchor, std::size_t caret);
+
+    // The whole text as UTF-8 with CR LF breaks, read in place: valid until the box changes. The
+    // edit's is a copy, made again at each call, which ends the last one's.
     std::string_view utf8View() const;
 
     // Replaces the whole text with UTF-8 text in CR LF form, as a load that cannot be undone.
@@ -90,4 +114,7 @@ class MemoBox {
                                     UINT_PTR, DWORD_PTR);
 
     HWND box_ = nullptr;
+    Kind kind_ = Kind::Scintilla;
+    // The edit's text as UTF-8, which utf8View hands out.
+    mutable std::string editText_;
 };

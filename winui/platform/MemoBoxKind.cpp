@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Which kind of box to make, and a box made again in the other kind when a screen reader starts
+// or stops.
+#include <Scintilla.h>
+
+#include "EditBox.h"
+#include "MemoBox.h"
+#include "ScreenReader.h"
+
+MemoBox::Kind MemoBox::kindToMake() {
+    return screenReaderRuns() ? Kind::SystemEdit : Kind::Scintilla;
+}
+
+const wchar_t* MemoBox::className(Kind kind) {
+    return kind == Kind::SystemEdit ? editbox::kClassName : kClassName;
+}
+
+DWORD MemoBox::style(Kind kind) {
+    return kind == Kind::SystemEdit ? editbox::kStyle : 0;
+}
+
+bool MemoBox::readOnly() const {
+    if (kind_ == Kind::SystemEdit) {
+        return (::GetWindowLongW(box_, GWL_STYLE) & ES_READONLY) != 0;
+    }
+    return call(SCI_GETREADONLY) != 0;
+}
+
+void MemoBox::setReadOnly(bool readOnly) {
+    call(kind_ == Kind::SystemEdit ? EM_SETREADONLY : SCI_SETREADONLY, readOnly ? TRUE : FALSE);
+}
+
+void MemoBox::selection(std::size_t& anchor, std::size_t& caret) const {
+    if (kind_ == Kind::SystemEdit) {
+        editbox::selection(box_, anchor, caret);
+        return;
+    }
+    anchor = static_cast<std::size_t>(call(SCI_GETANCHOR));
+    caret = static_cast<std::size_t>(call(SCI_GETCURRENTPOS));
+}
+
+void MemoBox::select(std::size_t anchor, std::size_t caret) {
+    if (kind_ == Kind::SystemEdit) {
+        editbox::select(box_, anchor, caret);
+        return;
+    }
+    call(SCI_SETSEL, anchor, static_cast<LPARAM>(caret));
+}
+
+bool MemoBox::remakeInKindToMake() {
+    const Kind wanted = kindToMake();
+    if (wanted == kind_ || box_ == nullptr) {
+        return false;
+    }
+    const HWND old = box_;
+    const HWND parent = ::GetParent(old);
+    RECT bounds{};
+    ::GetWindowRect(old, &bounds);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
+    // The kind's own style bits are the low word (ES_ for the edit); the window's are kept.
+    const DWORD windowStyle =
+        (static_cast<DWORD>(::GetWindowLongW(old, GWL_STYLE)) & 0xFFFF0000UL) | style(wanted);
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongW(old, GWL_EXSTYLE));
+    const HWND made = ::CreateWindowExW(
+        exStyle, className(wanted), L"", windowStyle, bounds.left, bounds.top,
+        bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(::GetDlgCtrlID(old))),
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(old, GWLP_HINSTANCE)), nullptr);
+    if (made == nullptr) {
+        return false;
+    }
+    MemoBox remade(made);
+    // Text the other kind cannot hold (a NUL in the edit) leaves the box as it was.
+    try {
+        remade.setUtf8Text(utf8View());
+    } catch (...) {
+        ::DestroyWindow(made);
+        throw;
+    }
+    ::SendMessageW(made, WM_SETFONT, static_cast<WPARAM>(::SendMessageW(old, WM_GETFONT, 0, 0)),
+                   FALSE);
+    std::size_t anchor = 0;
+    std::size_t caret = 0;
+    selection(anchor, caret);
+    remade.select(anchor, caret);
+    remade.setReadOnly(readOnly());
+    // Its place in the Tab order, which is the order of the windows.
+    ::SetWindowPos(made, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const bool focused = ::GetFocus() == old;
+    ::DestroyWindow(old);
+    if (focused) {
+        ::SetFocus(made);
+    }
+    *this = std::move(remade);
+    return true;
+}
