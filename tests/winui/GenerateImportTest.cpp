@@ -184,9 +184,14 @@ TEST_P(Importing, WindowIsPaintedAndTheCursorBusyWhileTheListLoads) {
     EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "a\r\nb\r\n");
 }
 
+class ImportingIntoScintilla : public ImportFolder {
+  protected:
+    ImportingIntoScintilla() : ImportFolder(MemoBox::Kind::Scintilla) {}
+};
+
 // Refused in its last piece, a list of several megabytes leaves the window as it was: the text,
 // the caret and the undo history, the status panel, the counters and the folder.
-TEST_F(Importing, ListRefusedInItsLastPieceChangesNothing) {
+TEST_F(ImportingIntoScintilla, ListRefusedInItsLastPieceChangesNothing) {
     writeBytes(file("first.txt"), links(1200));
     chooseFile(toWide(file("first.txt")));
     click(kButton4);
@@ -224,7 +229,7 @@ TEST_F(Importing, ListRefusedInItsLastPieceChangesNothing) {
 
 // A list of several pieces that needs decoding (GBK, bare LF breaks) shows as the core reads it;
 // the load cannot be undone, and what is typed after it can, back to the list.
-TEST_F(Importing, LoadedListIsTheCoreReadingAndUndoStopsAtIt) {
+TEST_F(ImportingIntoScintilla, LoadedListIsTheCoreReadingAndUndoStopsAtIt) {
     setMemo1("typed by hand\r\n");
     std::string bytes;
     for (int k = 0; k < 200000; ++k) {
@@ -331,11 +336,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedImportCase{"Folder", "a folder", L"Cannot open file \""},
                     FailedImportCase{"Device", "..\\..\\..\\..\\..\\..\\NUL",
                                      L"Cannot open file \""}));
-
-class ImportingIntoScintilla : public ImportFolder {
-  protected:
-    ImportingIntoScintilla() : ImportFolder(MemoBox::Kind::Scintilla) {}
-};
 
 // A NUL is a character of its line, in the box and in the list file, as on Linux.
 TEST_F(ImportingIntoScintilla, NulIsKeptInTheBoxAndTheListFile) {

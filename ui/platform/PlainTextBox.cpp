@@ -234,14 +234,16 @@ void PlainTextBox::useDocument(void* document) {
 }
 
 // Scintilla's interface of a document being loaded (ILoader.h, not among QScintilla's headers).
-// Its three calls are the same in every Scintilla that has it.
-struct PlainTextBox::NewText::Loader {
+// Its three calls are the same in every Scintilla that has it; the name is the one QScintilla's
+// Scintilla gives it, so the type the loader is called through is the type it has.
+class ILoader {
+  public:
     virtual int Release() = 0;
     virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
     virtual void* ConvertToDocument() = 0;
 
   protected:
-    ~Loader() = default;
+    ~ILoader() = default;
 };
 
 // The box never takes more than its capacity, whatever size the file claims (a sparse file
@@ -255,7 +257,7 @@ PlainTextBox::NewText::~NewText() {
 }
 
 // Made with the first piece: a file refused before any text is read costs no room.
-PlainTextBox::NewText::Loader& PlainTextBox::NewText::loader() {
+ILoader& PlainTextBox::NewText::loader() {
     if (used_)
         throw std::logic_error("a new text used twice");
     if (loader_ == nullptr) {
@@ -264,7 +266,7 @@ PlainTextBox::NewText::Loader& PlainTextBox::NewText::loader() {
         // for what the user then types: Scintilla copies its whole buffer into a larger one when
         // the room runs out, which the first key after a load would pay for. A loader collects
         // no undo.
-        loader_ = reinterpret_cast<Loader*>(maker_->SendScintilla(
+        loader_ = reinterpret_cast<ILoader*>(maker_->SendScintilla(
             SCI_CREATELOADER, static_cast<unsigned long>(expected_ + typingRoom),
             static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
         if (loader_ == nullptr)

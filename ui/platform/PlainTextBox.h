@@ -20,6 +20,9 @@ class QsciScintillaBase;
 // key press costs the same at the end of a very long list as in an empty box.
 class QMimeData;
 
+// Scintilla's interface of a document being loaded.
+class ILoader;
+
 class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserver {
     Q_OBJECT
     // Set by the style sheet: QScintilla paints its text area itself.
@@ -54,14 +57,13 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
 
       private:
         friend class PlainTextBox;
-        struct Loader;
-        Loader& loader();
+        ILoader& loader();
 
         std::size_t expected_;
         // The loader comes from a box that is never shown: Scintilla 5, asked for one, resets
         // the view of the box that was asked.
         std::unique_ptr<QsciScintillaBase> maker_;
-        Loader* loader_ = nullptr;
+        ILoader* loader_ = nullptr;
         bool used_ = false;
     };
 

@@ -299,6 +299,19 @@ void MemoBox::useNewText(NewText& text) {
     void* document = text.loader().ConvertToDocument();
     text.loader_ = nullptr;
     text.used_ = true;
+    if (kind_ == Kind::SystemEdit) {
+        // The edit control takes its text whole: read in place from the hidden box that made it,
+        // which then owns the document until the new text goes.
+        ::SendMessageW(text.maker_, SCI_SETDOCPOINTER, 0, reinterpret_cast<LPARAM>(document));
+        ::SendMessageW(text.maker_, SCI_RELEASEDOCUMENT, 0, reinterpret_cast<LPARAM>(document));
+        const auto length =
+            static_cast<std::size_t>(::SendMessageW(text.maker_, SCI_GETLENGTH, 0, 0));
+        const char* characters = length == 0 ? ""
+                                             : reinterpret_cast<const char*>(::SendMessageW(
+                                                   text.maker_, SCI_GETCHARACTERPOINTER, 0, 0));
+        editbox::setUtf8Text(box_, std::string_view(characters, length));
+        return;
+    }
     call(SCI_SETDOCPOINTER, 0, reinterpret_cast<LPARAM>(document));
     // The box holds the document now; the loader's reference goes.
     call(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<LPARAM>(document));
