@@ -33,25 +33,6 @@ void expectOfKind(const MemoBox& box, MemoBox::Kind kind) {
         << batching::toUtf8(classOf(box.handle()));
 }
 
-// A key pressed and let go on the focused control, Shift held as given, through the program's
-// own message loop.
-void pressOnFocused(UINT key, bool shift) {
-    BYTE before[256] = {};
-    ::GetKeyboardState(before);
-    BYTE held[256] = {};
-    std::copy(std::begin(before), std::end(before), std::begin(held));
-    held[VK_SHIFT] = held[VK_LSHIFT] = shift ? 0x80 : 0;
-    ::SetKeyboardState(held);
-    const HWND focused = ::GetFocus();
-    ::PostMessageW(focused, WM_KEYDOWN, key, 1);
-    ::PostMessageW(focused, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TApplication::dispatch(message);
-    }
-    ::SetKeyboardState(before);
-}
-
 using BoxesOfEitherKind = EitherKindOfBox;
 
 TEST_P(BoxesOfEitherKind, AreOfTheKindTheScreenReaderAsksFor) {
@@ -94,10 +75,10 @@ TEST_P(BoxesOfEitherKind, TabMovesOnAndTypesNothing) {
     form_->Show();
     setMemo1("a");
     ::SetFocus(form_->Memo1.handle());
-    pressOnFocused(VK_TAB, false);
+    pressOnFocused(VK_TAB, false, false);
     EXPECT_EQ(::GetFocus(), form_->Button3);
     ::SetFocus(form_->Memo2.handle());
-    pressOnFocused(VK_TAB, true);
+    pressOnFocused(VK_TAB, false, true);
     EXPECT_EQ(::GetFocus(), form_->Button3);
     EXPECT_EQ(form_->Memo1.utf8View(), "a");
     EXPECT_EQ(form_->Memo2.utf8View(), "");

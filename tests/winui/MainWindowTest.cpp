@@ -480,26 +480,6 @@ class PageKeys : public WithParameter<PageKeyCase> {
                      static_cast<UINT>(TCN_SELCHANGE)};
         ::SendMessageW(form_->Handle, WM_NOTIFY, kPageControl1, reinterpret_cast<LPARAM>(&change));
     }
-
-    // A key pressed and let go on the focused control with Ctrl and Shift held as given, through
-    // the program's own message loop.
-    static void press(UINT key, bool ctrl, bool shift) {
-        BYTE before[256] = {};
-        ::GetKeyboardState(before);
-        BYTE held[256] = {};
-        std::copy(std::begin(before), std::end(before), std::begin(held));
-        held[VK_CONTROL] = held[VK_LCONTROL] = ctrl ? 0x80 : 0;
-        held[VK_SHIFT] = held[VK_LSHIFT] = shift ? 0x80 : 0;
-        ::SetKeyboardState(held);
-        const HWND focused = ::GetFocus();
-        ::PostMessageW(focused, WM_KEYDOWN, key, 1);
-        ::PostMessageW(focused, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TApplication::dispatch(message);
-        }
-        ::SetKeyboardState(before);
-    }
 };
 
 // The page keys of a Windows page control, from the control that has the focus: the arrows on
@@ -512,7 +492,7 @@ TEST_P(PageKeys, TurnThePagesFromTheFocusedControl) {
     openPage(c.startPage);
     ::SetFocus(controlOf(*form_, c.focus));
     ASSERT_EQ(::GetFocus(), controlOf(*form_, c.focus));
-    press(c.key, c.ctrl, c.shift);
+    pressOnFocused(c.key, c.ctrl, c.shift);
     EXPECT_EQ(TabCtrl_GetCurSel(form_->PageControl1), c.expectedPage);
     EXPECT_EQ(TabCtrl_GetCurFocus(form_->PageControl1), c.expectedPage);
     EXPECT_EQ((::GetWindowLongW(form_->TabSheet1, GWL_STYLE) & WS_VISIBLE) != 0,

@@ -59,6 +59,10 @@ class EitherKindOfBox : public WindowFixture, public testing::WithParamInterface
     EitherKindOfBox() : WindowFixture(GetParam()) {}
 };
 
+// A key pressed and let go on the focused control with Ctrl and Shift held as given, through the
+// program's own message loop.
+void pressOnFocused(UINT key, bool ctrl, bool shift);
+
 std::string kindName(const testing::TestParamInfo<MemoBox::Kind>& info);
 void PrintTo(MemoBox::Kind kind, std::ostream* os);
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditBox.h"
+#include "DialogKeys.h"
 
 #include <commctrl.h>
 
@@ -21,17 +22,9 @@ constexpr std::size_t kControlLimit = 0x7FFFFFFE;
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                           DWORD_PTR) {
     switch (message) {
-    case WM_GETDLGCODE: {
-        LRESULT code = ::DefSubclassProc(window, message, wParam, lParam);
-        const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
-        if (keyMessage != nullptr &&
-            (keyMessage->message == WM_KEYDOWN || keyMessage->message == WM_CHAR) &&
-            (keyMessage->wParam == VK_TAB || keyMessage->wParam == VK_ESCAPE) &&
-            (keyMessage->wParam != VK_TAB || ::GetKeyState(VK_CONTROL) >= 0)) {
-            code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
-        }
-        return code;
-    }
+    case WM_GETDLGCODE:
+        return leavingTabAndEscapeToTheForm(::DefSubclassProc(window, message, wParam, lParam),
+                                            lParam);
     case WM_CHAR:
         if (wParam == 1) { // Ctrl+A
             ::SendMessageW(window, EM_SETSEL, 0, -1);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "DialogKeys.h"
 #include "EditBox.h"
 #include "StyleManager.h"
 #include "batching/LineRule.h"
@@ -437,18 +438,10 @@ LRESULT CALLBACK MemoBox::boxProc(HWND window, UINT message, WPARAM wParam, LPAR
     MemoBox box;
     box.box_ = window;
     switch (message) {
-    case WM_GETDLGCODE: {
-        // Scintilla asks for every key; the form's Tab order wants Tab and Escape.
-        LRESULT code = ::DefSubclassProc(window, message, wParam, lParam);
-        const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
-        if (keyMessage != nullptr &&
-            (keyMessage->message == WM_KEYDOWN || keyMessage->message == WM_CHAR) &&
-            (keyMessage->wParam == VK_TAB || keyMessage->wParam == VK_ESCAPE) &&
-            (keyMessage->wParam != VK_TAB || !keyIsDown(VK_CONTROL))) {
-            code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
-        }
-        return code;
-    }
+    case WM_GETDLGCODE:
+        // Scintilla asks for every key.
+        return leavingTabAndEscapeToTheForm(::DefSubclassProc(window, message, wParam, lParam),
+                                            lParam);
     case WM_KEYDOWN:
         // The paste keys go through the box's own paste.
         if ((wParam == 'V' && keyIsDown(VK_CONTROL) && !keyIsDown(VK_SHIFT) &&

@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <windows.h>
+
+// A text box of the form, of either kind, answers WM_GETDLGCODE with what its control would
+// (`code`, every key for itself) less Tab and Escape: the form's Tab order moves on with Tab and
+// Shift+Tab, and Ctrl+Tab stays the box's.
+inline LRESULT leavingTabAndEscapeToTheForm(LRESULT code, LPARAM lParam) {
+    const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
+    if (keyMessage != nullptr &&
+        (keyMessage->message == WM_KEYDOWN || keyMessage->message == WM_CHAR) &&
+        (keyMessage->wParam == VK_TAB || keyMessage->wParam == VK_ESCAPE) &&
+        (keyMessage->wParam != VK_TAB || ::GetKeyState(VK_CONTROL) >= 0)) {
+        code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+    }
+    return code;
+}
