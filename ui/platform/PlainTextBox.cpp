@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "batching/LineRule.h"
+#include "batching/PastedText.h"
 #include "batching/TextCapacity.h"
 #include "form/Replaceable.h"
 
@@ -471,12 +472,26 @@ void PlainTextBox::paste() {
 void PlainTextBox::insertText(const QMimeData* data) {
     if (isReadOnly() || !data || !data->hasText())
         return;
-    const std::string text = batching::toCrLf(data->text().toStdString());
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_REPLACESEL, "");
-    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    addText(data->text());
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_SCROLLCARET);
+}
+
+// At the caret, a piece at a time, so that a long list pasted or dropped is held whole only by
+// the clipboard, the box and the box's undo. Returns the bytes added.
+std::size_t PlainTextBox::addText(const QString& text) {
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    const std::size_t size = batching::pastedTextSize(units);
+    // Room for all of it at once: grown piece by piece, the box would copy its text many times.
+    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + size + typingRoom));
+    batching::pastePieces(units, [this](std::string_view piece) {
+        SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(piece.size()), piece.data());
+    }, std::size_t{16} << 20);
+    return size;
 }
 
 PlainTextBox::SelectionSource PlainTextBox::setSelectionSource(SelectionSource source) {
@@ -554,7 +569,6 @@ void PlainTextBox::dropEvent(QDropEvent* event) {
         SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
         return;
     }
-    const std::string text = batching::toCrLf(data->text().toStdString());
     SendScintilla(SCI_BEGINUNDOACTION);
     if (moving) {
         SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start),
@@ -563,10 +577,10 @@ void PlainTextBox::dropEvent(QDropEvent* event) {
             position -= end - start;
     }
     SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
-    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    const std::size_t added = addText(data->text());
     // The dropped text is selected, as QScintilla leaves it.
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(position),
-                  static_cast<long>(position + text.size()));
+                  static_cast<long>(position + added));
     SendScintilla(SCI_ENDUNDOACTION);
 }
 

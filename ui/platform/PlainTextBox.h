@@ -122,6 +122,7 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     void keepOneStreamSelection();
     std::string_view selectedView() const;
     void insertText(const QMimeData* data);
+    std::size_t addText(const QString& text);
     void pasteSelectionAt(QPoint point);
 
     QColor paper_{Qt::white};

@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "batching/LinkListDecoder.h"
+
+namespace batching {
+
+// Text from the clipboard, in UTF-16 as both systems hand it over, made UTF-8 with every line
+// break CR LF a piece at a time: a paste of a long list then holds no whole copy of it beside
+// the clipboard's and the box's. A NUL stays; a surrogate without its other half becomes U+FFFD.
+
+// The bytes of the whole converted text, so that the box makes room for it once.
+std::size_t pastedTextSize(std::u16string_view text);
+
+// Hands the converted text to `sink` in order, in pieces of at most `pieceSize` bytes (no fewer
+// than kSmallestTextPiece) that each hold whole characters and whole CR LF pairs.
+void pastePieces(std::u16string_view text, const TextPieceSink& sink,
+                 std::size_t pieceSize = kTextPieceSize);
+
+} // namespace batching
