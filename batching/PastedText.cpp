@@ -103,14 +103,16 @@ void pastePieces(std::u16string_view text, const TextPieceSink& sink, std::size_
             put(0x80 | (unit & 0x3F));
             ++at;
         } else if (isHighSurrogate(unit) && at + 1 < count && isLowSurrogate(text[at + 1])) {
-            const unsigned codePoint = 0x10000 + ((unit - 0xD800u) << 10) + (text[at + 1] - 0xDC00u);
+            const unsigned codePoint =
+                0x10000 + ((unit - 0xD800u) << 10) + (text[at + 1] - 0xDC00u);
             put(0xF0 | (codePoint >> 18));
             put(0x80 | ((codePoint >> 12) & 0x3F));
             put(0x80 | ((codePoint >> 6) & 0x3F));
             put(0x80 | (codePoint & 0x3F));
             at += 2;
         } else {
-            const unsigned codePoint = isHighSurrogate(unit) || isLowSurrogate(unit) ? 0xFFFD : unit;
+            const unsigned codePoint =
+                isHighSurrogate(unit) || isLowSurrogate(unit) ? 0xFFFD : unit;
             put(0xE0 | (codePoint >> 12));
             put(0x80 | ((codePoint >> 6) & 0x3F));
             put(0x80 | (codePoint & 0x3F));

@@ -27,13 +27,16 @@ void PrintTo(const PastedCase& c, std::ostream* os) {
 
 std::string joinedPieces(std::u16string_view text, std::size_t pieceSize) {
     std::string joined;
-    batching::pastePieces(text, [&](std::string_view piece) {
-        EXPECT_FALSE(piece.empty());
-        EXPECT_LE(piece.size(), std::max(pieceSize, batching::kSmallestTextPiece));
-        // Each piece converts on its own: it never ends inside a CR LF pair.
-        EXPECT_FALSE(piece.back() == '\r');
-        joined += piece;
-    }, pieceSize);
+    batching::pastePieces(
+        text,
+        [&](std::string_view piece) {
+            EXPECT_FALSE(piece.empty());
+            EXPECT_LE(piece.size(), std::max(pieceSize, batching::kSmallestTextPiece));
+            // Each piece converts on its own: it never ends inside a CR LF pair.
+            EXPECT_FALSE(piece.back() == '\r');
+            joined += piece;
+        },
+        pieceSize);
     return joined;
 }
 
@@ -61,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                    std::u16string{u'a', char16_t(0xD83D), u'b', char16_t(0xDE00), char16_t(0xD83D)},
                    "a\xEF\xBF\xBD"
                    "b\xEF\xBF\xBD\xEF\xBF\xBD"},
-        PastedCase{"LastCharacterWithoutBreak", u"链接\r\n链", "\xE9\x93\xBE\xE6\x8E\xA5\r\n\xE9\x93\xBE"}),
+        PastedCase{"LastCharacterWithoutBreak", u"链接\r\n链",
+                   "\xE9\x93\xBE\xE6\x8E\xA5\r\n\xE9\x93\xBE"}),
     [](const ::testing::TestParamInfo<PastedCase>& info) { return std::string(info.param.name); });
 
 // An independent encoder of the same text: UTF-8 of each code point, then the line rule.
