@@ -488,12 +488,9 @@ std::size_t PlainTextBox::addText(const QString& text) {
     // Room for all of it at once: grown piece by piece, the box would copy its text many times.
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + size + typingRoom));
-    batching::pastePieces(
-        units,
-        [this](std::string_view piece) {
-            SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(piece.size()), piece.data());
-        },
-        std::size_t{16} << 20);
+    batching::pastePieces(units, [this](std::string_view piece) {
+        SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(piece.size()), piece.data());
+    });
     return size;
 }
 

@@ -16,6 +16,7 @@
 #include "EditBox.h"
 #include "StyleManager.h"
 #include "batching/LineRule.h"
+#include "batching/PastedText.h"
 #include "batching/TextCapacity.h"
 #include "batching/WideText.h"
 
@@ -333,24 +334,29 @@ void MemoBox::paste() {
         !::OpenClipboard(box_)) {
         return;
     }
-    std::wstring text;
+    // Read where the clipboard holds it, a piece at a time: a long list pasted is then held
+    // whole only by the clipboard, the box and the box's undo.
     if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-        if (const auto* characters = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            text.assign(characters, ::GlobalSize(data) / sizeof(wchar_t));
+        if (const auto* characters = static_cast<const char16_t*>(::GlobalLock(data))) {
+            std::u16string_view text(characters, ::GlobalSize(data) / sizeof(char16_t));
+            // The block ends in its terminating NUL, and may be rounded up past it.
+            while (!text.empty() && text.back() == u'\0') {
+                text.remove_suffix(1);
+            }
+            call(SCI_BEGINUNDOACTION);
+            call(SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
+            // Room for all of it at once: grown piece by piece, the box would copy its text many
+            // times.
+            call(SCI_ALLOCATE, call(SCI_GETLENGTH) + batching::pastedTextSize(text) + kTypingRoom);
+            batching::pastePieces(text, [this](std::string_view piece) {
+                call(SCI_ADDTEXT, piece.size(), reinterpret_cast<LPARAM>(piece.data()));
+            });
+            call(SCI_ENDUNDOACTION);
+            call(SCI_SCROLLCARET);
             ::GlobalUnlock(data);
         }
     }
     ::CloseClipboard();
-    // The clipboard's block ends in its terminating NUL, and may be rounded up past it.
-    while (!text.empty() && text.back() == L'\0') {
-        text.pop_back();
-    }
-    const std::string utf8 = batching::toCrLf(batching::toUtf8(text));
-    call(SCI_BEGINUNDOACTION);
-    call(SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
-    call(SCI_ADDTEXT, utf8.size(), reinterpret_cast<LPARAM>(utf8.data()));
-    call(SCI_ENDUNDOACTION);
-    call(SCI_SCROLLCARET);
 }
 
 std::vector<MemoBox::MenuItem> MemoBox::menuItems() const {

@@ -13,12 +13,16 @@ namespace batching {
 // break CR LF a piece at a time: a paste of a long list then holds no whole copy of it beside
 // the clipboard's and the box's. A NUL stays; a surrogate without its other half becomes U+FFFD.
 
+// Each piece pasted is also a block of the box's undo: pieces of 16 MB keep those blocks few and
+// large enough for the system's huge pages, at the cost of one such buffer.
+inline constexpr std::size_t kPastePieceSize = std::size_t{16} << 20;
+
 // The bytes of the whole converted text, so that the box makes room for it once.
 std::size_t pastedTextSize(std::u16string_view text);
 
 // Hands the converted text to `sink` in order, in pieces of at most `pieceSize` bytes (no fewer
 // than kSmallestTextPiece) that each hold whole characters and whole CR LF pairs.
 void pastePieces(std::u16string_view text, const TextPieceSink& sink,
-                 std::size_t pieceSize = kTextPieceSize);
+                 std::size_t pieceSize = kPastePieceSize);
 
 } // namespace batching
