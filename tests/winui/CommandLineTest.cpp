@@ -170,4 +170,40 @@ TEST_F(Answers, AnAnswerThatCannotBeWrittenFails) {
     EXPECT_EQ(written(), "");
 }
 
+// The console the program was typed into: UTF-16, so Chinese shows whatever the console's code
+// page. The test makes a console of its own, and puts the standard handles back after.
+TEST(WriteAnswer, AConsoleGetsTheTextAsUtf16) {
+    const HANDLE standard[] = {::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE),
+                               ::GetStdHandle(STD_ERROR_HANDLE)};
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole()) << ::GetLastError();
+    const HANDLE buffer = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                      CONSOLE_TEXTMODE_BUFFER, nullptr);
+    const bool written = WriteAnswer(buffer, "下载 列表 ok\nline 2\n");
+    std::wstring rows[2];
+    for (short row = 0; row < 2; ++row) {
+        wchar_t cells[16]{};
+        DWORD read = 0;
+        ::ReadConsoleOutputCharacterW(buffer, cells, 16, {0, row}, &read);
+        rows[row].assign(cells, read);
+    }
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ::GetConsoleScreenBufferInfo(buffer, &info);
+    ::CloseHandle(buffer);
+    ::FreeConsole();
+    ::SetStdHandle(STD_INPUT_HANDLE, standard[0]);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, standard[1]);
+    ::SetStdHandle(STD_ERROR_HANDLE, standard[2]);
+
+    EXPECT_TRUE(written);
+    for (std::wstring& row : rows) {
+        row.erase(row.find_last_not_of(L' ') + 1);
+    }
+    EXPECT_EQ(rows[0], L"下载 列表 ok");
+    EXPECT_EQ(rows[1], L"line 2");
+    // Each line end went to the start of the next line.
+    EXPECT_EQ(info.dwCursorPosition.X, 0);
+    EXPECT_EQ(info.dwCursorPosition.Y, 2);
+}
+
 } // namespace
