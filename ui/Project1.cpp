@@ -6,16 +6,17 @@
 #include <iostream>
 #include <string>
 
-#include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "Unit1.h"
 #include "batching/CodePage.h"
+#include "form/CommandLine.h"
 #include "platform/Application.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/StyleManager.h"
 
 int main(int argc, char** argv) {
     // Before the application object, which needs a display: --help and --version must not.
-    const CommandLine commandLine = CommandLine::parse(argc, argv);
+    const form::CommandLine commandLine = form::CommandLine::parse(argc, argv);
     if (const auto status = commandLine.answerWithoutWindow(std::cout, std::cerr))
         return *status;
     // Qt would abort with several lines of its internals and status 134.
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         const char* value = std::getenv(name.c_str());
         return std::string(value ? value : "");
     };
-    if (const auto status = CommandLine::answerWithoutDisplay(variable, std::cerr))
+    if (const auto status = answerWithoutDisplay(variable, std::cerr))
         return *status;
 
     // Qt never sees the arguments: it would take a file named like one of its own options

@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "batching/CodePage.h"
 #include "platform/Application.h"
+#include "platform/CommandLine.h"
 #include "platform/StyleManager.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -16,6 +17,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The main window is a top-level window of its own, so it owns its taskbar button.
     TApplication::setTitle(L"Pelloran");
     TStyleManager::TrySetStyle(L"Ruby Graphite");
+
+    // "Open with" and a file dropped on the program's icon name the list to import.
+    const std::vector<std::wstring> arguments = ReadArguments(::GetCommandLineW());
+    const form::CommandLine commandLine = ParseArguments(arguments);
+    if (const auto status = AnswerWithoutWindow(commandLine)) {
+        return *status;
+    }
 
     // A code page that this system cannot convert would only show itself at the first list file.
     if (!TApplication::handle([] { batching::checkAnsiCodePage(); })) {
@@ -28,6 +36,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         Form1.EndsProgram = true;
         TApplication::setMainWindow(Form1.Handle);
         Form1.Show();
+        // As a click on 导入下载列表 would: an error box over the open window, which stays.
+        if (commandLine.file) {
+            TApplication::handle([&] { Form1.ImportFile(arguments[commandLine.fileArgument]); });
+        }
         status = TApplication::run();
         TApplication::setMainWindow(nullptr);
     });
