@@ -81,10 +81,15 @@ LangString TYPE_NAME ${LANG_ENGLISH} "Download link list"
 !macroend
 
 Section "Install"
-    IfFileExists "$LOCALAPPDATA\Programs\*.*" programs_folder_there
-        WriteRegDWORD HKCU "${UNINSTALL_KEY}" "${MADE_PROGRAMS_FOLDER}" 1
-    programs_folder_there:
+    StrCpy $1 0
+    IfFileExists "$LOCALAPPDATA\Programs\*.*" 0 +2
+        StrCpy $1 1
     SetOutPath "$INSTDIR"
+    ; Made just now, for the program's own folder.
+    StrCmp $1 1 programs_folder_done
+    IfFileExists "$LOCALAPPDATA\Programs\*.*" 0 programs_folder_done
+        WriteRegDWORD HKCU "${UNINSTALL_KEY}" "${MADE_PROGRAMS_FOLDER}" 1
+    programs_folder_done:
     File "${STAGE}/${APP_EXE}"
     File "${STAGE}/LICENSE.txt"
     File "${STAGE}/LICENSE-Scintilla.txt"

@@ -7,7 +7,8 @@ word; opens a list with the installed program the way "Open with" does (its own 
 registry, on a list in a folder with a Chinese name and a space) and generates beside the list;
 installs again over a damaged install and finds it whole; uninstalls with the quiet uninstall
 command Apps & Features runs, and finds nothing of it left, the user's own .txt settings as they
-were, and the user's list and list files still there.
+were, and the user's list and list files still there; then the same in a folder of the user's
+choosing, where running the setup program again without one upgrades it.
 
 Usage: WindowsSetupTest.py SETUP PROGRAM PROBE
 SETUP is pelloran-<version>-setup-x64.exe (scripts/package-windows), PROGRAM the pelloran.exe it
@@ -106,7 +107,7 @@ def parse_reg(text):
     return keys
 
 
-def expected_registry(install, size_kb):
+def expected_registry(install, size_kb, made_programs_folder):
     exe = install + r"\pelloran.exe"
     command = f'"{exe}" "%1"'
     return {
@@ -137,8 +138,7 @@ def expected_registry(install, size_kb):
                 "QuietUninstallString": ("REG_SZ", f'"{install}\\Uninstall.exe" /S'),
                 "NoModify": ("REG_DWORD", 1),
                 "NoRepair": ("REG_DWORD", 1),
-                # A fresh prefix has no %LOCALAPPDATA%\Programs: the setup made it.
-                "MadeProgramsFolder": ("REG_DWORD", 1),
+                **({"MadeProgramsFolder": ("REG_DWORD", 1)} if made_programs_folder else {}),
             },
         },
     }
@@ -172,25 +172,61 @@ def argv_of(command):
 
 
 class Setup:
-    def __init__(self, wine, setup, program):
+    """The setup program and where it installs: by default, or in the folder given."""
+
+    def __init__(self, wine, setup, program, install=None):
         self.wine = wine
         self.setup = setup
         self.program = program
         local = wine.variable("LOCALAPPDATA")
-        self.install = local + r"\Programs\Pelloran"
-        self.install_dir = wine.unix_path(self.install)
         self.programs_dir = wine.unix_path(local + r"\Programs")
+        self.made_programs_folder = install is None and not self.programs_dir.exists()
+        self.install = install or local + r"\Programs\Pelloran"
+        self.install_dir = wine.unix_path(self.install)
         self.shortcut = wine.unix_path(
             wine.variable("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs\Pelloran.lnk")
 
-    def run_setup(self):
-        status, out = self.wine.run(self.setup, "/S")
+    def run_setup(self, folder=None):
+        # /D= comes last, and unquoted: Wine would quote a folder with a space.
+        status, out = self.wine.run(self.setup, "/S", *([f"/D={folder}"] if folder else []))
         if status != 0:
             raise Failure(f"the silent install ended with status {status}: {out}")
 
+    def uninstall(self, txt_before, kept):
+        """Runs the quiet uninstall Apps & Features runs, and checks that nothing of the install
+        is left, and that the user's .txt settings and files are as they were."""
+        quiet = self.wine.registry(UNINSTALL_KEY)[UNINSTALL_KEY]["QuietUninstallString"][1]
+        status, out = self.wine.run(*argv_of(quiet))
+        if status != 0:
+            raise Failure(f"the quiet uninstall ended with status {status}: {out}")
+        # The uninstaller copies itself elsewhere, starts the copy and returns at once: wait for
+        # the copy's work.
+        e2e.wait_for("the uninstaller to finish", lambda: not self.install_dir.exists()
+                     and self.wine.registry(UNINSTALL_KEY) is None, timeout=60)
+        problems = [f"{key} is still there" for key in (APP_KEY, PROG_ID_KEY, UNINSTALL_KEY)
+                    if self.wine.registry(key) is not None]
+        txt_after = self.wine.registry(TXT_KEY)
+        if txt_after != txt_before:
+            problems.append(f".txt is {txt_after}, not as before: {txt_before}")
+        everything = self.wine.registry("HKEY_CURRENT_USER") or {}
+        left = [f"{key}: {values}" for key, values in everything.items()
+                if "pelloran" in (key + repr(values)).lower()]
+        if left:
+            problems.append(f"the user's registry still names Pelloran: {left}")
+        expect([(f"no {self.install_dir}", not self.install_dir.exists()),
+                (f"no {self.shortcut}", not self.shortcut.exists()),
+                ("no Programs folder, which it made or never needed",
+                 not self.programs_dir.exists()),
+                ("the user's list and list files stay",
+                 all(path.is_file() and path.read_bytes() == data
+                     for path, data in kept.items()))]
+               + [(problem, False) for problem in problems])
+
     def check_installed(self):
         files = folder_entries(self.install_dir) if self.install_dir.is_dir() else None
-        expect([(f"the installed files are {INSTALLED}, not {files}", files == INSTALLED),
+        if files != INSTALLED:
+            raise Failure(f"{self.install_dir} holds {files}, not {INSTALLED}")
+        expect([
                 ("pelloran.exe is the program built",
                  same_bytes(self.install_dir / "pelloran.exe", self.program.read_bytes())),
                 ("LICENSE.txt is the licence",
@@ -201,7 +237,8 @@ class Setup:
                  self.shortcut.is_file() and self.points_at_program(self.shortcut.read_bytes()))])
         size_kb = sum((self.install_dir / name).stat().st_size for name in INSTALLED) // 1024
         problems = []
-        for key, expected in expected_registry(self.install, size_kb).items():
+        for key, expected in expected_registry(self.install, size_kb,
+                                                    self.made_programs_folder).items():
             problems += differences(key, self.wine.registry(key), expected)
         txt = self.wine.registry(TXT_KEY) or {}
         progids = txt.get(TXT_KEY + r"\OpenWithProgids", {})
@@ -269,7 +306,6 @@ def scenario(wine, desktop, setup_path, program, root):
             raise Failure(f"reg add {key}: {out}")
     txt_before = wine.registry(TXT_KEY)
     setup = Setup(wine, setup_path, program)
-    programs_there = setup.programs_dir.exists()
 
     # 1: a silent install for this user.
     setup.run_setup()
@@ -278,7 +314,7 @@ def scenario(wine, desktop, setup_path, program, root):
     mine[TXT_KEY + r"\OpenWithProgids"] = dict(mine[TXT_KEY + r"\OpenWithProgids"],
                                                 **{"Pelloran.LinkList": ("REG_NONE", b"")})
     expect([(f"the rest of .txt as it was: {txt}", txt == mine),
-            ("the Programs folder was new in this prefix", not programs_there)])
+            ("the Programs folder was new in this prefix", setup.made_programs_folder)])
 
     # 2: "Open with" runs the program's own command on a list elsewhere.
     command = wine.registry(APP_KEY + r"\shell\open\command")[
@@ -296,31 +332,18 @@ def scenario(wine, desktop, setup_path, program, root):
     setup.run_setup()
     setup.check_installed()
 
-    # 4: the quiet uninstall Apps & Features runs. The uninstaller copies itself elsewhere, starts
-    # the copy and returns at once: wait for the copy's work.
-    quiet = wine.registry(UNINSTALL_KEY)[UNINSTALL_KEY]["QuietUninstallString"][1]
-    status, out = wine.run(*argv_of(quiet))
-    if status != 0:
-        raise Failure(f"the quiet uninstall ended with status {status}: {out}")
-    e2e.wait_for("the uninstaller to finish", lambda: not setup.install_dir.exists()
-                 and wine.registry(UNINSTALL_KEY) is None, timeout=60)
-    problems = [f"{key} is still there" for key in (APP_KEY, PROG_ID_KEY, UNINSTALL_KEY)
-                if wine.registry(key) is not None]
-    txt_after = wine.registry(TXT_KEY)
-    if txt_after != txt_before:
-        problems.append(f".txt is {txt_after}, not as before: {txt_before}")
-    everything = wine.registry("HKEY_CURRENT_USER") or {}
-    left = [f"{key}: {values}" for key, values in everything.items()
-            if "pelloran" in (key + repr(values)).lower()]
-    if left:
-        problems.append(f"the user's registry still names Pelloran: {left}")
-    expect([(f"no {setup.install_dir}", not setup.install_dir.exists()),
-            (f"no {setup.shortcut}", not setup.shortcut.exists()),
-            ("the Programs folder it made is gone again", not setup.programs_dir.exists()),
-            ("the user's list and list files stay",
-             all(path.is_file() and path.read_bytes() == data for path, data in kept.items()))]
-           + [(problem, False) for problem in problems])
+    # 4: the quiet uninstall Apps & Features runs.
+    setup.uninstall(txt_before, kept)
 
+    # 5: installed into a folder of the user's choosing, the setup program installs there again
+    # when run once more without one, and the uninstaller leaves the default folder alone.
+    elsewhere = Setup(wine, setup_path, program, install=r"C:\绿色软件\Pelloran")
+    elsewhere.run_setup(elsewhere.install)
+    elsewhere.check_installed()
+    elsewhere.run_setup()
+    elsewhere.check_installed()
+    expect([(f"no {setup.install_dir}", not setup.install_dir.exists())])
+    elsewhere.uninstall(txt_before, kept)
 
 def main():
     if len(sys.argv) != 4:
@@ -350,7 +373,8 @@ def main():
     print("PASSED: installed silently for the user with its files, shortcut and registry values "
           "word for word; opened a list through its \"Open with\" command and generated beside "
           "it; installed again over a damaged install and found it whole; the quiet uninstall "
-          "left nothing of it, the user's .txt settings as they were and the user's list files",
+          "left nothing of it, the user's .txt settings as they were and the user's list files; "
+          "installed into a folder of the user's choosing, upgraded there and removed",
           flush=True)
     return 0
 
