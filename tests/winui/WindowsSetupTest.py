@@ -8,7 +8,8 @@ registry, on a list in a folder with a Chinese name and a space) and generates b
 installs again over a damaged install and finds it whole; uninstalls with the quiet uninstall
 command Apps & Features runs, and finds nothing of it left, the user's own .txt settings as they
 were, and the user's list and list files still there; then the same in a folder of the user's
-choosing, where running the setup program again without one upgrades it.
+choosing, where running the setup program again without one upgrades it, by a user whose
+Windows is in English.
 
 Usage: WindowsSetupTest.py SETUP PROGRAM PROBE
 SETUP is pelloran-<version>-setup-x64.exe (scripts/package-windows), PROGRAM the pelloran.exe it
@@ -48,10 +49,10 @@ class Wine:
     def __init__(self, env):
         self.env = env
 
-    def run(self, *args, timeout=120, cwd=None):
+    def run(self, *args, timeout=120, cwd=None, env=None):
         with tempfile.TemporaryFile() as output:
             try:
-                done = subprocess.run(["wine", *args], env=self.env, cwd=cwd,
+                done = subprocess.run(["wine", *args], env=env or self.env, cwd=cwd,
                                       stdin=subprocess.DEVNULL, stdout=output,
                                       stderr=subprocess.STDOUT, timeout=timeout)
             except subprocess.TimeoutExpired:
@@ -107,7 +108,7 @@ def parse_reg(text):
     return keys
 
 
-def expected_registry(install, size_kb, made_programs_folder):
+def expected_registry(install, size_kb, made_programs_folder, type_name):
     exe = install + r"\pelloran.exe"
     command = f'"{exe}" "%1"'
     return {
@@ -118,9 +119,8 @@ def expected_registry(install, size_kb, made_programs_folder):
             APP_KEY + r"\shell\open": {},
             APP_KEY + r"\shell\open\command": {"": ("REG_SZ", command)},
         },
-        # The type's name in the setup's Chinese, picked from the user's language.
         PROG_ID_KEY: {
-            PROG_ID_KEY: {"": ("REG_SZ", "下载链接列表")},
+            PROG_ID_KEY: {"": ("REG_SZ", type_name)},
             PROG_ID_KEY + r"\DefaultIcon": {"": ("REG_SZ", f'"{exe}",0')},
             PROG_ID_KEY + r"\shell": {},
             PROG_ID_KEY + r"\shell\open": {},
@@ -172,10 +172,15 @@ def argv_of(command):
 
 
 class Setup:
-    """The setup program and where it installs: by default, or in the folder given."""
+    """The setup program and where it installs: by default, or in the folder given; run by a
+    user whose Windows is in Chinese, or in English."""
 
-    def __init__(self, wine, setup, program, install=None):
+    def __init__(self, wine, setup, program, install=None, english=False):
         self.wine = wine
+        # The setup program speaks the user's language where it has it: the type's name shows
+        # which it chose.
+        self.env = dict(wine.env, LANG="en_US.UTF-8", LC_ALL="C.UTF-8") if english else None
+        self.type_name = "Download link list" if english else "下载链接列表"
         self.setup = setup
         self.program = program
         local = wine.variable("LOCALAPPDATA")
@@ -188,7 +193,8 @@ class Setup:
 
     def run_setup(self, folder=None):
         # /D= comes last, and unquoted: Wine would quote a folder with a space.
-        status, out = self.wine.run(self.setup, "/S", *([f"/D={folder}"] if folder else []))
+        status, out = self.wine.run(self.setup, "/S", *([f"/D={folder}"] if folder else []),
+                                    env=self.env)
         if status != 0:
             raise Failure(f"the silent install ended with status {status}: {out}")
 
@@ -196,7 +202,7 @@ class Setup:
         """Runs the quiet uninstall Apps & Features runs, and checks that nothing of the install
         is left, and that the user's .txt settings and files are as they were."""
         quiet = self.wine.registry(UNINSTALL_KEY)[UNINSTALL_KEY]["QuietUninstallString"][1]
-        status, out = self.wine.run(*argv_of(quiet))
+        status, out = self.wine.run(*argv_of(quiet), env=self.env)
         if status != 0:
             raise Failure(f"the quiet uninstall ended with status {status}: {out}")
         # The uninstaller copies itself elsewhere, starts the copy and returns at once: wait for
@@ -238,7 +244,8 @@ class Setup:
         size_kb = sum((self.install_dir / name).stat().st_size for name in INSTALLED) // 1024
         problems = []
         for key, expected in expected_registry(self.install, size_kb,
-                                                    self.made_programs_folder).items():
+                                                    self.made_programs_folder,
+                                                    self.type_name).items():
             problems += differences(key, self.wine.registry(key), expected)
         txt = self.wine.registry(TXT_KEY) or {}
         progids = txt.get(TXT_KEY + r"\OpenWithProgids", {})
@@ -336,8 +343,9 @@ def scenario(wine, desktop, setup_path, program, root):
     setup.uninstall(txt_before, kept)
 
     # 5: installed into a folder of the user's choosing, the setup program installs there again
-    # when run once more without one, and the uninstaller leaves the default folder alone.
-    elsewhere = Setup(wine, setup_path, program, install=r"C:\绿色软件\Pelloran")
+    # when run once more without one, and the uninstaller leaves the default folder alone; this
+    # user's Windows is in English.
+    elsewhere = Setup(wine, setup_path, program, install=r"C:\绿色软件\Pelloran", english=True)
     elsewhere.run_setup(elsewhere.install)
     elsewhere.check_installed()
     elsewhere.run_setup()
@@ -374,7 +382,8 @@ def main():
           "word for word; opened a list through its \"Open with\" command and generated beside "
           "it; installed again over a damaged install and found it whole; the quiet uninstall "
           "left nothing of it, the user's .txt settings as they were and the user's list files; "
-          "installed into a folder of the user's choosing, upgraded there and removed",
+          "installed in English into a folder of the user's choosing, upgraded there and "
+          "removed",
           flush=True)
     return 0
 
