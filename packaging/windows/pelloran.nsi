@@ -1,7 +1,8 @@
 ; SPDX-FileCopyrightText: 2026 Pelloran developers
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; The per-user setup program for Windows, made by scripts/package-windows:
-;   makensis -DVERSION=V -DFILE_VERSION=1.0.0.0 -DSTAGE=DIR -DICON=ICO -DOUTFILE=SETUP.exe pelloran.nsi
+;   makensis -DVERSION=V -DFILE_VERSION=1.0.0.0 -DSTAGE=DIR -DICON=ICO -DOUTFILE=SETUP.exe \
+;       pelloran.nsi
 ; STAGE holds pelloran.exe, LICENSE.txt and LICENSE-Scintilla.txt. No administrator is asked
 ; for: everything goes under the user's own folders and HKCU. The uninstaller takes away what
 ; the setup wrote and nothing else: the .txt type itself and its default program stay as they
