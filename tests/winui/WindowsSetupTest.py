@@ -1,0 +1,392 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Pelloran developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Installs the setup program under Wine as a user would, silently, and takes it away again:
+checks the installed files, the Start-menu shortcut and every registry value it writes, word for
+word; opens a list with the installed program the way "Open with" does (its own command from the
+registry, on a list in a folder with a Chinese name and a space) and generates beside the list;
+installs again over a damaged install and finds it whole; uninstalls with the quiet uninstall
+command Apps & Features runs, and finds nothing of it left, the user's own .txt settings as they
+were, and the user's list and list files still there; then the same in a folder of the user's
+choosing, where running the setup program again without one upgrades it, by a user whose
+Windows is in English.
+
+Usage: WindowsSetupTest.py SETUP PROGRAM PROBE
+SETUP is pelloran-<version>-setup-x64.exe (scripts/package-windows), PROGRAM the pelloran.exe it
+was made from, PROBE the pelloran-probe.exe that reads the program's windows. WINEPREFIX and
+LOCPATH must be set up as scripts/test-windows does. Exits 77 (skipped) where Wine or the tools
+of the display are missing or the setup program has not been made; under CI=true that fails.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # the test run leaves the checkout as it found it
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "support"))
+sys.path.insert(0, str(HERE))
+import desktop as shared  # noqa: E402
+import WindowsEndToEndTest as e2e  # noqa: E402  (the probe's view of the window under Wine)
+from desktop import Failure, centre, folder_entries, list_bytes, same_bytes  # noqa: E402
+
+SOURCE = HERE.parent.parent
+VERSION = "1.0.20140820"
+APP_KEY = r"HKEY_CURRENT_USER\Software\Classes\Applications\pelloran.exe"
+PROG_ID_KEY = r"HKEY_CURRENT_USER\Software\Classes\Pelloran.LinkList"
+TXT_KEY = r"HKEY_CURRENT_USER\Software\Classes\.txt"
+UNINSTALL_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pelloran"
+INSTALLED = ["LICENSE-Scintilla.txt", "LICENSE.txt", "Uninstall.exe", "pelloran.exe"]
+
+
+class Wine:
+    """Runs Windows programs in the session's prefix; their output goes through a file, since a
+    Wine process they start could hold a pipe open."""
+
+    def __init__(self, env):
+        self.env = env
+
+    def run(self, *args, timeout=120, cwd=None, env=None):
+        with tempfile.TemporaryFile() as output:
+            try:
+                done = subprocess.run(["wine", *args], env=env or self.env, cwd=cwd,
+                                      stdin=subprocess.DEVNULL, stdout=output,
+                                      stderr=subprocess.STDOUT, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"wine {' '.join(args)} did not end within {timeout} s")
+            output.seek(0)
+            return done.returncode, output.read().decode("utf-8", "replace")
+
+    def unix_path(self, windows_path):
+        done = subprocess.run(["winepath", "-u", windows_path], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=60)
+        return Path(done.stdout.strip())
+
+    def variable(self, name):
+        status, out = self.run("cmd", "/c", f"echo %{name}%")
+        value = out.strip().splitlines()[-1] if out.strip() else ""
+        if status != 0 or not value or "%" in value:
+            raise Failure(f"%{name}% is not set under Wine: {out!r}")
+        return value
+
+    def registry(self, key):
+        """The key and the keys under it as {key: {name: (type, value)}}; None where it is
+        missing. The default value is named ""."""
+        with tempfile.TemporaryDirectory() as folder:
+            exported = Path(folder) / "key.reg"
+            status, _ = self.run("reg", "export", key, str(exported), "/y")
+            if status != 0 or not exported.is_file():
+                return None
+            return parse_reg(exported.read_bytes().decode("utf-16"))
+
+
+def parse_reg(text):
+    """The keys and values of a .reg file that `reg export` wrote."""
+    text = re.sub(r"\\\r?\n\s*", "", text)  # long hex values go on over several lines
+    keys, current = {}, None
+    for line in text.splitlines():
+        if line.startswith("[") and line.endswith("]"):
+            current = keys.setdefault(line[1:-1], {})
+            continue
+        match = re.match(r'^(@|"((?:[^"\\]|\\.)*)")=(.*)$', line)
+        if not match or current is None:
+            continue
+        name = "" if match.group(1) == "@" else re.sub(r"\\(.)", r"\1", match.group(2))
+        data = match.group(3)
+        if data.startswith('"'):
+            current[name] = ("REG_SZ", re.sub(r"\\(.)", r"\1", data[1:-1]))
+        elif data.startswith("dword:"):
+            current[name] = ("REG_DWORD", int(data[6:], 16))
+        elif data.startswith("hex(0):"):
+            current[name] = ("REG_NONE", bytes.fromhex(data[7:].replace(",", "")))
+        else:
+            current[name] = ("other", data)
+    return keys
+
+
+def expected_registry(install, size_kb, made_programs_folder, type_name):
+    exe = install + r"\pelloran.exe"
+    command = f'"{exe}" "%1"'
+    return {
+        APP_KEY: {
+            APP_KEY: {"FriendlyAppName": ("REG_SZ", "Pelloran")},
+            APP_KEY + r"\SupportedTypes": {".txt": ("REG_SZ", "")},
+            APP_KEY + r"\shell": {},
+            APP_KEY + r"\shell\open": {},
+            APP_KEY + r"\shell\open\command": {"": ("REG_SZ", command)},
+        },
+        PROG_ID_KEY: {
+            PROG_ID_KEY: {"": ("REG_SZ", type_name)},
+            PROG_ID_KEY + r"\DefaultIcon": {"": ("REG_SZ", f'"{exe}",0')},
+            PROG_ID_KEY + r"\shell": {},
+            PROG_ID_KEY + r"\shell\open": {},
+            PROG_ID_KEY + r"\shell\open\command": {"": ("REG_SZ", command)},
+        },
+        UNINSTALL_KEY: {
+            UNINSTALL_KEY: {
+                "DisplayName": ("REG_SZ", "Pelloran"),
+                "DisplayVersion": ("REG_SZ", VERSION),
+                "Publisher": ("REG_SZ", "Pelloran developers"),
+                "DisplayIcon": ("REG_SZ", f'"{exe}",0'),
+                "EstimatedSize": ("REG_DWORD", size_kb),
+                "InstallLocation": ("REG_SZ", install),
+                "UninstallString": ("REG_SZ", f'"{install}\\Uninstall.exe"'),
+                "QuietUninstallString": ("REG_SZ", f'"{install}\\Uninstall.exe" /S'),
+                "NoModify": ("REG_DWORD", 1),
+                "NoRepair": ("REG_DWORD", 1),
+                **({"MadeProgramsFolder": ("REG_DWORD", 1)} if made_programs_folder else {}),
+            },
+        },
+    }
+
+
+def differences(what, actual, expected):
+    if actual == expected:
+        return []
+    if actual is None:
+        return [f"{what} is missing"]
+    problems = []
+    for key in sorted(set(actual) | set(expected)):
+        if key not in expected:
+            problems.append(f"{key} should not be there: {actual[key]}")
+        elif key not in actual:
+            problems.append(f"{key} is missing")
+        elif actual[key] != expected[key]:
+            problems.append(f"{key} holds {actual[key]}, not {expected[key]}")
+    return problems
+
+
+def expect(checks):
+    failed = [name for name, ok in checks if not ok]
+    if failed:
+        raise Failure("not kept: " + "; ".join(failed))
+
+
+def argv_of(command):
+    """The words of a Windows command line as the registry holds it: quoted or bare."""
+    return [quoted or bare for quoted, bare in re.findall(r'"([^"]*)"|(\S+)', command)]
+
+
+class Setup:
+    """The setup program and where it installs: by default, or in the folder given; run by a
+    user whose Windows is in Chinese, or in English."""
+
+    def __init__(self, wine, setup, program, install=None, english=False):
+        self.wine = wine
+        # The setup program speaks the user's language where it has it: the type's name shows
+        # which it chose.
+        self.env = dict(wine.env, LANG="en_US.UTF-8", LC_ALL="C.UTF-8") if english else None
+        self.type_name = "Download link list" if english else "下载链接列表"
+        self.setup = setup
+        self.program = program
+        local = wine.variable("LOCALAPPDATA")
+        self.programs_dir = wine.unix_path(local + r"\Programs")
+        self.made_programs_folder = install is None and not self.programs_dir.exists()
+        self.install = install or local + r"\Programs\Pelloran"
+        self.install_dir = wine.unix_path(self.install)
+        self.shortcut = wine.unix_path(
+            wine.variable("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs\Pelloran.lnk")
+
+    def run_setup(self, folder=None):
+        # /D= comes last, and unquoted: Wine would quote a folder with a space.
+        status, out = self.wine.run(self.setup, "/S", *([f"/D={folder}"] if folder else []),
+                                    env=self.env)
+        if status != 0:
+            raise Failure(f"the silent install ended with status {status}: {out}")
+
+    def uninstall(self, txt_before, kept):
+        """Runs the quiet uninstall Apps & Features runs, and checks that nothing of the install
+        is left, and that the user's .txt settings and files are as they were."""
+        quiet = self.wine.registry(UNINSTALL_KEY)[UNINSTALL_KEY]["QuietUninstallString"][1]
+        status, out = self.wine.run(*argv_of(quiet), env=self.env)
+        if status != 0:
+            raise Failure(f"the quiet uninstall ended with status {status}: {out}")
+        # The uninstaller copies itself elsewhere, starts the copy and returns at once: wait for
+        # the copy's work.
+        e2e.wait_for("the uninstaller to finish", lambda: not self.install_dir.exists()
+                     and self.wine.registry(UNINSTALL_KEY) is None, timeout=60)
+        problems = [f"{key} is still there" for key in (APP_KEY, PROG_ID_KEY, UNINSTALL_KEY)
+                    if self.wine.registry(key) is not None]
+        txt_after = self.wine.registry(TXT_KEY)
+        if txt_after != txt_before:
+            problems.append(f".txt is {txt_after}, not as before: {txt_before}")
+        everything = self.wine.registry("HKEY_CURRENT_USER") or {}
+        left = [f"{key}: {values}" for key, values in everything.items()
+                if "pelloran" in (key + repr(values)).lower()]
+        if left:
+            problems.append(f"the user's registry still names Pelloran: {left}")
+        expect([(f"no {self.install_dir}", not self.install_dir.exists()),
+                (f"no {self.shortcut}", not self.shortcut.exists()),
+                ("no Programs folder, which it made or never needed",
+                 not self.programs_dir.exists()),
+                ("the user's list and list files stay",
+                 all(path.is_file() and path.read_bytes() == data
+                     for path, data in kept.items()))]
+               + [(problem, False) for problem in problems])
+
+    def check_installed(self):
+        files = folder_entries(self.install_dir) if self.install_dir.is_dir() else None
+        if files != INSTALLED:
+            raise Failure(f"{self.install_dir} holds {files}, not {INSTALLED}")
+        expect([
+                ("pelloran.exe is the program built",
+                 same_bytes(self.install_dir / "pelloran.exe", self.program.read_bytes())),
+                ("LICENSE.txt is the licence",
+                 same_bytes(self.install_dir / "LICENSE.txt", (SOURCE / "LICENSE").read_bytes())),
+                ("LICENSE-Scintilla.txt is Scintilla's licence",
+                 b"Neil Hodgson" in (self.install_dir / "LICENSE-Scintilla.txt").read_bytes()),
+                (f"the shortcut {self.shortcut} points at the program",
+                 self.shortcut.is_file() and self.points_at_program(self.shortcut.read_bytes()))])
+        size_kb = sum((self.install_dir / name).stat().st_size for name in INSTALLED) // 1024
+        problems = []
+        for key, expected in expected_registry(self.install, size_kb,
+                                                    self.made_programs_folder,
+                                                    self.type_name).items():
+            problems += differences(key, self.wine.registry(key), expected)
+        txt = self.wine.registry(TXT_KEY) or {}
+        progids = txt.get(TXT_KEY + r"\OpenWithProgids", {})
+        if progids.get("Pelloran.LinkList") != ("REG_NONE", b""):
+            problems.append(f".txt lists Pelloran.LinkList among its types: {progids}")
+        if problems:
+            raise Failure("the registry after the install: " + "; ".join(problems))
+        return txt
+
+    def points_at_program(self, link):
+        target = self.install + r"\pelloran.exe"
+        return any(target.encode(encoding) in link for encoding in ("utf-16-le", "cp936"))
+
+
+def open_with(wine_env, desktop, command, root):
+    """Opens a list with the installed program through its "Open with" command, started in
+    another folder, and generates: the list files land beside the list."""
+    folder = root / "我的 列表"
+    started_in = root / "started in"
+    folder.mkdir()
+    started_in.mkdir()
+    links = [f"http://example.com/打开方式/{i}.zip" for i in range(1500)]
+    listed = folder / "links.txt"
+    listed.write_text("".join(link + "\r\n" for link in links), encoding="utf-8")
+
+    argv = argv_of(command.replace("%1", e2e.windows_path(listed)))
+    app = subprocess.Popen(["wine", *argv], cwd=started_in, env=wine_env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    try:
+        state = e2e.wait_for("the main window", desktop.main, timeout=120)
+        loaded = e2e.wait_for("the list in Memo1", lambda: (lambda s: s if s["by_id"][e2e.MEMO1][
+            "text"] == "".join(link + "\r\n" for link in links) else None)(desktop.main()))
+        expect([("panel 0 says 共1500条", loaded["by_id"][e2e.STATUS_BAR1]["text"] == "共1500条")])
+        desktop.click(*centre(state["by_id"][e2e.BUTTON3]["rect"]))
+        box = desktop.notice()
+        written = {"0.downlist": list_bytes(links[:999]), "1.downlist": list_bytes(links[999:])}
+        expect([("the notice says 生成完毕", box["text"] == e2e.DONE)]
+               + [(f"{name} beside the list", same_bytes(folder / name, data))
+                  for name, data in written.items()]
+               + [("nothing more beside it",
+                   folder_entries(folder) == sorted([*written, listed.name])),
+                  ("nothing where it was started", folder_entries(started_in) == [])])
+        desktop.answer(box)
+        desktop.click(*centre(state["by_id"][e2e.BUTTON1]["rect"]))
+        try:
+            status = app.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end within 30 s of 退出")
+        expect([("exit status 0", status == 0)])
+    except Failure:
+        desktop.screenshot("failure")
+        raise
+    finally:
+        shared.stop(app, timeout=10)
+    return {path: path.read_bytes() for path in folder.iterdir()}
+
+
+def scenario(wine, desktop, setup_path, program, root):
+    # The user's own choices for .txt, which neither the setup nor the uninstaller may change.
+    for args in (["/ve", "/d", "txtfile"], ["/v", "Other.Text", "/d", ""]):
+        key = TXT_KEY if args[0] == "/ve" else TXT_KEY + r"\OpenWithProgids"
+        status, out = wine.run("reg", "add", key, *args, "/f")
+        if status != 0:
+            raise Failure(f"reg add {key}: {out}")
+    txt_before = wine.registry(TXT_KEY)
+    setup = Setup(wine, setup_path, program)
+
+    # 1: a silent install for this user.
+    setup.run_setup()
+    txt = setup.check_installed()
+    mine = dict(txt_before)
+    mine[TXT_KEY + r"\OpenWithProgids"] = dict(mine[TXT_KEY + r"\OpenWithProgids"],
+                                                **{"Pelloran.LinkList": ("REG_NONE", b"")})
+    expect([(f"the rest of .txt as it was: {txt}", txt == mine),
+            ("the Programs folder was new in this prefix", setup.made_programs_folder)])
+
+    # 2: "Open with" runs the program's own command on a list elsewhere.
+    command = wine.registry(APP_KEY + r"\shell\open\command")[
+        APP_KEY + r"\shell\open\command"][""][1]
+    kept = open_with(desktop.wine_env, desktop, command, root)
+
+    # 3: installing again over an install that has been damaged puts it back whole.
+    (setup.install_dir / "LICENSE.txt").write_bytes(b"old")
+    (setup.install_dir / "pelloran.exe").write_bytes(b"old")
+    setup.shortcut.unlink()
+    status, out = wine.run("reg", "add", UNINSTALL_KEY.replace("HKEY_CURRENT_USER", "HKCU"),
+                           "/v", "DisplayVersion", "/d", "0.9", "/f")
+    if status != 0:
+        raise Failure(f"reg add DisplayVersion: {out}")
+    setup.run_setup()
+    setup.check_installed()
+
+    # 4: the quiet uninstall Apps & Features runs.
+    setup.uninstall(txt_before, kept)
+
+    # 5: installed into a folder of the user's choosing, the setup program installs there again
+    # when run once more without one, and the uninstaller leaves the default folder alone; this
+    # user's Windows is in English.
+    elsewhere = Setup(wine, setup_path, program, install=r"C:\绿色软件\Pelloran", english=True)
+    elsewhere.run_setup(elsewhere.install)
+    elsewhere.check_installed()
+    elsewhere.run_setup()
+    elsewhere.check_installed()
+    expect([(f"no {setup.install_dir}", not setup.install_dir.exists())])
+    elsewhere.uninstall(txt_before, kept)
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    setup_path, program, probe = (Path(arg).resolve() for arg in sys.argv[1:])
+    shared.require("wine", "winepath", "xdotool")
+    for setting in ("WINEPREFIX", "LOCPATH", "DISPLAY"):
+        if not os.environ.get(setting):
+            sys.exit(f"{setting} is not set: run this test through scripts/test-windows")
+    if not setup_path.is_file():
+        shared.skip(f"{setup_path.name} has not been made: run scripts/package-windows")
+    base = {key: value for key, value in os.environ.items()
+            if not key.startswith(("LC_", "LANG", "WAYLAND"))}
+    desktop_env = dict(base, LC_ALL="C.UTF-8")
+    # Wine's menu builder would copy the Start-menu shortcut into the host's own menus.
+    overrides = ",".join(filter(None, [base.get("WINEDLLOVERRIDES"), "winemenubuilder.exe="]))
+    wine_env = dict(base, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8", WINEDEBUG="-all",
+                    WINEDLLOVERRIDES=overrides)
+    desktop = e2e.Desktop(desktop_env, wine_env, str(probe),
+                          os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
+    with tempfile.TemporaryDirectory(prefix="wine-setup-test-") as temporary:
+        try:
+            scenario(Wine(wine_env), desktop, str(setup_path), program, Path(temporary))
+        except Failure as failure:
+            print(f"FAILED: {failure}", flush=True)
+            return 1
+    print("PASSED: installed silently for the user with its files, shortcut and registry values "
+          "word for word; opened a list through its \"Open with\" command and generated beside "
+          "it; installed again over a damaged install and found it whole; the quiet uninstall "
+          "left nothing of it, the user's .txt settings as they were and the user's list files; "
+          "installed in English into a folder of the user's choosing, upgraded there and "
+          "removed",
+          flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
