@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batching/ImportLinkList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -12,6 +13,8 @@
 #include "batching/LineRule.h"
 #include "batching/LinkListDecoder.h"
 #include "batching/TextCapacity.h"
+#include "detail/ByteScan.h"
+#include "detail/SystemFiles.h"
 #include "detail/TextHash.h"
 
 namespace batching {
@@ -101,6 +104,10 @@ ImportedLinkList importLinkList(const std::string& path, const std::string& code
 
 namespace {
 
+FileError changedWhileRead(const std::string& file) {
+    return detail::fileError("Cannot read file", file, "The file changed while it was read");
+}
+
 // A piece of the text as the decoding cut it, when the text is the file's bytes as they are.
 struct PieceAsRead {
     std::size_t size;
@@ -111,8 +118,9 @@ struct PieceAsRead {
 // usual list: ASCII or UTF-8 with CR LF breaks). Then nothing is handed on and the pieces are
 // returned, to be read back from the file once the bytes are gone: the box's copy is then the
 // only whole one.
+template <class Check>
 std::optional<std::vector<PieceAsRead>>
-decodeUnlessAsItIs(std::string_view bytes, CapacityCheck& check, const std::string& codePage,
+decodeUnlessAsItIs(std::string_view bytes, Check& check, const std::string& codePage,
                    std::size_t pieceSize, LinkListReading& reading) {
     std::vector<PieceAsRead> pieces;
     std::size_t handed = 0;
@@ -146,14 +154,13 @@ decodeUnlessAsItIs(std::string_view bytes, CapacityCheck& check, const std::stri
 
 // The file read back in the pieces the decoding cut, each checked against what was read
 // first: a file changed in between is an error, not a different list.
-void readBackAsItIs(const std::string& file, const std::vector<PieceAsRead>& pieces,
-                    CapacityCheck& check, std::size_t pieceSize) {
+template <class Check>
+void readBackAsItIs(const std::string& file, const std::vector<PieceAsRead>& pieces, Check& check,
+                    std::size_t pieceSize) {
     std::string pending;
     pending.reserve(2 * pieceSize);
     std::size_t next = 0;
-    const auto changed = [&file] {
-        return FileError("Cannot read file \"" + file + "\": it changed while it was read");
-    };
+    const auto changed = [&file] { return changedWhileRead(file); };
     readFileInPieces(file, pieceSize, [&](std::string_view read) {
         pending.append(read);
         std::size_t at = 0;
@@ -176,20 +183,130 @@ void readBackAsItIs(const std::string& file, const std::vector<PieceAsRead>& pie
     }
 }
 
+// The usual list is ASCII with CR LF breaks: the same text in every reading, with nothing to
+// replace. Such bytes go on as they are read, and a list that is all such bytes is loaded in
+// one pass, never held whole. At the first piece that may read otherwise the pass stops.
+class PlainStart {
+  public:
+    struct NotPlain {};
+
+    explicit PlainStart(CapacityCheck& check) : check_(check) {}
+
+    void take(std::string_view read) {
+        if (pendingCr_) {
+            // The CR of the last piece goes on with its LF, a piece never ending between them.
+            if (read.front() != '\n') {
+                throw NotPlain();
+            }
+            pendingCr_ = false;
+            handOn(std::string_view("\r\n"));
+            read.remove_prefix(1);
+        }
+        const char* at = read.data();
+        const char* const end = at + read.size();
+        while ((at = scan::findLineBreakOrNonAscii(at, end)) != end) {
+            if (*at == '\r' && at + 1 != end && at[1] == '\n') {
+                at += 2;
+            } else if (*at == '\r' && at + 1 == end) {
+                pendingCr_ = true;
+                read.remove_suffix(1);
+                break;
+            } else {
+                throw NotPlain();
+            }
+        }
+        if (!read.empty()) {
+            handOn(read);
+        }
+    }
+
+    // Whether the whole file was such bytes.
+    bool finish() const { return !pendingCr_; }
+
+    const std::vector<PieceAsRead>& handed() const { return handed_; }
+
+  private:
+    void handOn(std::string_view piece) {
+        handed_.push_back({piece.size(), detail::textHash(piece)});
+        check_.take(piece);
+    }
+
+    CapacityCheck& check_;
+    bool pendingCr_ = false;
+    std::vector<PieceAsRead> handed_;
+};
+
+// The whole file's reading after a plain start went on: the reading begins with the same text
+// (ASCII reads the same in every reading, and the start held no mark), so that much is checked
+// against what went on, as the pieces were cut, and passed over. A difference means the file
+// changed since the first read.
+class AfterPlainStart {
+  public:
+    AfterPlainStart(const std::vector<PieceAsRead>& handed, CapacityCheck& check,
+                    const std::string& file)
+        : handed_(handed), check_(check), file_(file) {}
+
+    void take(std::string_view piece) {
+        while (next_ < handed_.size() && !piece.empty()) {
+            const std::size_t wanted = handed_[next_].size - pending_.size();
+            const std::string_view part = piece.substr(0, wanted);
+            pending_.append(part);
+            piece.remove_prefix(part.size());
+            if (pending_.size() < handed_[next_].size) {
+                return;
+            }
+            if (detail::textHash(pending_) != handed_[next_].hash) {
+                throw changedWhileRead(file_);
+            }
+            pending_.clear();
+            ++next_;
+        }
+        if (!piece.empty()) {
+            check_.take(piece);
+        }
+    }
+
+    void finish() const {
+        if (next_ != handed_.size()) {
+            throw changedWhileRead(file_);
+        }
+    }
+
+  private:
+    const std::vector<PieceAsRead>& handed_;
+    CapacityCheck& check_;
+    const std::string& file_;
+    std::size_t next_ = 0;
+    std::string pending_;
+};
+
 } // namespace
 
 LoadedLinkList importLinkListInPieces(const std::string& path, const TextPieceSink& sink,
                                       const std::string& codePage, std::size_t pieceSize) {
     const std::string file = fullPath(path);
+    pieceSize = std::max(pieceSize, kSmallestTextPiece);
     CapacityCheck check(sink);
     LinkListReading reading;
-    std::optional<std::vector<PieceAsRead>> asItIs;
-    {
-        const std::string bytes = readWholeFile(file);
-        asItIs = decodeUnlessAsItIs(bytes, check, codePage, pieceSize, reading);
+    PlainStart plain(check);
+    bool allPlain = true;
+    try {
+        readFileInPieces(file, pieceSize, [&plain](std::string_view read) { plain.take(read); });
+        allPlain = plain.finish();
+    } catch (const PlainStart::NotPlain&) {
+        allPlain = false;
     }
-    if (asItIs) {
-        readBackAsItIs(file, *asItIs, check, pieceSize);
+    if (!allPlain) {
+        AfterPlainStart rest(plain.handed(), check, file);
+        std::optional<std::vector<PieceAsRead>> asItIs;
+        {
+            const std::string bytes = readWholeFile(file);
+            asItIs = decodeUnlessAsItIs(bytes, rest, codePage, pieceSize, reading);
+        }
+        if (asItIs) {
+            readBackAsItIs(file, *asItIs, rest, pieceSize);
+        }
+        rest.finish();
     }
     LoadedLinkList list;
     list.lineCount = check.finish();

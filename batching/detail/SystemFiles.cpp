@@ -98,6 +98,47 @@ Error readStatedFile(SystemFiles& system, Handle file, const std::string& path, 
     return 0;
 }
 
+Error readStatedFileInPieces(SystemFiles& system, Handle file, const std::string& path,
+                             std::size_t stated, std::size_t pieceBytes,
+                             const std::function<void(std::string_view)>& sink,
+                             std::size_t maxBytes) {
+    // A file that states no size may hold up to maxBytes; one that does, exactly what it states.
+    const std::size_t limit = stated == 0 ? maxBytes : stated;
+    std::string piece(std::max<std::size_t>(pieceBytes, 1), '\0');
+    std::size_t used = 0;
+    while (true) {
+        std::size_t filled = 0;
+        while (filled < piece.size()) {
+            const SystemFiles::Transfer read =
+                system.read(file, piece.data() + filled, piece.size() - filled);
+            if (read.error != 0) {
+                return read.error;
+            }
+            if (read.count == 0) {
+                break;
+            }
+            filled += read.count;
+        }
+        used += filled;
+        if (used > limit) {
+            if (stated == 0) {
+                throw CapacityError();
+            }
+            throw fileError("Cannot read file", path, "The file changed while it was read");
+        }
+        if (filled != 0) {
+            sink(std::string_view(piece.data(), filled));
+        }
+        if (filled < piece.size()) {
+            break;
+        }
+    }
+    if (stated != 0 && used != stated) {
+        throw fileError("Cannot read file", path, "The file changed while it was read");
+    }
+    return 0;
+}
+
 void replaceFile(SystemFiles& system, const std::string& path, std::string_view bytes) {
     constexpr int kAttempts = 100;
     std::string temporary;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,15 @@ SystemFiles::Error readToEnd(SystemFiles& system, SystemFiles::Handle file, std:
 SystemFiles::Error readStatedFile(SystemFiles& system, SystemFiles::Handle file,
                                   const std::string& path, std::size_t stated, std::string& data,
                                   std::size_t maxBytes);
+
+// readStatedFile handing the bytes to `sink` in pieces of `pieceBytes` (the last one shorter),
+// each valid only during the call, instead of holding them whole. The same counts are errors;
+// a FileError for another count comes after the pieces read until it was found.
+SystemFiles::Error readStatedFileInPieces(SystemFiles& system, SystemFiles::Handle file,
+                                          const std::string& path, std::size_t stated,
+                                          std::size_t pieceBytes,
+                                          const std::function<void(std::string_view)>& sink,
+                                          std::size_t maxBytes);
 
 // writeFileReplacing on the given system calls.
 void replaceFile(SystemFiles& system, const std::string& path, std::string_view bytes);

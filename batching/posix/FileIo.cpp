@@ -143,7 +143,11 @@ std::string parentFolder(const std::string& fullPath) {
     return slash == 0 ? "/" : fullPath.substr(0, slash);
 }
 
-std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
+namespace {
+
+// Opens a regular file of at most maxBytes and hands `read` its handle and stated size.
+template <typename Read>
+void readRegularFile(const std::string& path, std::size_t maxBytes, Read read) {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer, freezing the window.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
@@ -163,46 +167,40 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
     if (size > maxBytes) {
         throw CapacityError();
     }
-    std::string data;
-    reserveLarge(data, size + 1);
-    const auto error =
-        detail::readStatedFile(detail::systemFiles(), file.get(), path, size, data, maxBytes);
+    const auto error = read(static_cast<SystemFiles::Handle>(file.get()), size);
     if (error != 0) {
         throw fileError(error == EISDIR ? "Cannot open file" : "Cannot read file", path,
                         reason(static_cast<int>(error)));
     }
+    // Another program may rewrite the file in place while it is read, as long as it was: the
+    // bytes are then a mix of the two, which only the file's times tell.
+    struct stat after {};
+    if (::fstat(file.get(), &after) != 0 || after.st_size != status.st_size ||
+        after.st_mtim.tv_sec != status.st_mtim.tv_sec ||
+        after.st_mtim.tv_nsec != status.st_mtim.tv_nsec ||
+        after.st_ctim.tv_sec != status.st_ctim.tv_sec ||
+        after.st_ctim.tv_nsec != status.st_ctim.tv_nsec) {
+        throw fileError("Cannot read file", path, "The file changed while it was read");
+    }
+}
+
+} // namespace
+
+std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
+    std::string data;
+    readRegularFile(path, maxBytes, [&](SystemFiles::Handle file, std::size_t size) {
+        reserveLarge(data, size + 1);
+        return detail::readStatedFile(detail::systemFiles(), file, path, size, data, maxBytes);
+    });
     return data;
 }
 
 void readFileInPieces(const std::string& path, std::size_t pieceBytes,
-                      const std::function<void(std::string_view)>& sink) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        throw fileError("Cannot open file", path, reason(errno));
-    }
-    std::string piece(pieceBytes, '\0');
-    while (true) {
-        std::size_t filled = 0;
-        while (filled < pieceBytes) {
-            const ssize_t got = ::read(file.get(), piece.data() + filled, pieceBytes - filled);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                throw fileError("Cannot read file", path, reason(errno));
-            }
-            if (got == 0) {
-                break;
-            }
-            filled += static_cast<std::size_t>(got);
-        }
-        if (filled != 0) {
-            sink(std::string_view(piece.data(), filled));
-        }
-        if (filled < pieceBytes) {
-            return;
-        }
-    }
+                      const std::function<void(std::string_view)>& sink, std::size_t maxBytes) {
+    readRegularFile(path, maxBytes, [&](SystemFiles::Handle file, std::size_t size) {
+        return detail::readStatedFileInPieces(detail::systemFiles(), file, path, size, pieceBytes,
+                                              sink, maxBytes);
+    });
 }
 
 void writeFileReplacing(const std::string& path, std::string_view bytes) {

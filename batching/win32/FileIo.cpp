@@ -161,7 +161,11 @@ std::string parentFolder(const std::string& fullPath) {
     return fullPath.substr(0, separator);
 }
 
-std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
+namespace {
+
+// Opens a regular file of at most maxBytes and hands `read` its handle and stated size.
+template <typename Read>
+void readRegularFile(const std::string& path, std::size_t maxBytes, Read read) {
     // Others may read the list while it is read, not change it.
     FileHandle file(::CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -179,47 +183,30 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
     if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
         throw CapacityError();
     }
-    const auto bytes = static_cast<std::size_t>(size.QuadPart);
-    std::string data;
-    reserveLarge(data, bytes + 1);
-    const auto error = detail::readStatedFile(detail::systemFiles(),
-                                              reinterpret_cast<SystemFiles::Handle>(file.get()),
-                                              path, bytes, data, maxBytes);
+    const auto error = read(reinterpret_cast<SystemFiles::Handle>(file.get()),
+                            static_cast<std::size_t>(size.QuadPart));
     if (error != 0) {
         throw fileError("Cannot read file", path, reason(static_cast<DWORD>(error)));
     }
+}
+
+} // namespace
+
+std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
+    std::string data;
+    readRegularFile(path, maxBytes, [&](SystemFiles::Handle file, std::size_t size) {
+        reserveLarge(data, size + 1);
+        return detail::readStatedFile(detail::systemFiles(), file, path, size, data, maxBytes);
+    });
     return data;
 }
 
 void readFileInPieces(const std::string& path, std::size_t pieceBytes,
-                      const std::function<void(std::string_view)>& sink) {
-    FileHandle file(::CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid()) {
-        throw fileError("Cannot open file", path, reason(::GetLastError()));
-    }
-    std::string piece(pieceBytes, '\0');
-    while (true) {
-        std::size_t filled = 0;
-        while (filled < pieceBytes) {
-            DWORD got = 0;
-            const auto wanted =
-                static_cast<DWORD>(std::min<std::size_t>(pieceBytes - filled, 1U << 30));
-            if (!::ReadFile(file.get(), piece.data() + filled, wanted, &got, nullptr)) {
-                throw fileError("Cannot read file", path, reason(::GetLastError()));
-            }
-            if (got == 0) {
-                break;
-            }
-            filled += got;
-        }
-        if (filled != 0) {
-            sink(std::string_view(piece.data(), filled));
-        }
-        if (filled < pieceBytes) {
-            return;
-        }
-    }
+                      const std::function<void(std::string_view)>& sink, std::size_t maxBytes) {
+    readRegularFile(path, maxBytes, [&](SystemFiles::Handle file, std::size_t size) {
+        return detail::readStatedFileInPieces(detail::systemFiles(), file, path, size, pieceBytes,
+                                              sink, maxBytes);
+    });
 }
 
 void writeFileReplacing(const std::string& path, std::string_view bytes) {

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -143,11 +145,20 @@ class ImportInPieces : public testing::Test {
     testing_support::TempDirectory folder_;
 };
 
-// A list that needs decoding, and one read back from the file as it is.
+// Lists that need decoding from their start; one in form, read back from the file as it is;
+// and lists of plain ASCII lines, handed on as they are read, until something that needs the
+// whole file's reading: the reading then gives the rest.
 TEST_F(ImportInPieces, GivesWhatTheWholeImportGives) {
+    const std::string plain = repeated("http://a.example/file\r\n", 3000);
     const std::string lists[] = {
         repeated("http://例子.测试/a\n", 5000) + "\xFF\r\nlast",
         repeated("http://例子.测试/a\r\n", 5000) + "\r\nlast",
+        plain + repeated("http://例子.测试/a\r\n", 2002),
+        plain + repeated("http://\xD6\xD0\xCE\xC4/a\r\n", 2002),          // GBK
+        plain + repeated("http://\xD6\xD0\xCE\xC4/a\r\n", 2001) + "\xFF", // GBK, damaged
+        plain + repeated("http://a.example/lf\n", 2002),
+        plain + repeated("http://a.example/file\r\n", 2001) + "last\r",
+        plain + repeated("http://a.example/file\r\n", 2001) + std::string("\0last", 5),
     };
     for (const std::string& bytes : lists) {
         const std::string path = write(bytes);
@@ -158,7 +169,7 @@ TEST_F(ImportInPieces, GivesWhatTheWholeImportGives) {
         EXPECT_EQ(joined, whole.text);
         EXPECT_EQ(loaded.size, whole.text.size());
         EXPECT_EQ(loaded.lineCount, whole.lineCount);
-        EXPECT_EQ(loaded.lineCount, 5002U);
+        EXPECT_EQ(loaded.lineCount, 5002U) << bytes.substr(bytes.size() - 30);
         EXPECT_EQ(loaded.folder, whole.folder);
         EXPECT_EQ(loaded.replacements, whole.replacements);
         EXPECT_EQ(loaded.firstReplacedLine, whole.firstReplacedLine);
@@ -202,8 +213,8 @@ TEST_F(ImportInPieces, TakesALineOfExactlyTheLimit) {
     EXPECT_EQ(handed, batching::kLineCapacity + 3);
 }
 
-// A list in form is read back from the file after the decoding looked at it; a file changed
-// in between is refused, not loaded as a mix of the two.
+// A list in form goes on as it is read; a file changed meanwhile is refused, not loaded as a mix
+// of the two.
 // Where the system lets another program change the file while it is read (POSIX), the change is
 // an error; where it refuses the change (Windows shares a file being read for reading only), the
 // list comes in whole as it was.
@@ -216,6 +227,10 @@ TEST_F(ImportInPieces, AFileChangedWhileReadIsAFileError) {
     };
     for (const std::string& changed : changes) {
         const std::string path = write(list);
+        // A list saved a while ago, as most are: a change now shows in its time.
+        std::filesystem::last_write_time(testing_support::pathOf(path),
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::hours(1));
         std::optional<bool> rewritten;
         std::string handed;
         const auto import = [&] {
@@ -233,8 +248,11 @@ TEST_F(ImportInPieces, AFileChangedWhileReadIsAFileError) {
         bool refused = false;
         try {
             import();
-        } catch (const batching::FileError&) {
+        } catch (const batching::FileError& error) {
             refused = true;
+            EXPECT_NE(std::string(error.what()).find("changed while it was read"),
+                      std::string::npos)
+                << error.what();
         }
         ASSERT_TRUE(rewritten.has_value());
 #ifdef _WIN32
@@ -242,9 +260,9 @@ TEST_F(ImportInPieces, AFileChangedWhileReadIsAFileError) {
 #else
         EXPECT_TRUE(*rewritten);
 #endif
+        // What went on before a refusal is thrown away by the caller.
         if (*rewritten) {
             EXPECT_TRUE(refused);
-            EXPECT_EQ(handed, list.substr(0, handed.size()));
         } else {
             EXPECT_FALSE(refused);
             EXPECT_EQ(handed, list);

@@ -257,29 +257,46 @@ std::string letters(std::size_t count) {
 
 const std::string kListPath = "/lists/links.txt";
 
+// The file read whole, or in pieces of 4096 bytes joined again: the same rules either way.
+SystemFiles::Error readJoined(SystemFiles& files, const std::string& path, std::size_t stated,
+                              std::string& data, std::size_t maxBytes, bool inPieces) {
+    if (!inPieces) {
+        return readStatedFile(files, SystemFiles::kNoFile, path, stated, data, maxBytes);
+    }
+    return readStatedFileInPieces(
+        files, SystemFiles::kNoFile, path, stated, 4096,
+        [&data](std::string_view piece) {
+            EXPECT_LE(piece.size(), 4096U);
+            data += piece;
+        },
+        maxBytes);
+}
+
 TEST_P(ReadingToTheEnd, TakesEveryByteUpToTheLimitAndNoMore) {
     const ReadCase& read = GetParam();
     const std::string content = letters(read.bytes);
-    TrickledFiles files(content, read.failing);
-    std::string data;
-    const auto readAll = [&] {
-        return readStatedFile(files, SystemFiles::kNoFile, kListPath, read.stated, data,
-                              read.maxBytes);
-    };
-    if (read.tooLarge) {
-        EXPECT_THROW(readAll(), CapacityError);
-        return;
-    }
-    if (read.changed) {
-        EXPECT_THROW(readAll(), batching::FileError);
-        return;
-    }
-    const SystemFiles::Error error = readAll();
-    if (read.failing.empty()) {
-        EXPECT_EQ(error, 0U);
-        EXPECT_EQ(data, content);
-    } else {
-        EXPECT_EQ(error, kDiskFault);
+    for (const bool inPieces : {false, true}) {
+        SCOPED_TRACE(inPieces ? "in pieces" : "whole");
+        TrickledFiles files(content, read.failing);
+        std::string data;
+        const auto readAll = [&] {
+            return readJoined(files, kListPath, read.stated, data, read.maxBytes, inPieces);
+        };
+        if (read.tooLarge) {
+            EXPECT_THROW(readAll(), CapacityError);
+            continue;
+        }
+        if (read.changed) {
+            EXPECT_THROW(readAll(), batching::FileError);
+            continue;
+        }
+        const SystemFiles::Error error = readAll();
+        if (read.failing.empty()) {
+            EXPECT_EQ(error, 0U);
+            EXPECT_EQ(data, content);
+        } else {
+            EXPECT_EQ(error, kDiskFault);
+        }
     }
 }
 
@@ -312,20 +329,23 @@ class ReadingAFileThatChanged : public testing::TestWithParam<ChangeCase> {};
 TEST_P(ReadingAFileThatChanged, IsAnErrorNamingTheFileUnlessAllOfItWasRead) {
     const ChangeCase& change = GetParam();
     const std::string content = letters(change.bytes);
-    TrickledFiles files(content, "");
     TempDirectory folder;
     const std::string path = folder.file("links.txt");
-    std::string data;
-    SystemFiles::Error error = 0;
-    const std::string message = fileErrorMessage([&] {
-        error = readStatedFile(files, SystemFiles::kNoFile, path, change.stated, data, 1 << 20);
-    });
-    EXPECT_EQ(error, 0U);
-    if (change.changed) {
-        EXPECT_EQ(message, "Cannot read file \"" + path + "\". The file changed while it was read");
-    } else {
-        EXPECT_EQ(message, "(no FileError)");
-        EXPECT_EQ(data, content);
+    for (const bool inPieces : {false, true}) {
+        SCOPED_TRACE(inPieces ? "in pieces" : "whole");
+        TrickledFiles files(content, "");
+        std::string data;
+        SystemFiles::Error error = 0;
+        const std::string message = fileErrorMessage(
+            [&] { error = readJoined(files, path, change.stated, data, 1 << 20, inPieces); });
+        EXPECT_EQ(error, 0U);
+        if (change.changed) {
+            EXPECT_EQ(message,
+                      "Cannot read file \"" + path + "\". The file changed while it was read");
+        } else {
+            EXPECT_EQ(message, "(no FileError)");
+            EXPECT_EQ(data, content);
+        }
     }
 }
 

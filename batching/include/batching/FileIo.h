@@ -30,11 +30,13 @@ std::string parentFolder(const std::string& fullPath);
 // else (a named pipe, a device) is refused rather than waited on.
 std::string readWholeFile(const std::string& path, std::size_t maxBytes = kTextCapacity);
 
-// Reads the file again from its start in pieces of `pieceBytes` (the last one shorter), each
-// handed to `sink` and valid only during the call: a list read whole once is read back without
-// being held whole. Throws FileError.
+// readWholeFile handing the bytes to `sink` in pieces of `pieceBytes` (the last one shorter),
+// each valid only during the call, instead of holding them whole. The same files are refused;
+// an error found part-way (a read that fails, a file that changed while it was read) is thrown
+// after the pieces read before it.
 void readFileInPieces(const std::string& path, std::size_t pieceBytes,
-                      const std::function<void(std::string_view)>& sink);
+                      const std::function<void(std::string_view)>& sink,
+                      std::size_t maxBytes = kTextCapacity);
 
 // Writes the bytes to a temporary file in the same folder and renames it over the path only
 // once complete: a failure leaves no partial file, and an existing file stays as it was.
