@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any file the user imports becomes text the box can hold, and the lines the box shows are the
 // lines the counters count and the list files get.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +17,7 @@
 #include "ReferenceLines.h"
 #include "StrictUtf8.h"
 #include "batching/CodePage.h"
+#include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
 #include "batching/LinkListDecoder.h"
 #include "detail/ReadingPlausibility.h"
@@ -87,6 +92,17 @@ Expectation expectationFor(std::string_view bytes) {
     return {std::nullopt, bytes, nullptr};
 }
 
+// One file of this process, rewritten for each input.
+const std::string& fileHolding(std::string_view bytes) {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("pelloran-fuzz-import-" + std::to_string(::getpid()) + ".txt"))
+            .string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -135,6 +151,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(piecesWhole, "each piece holds whole characters and no half of a CR LF");
     fuzz::requireEqual(text, fromPieces, "the pieces put together are the whole text");
     fuzz::require(inPieces.size == text.size(), "the pieces' size is the text's");
+
+    // The import reads the same bytes from a file: plain ASCII lines go on as they are read, and
+    // from the first piece that may read otherwise the whole reading gives the rest.
+    std::string imported;
+    const batching::LoadedLinkList loaded = batching::importLinkListInPieces(
+        fileHolding(bytes), [&imported](std::string_view piece) { imported += piece; },
+        batching::ansiCodePage(), pieceSize);
+    fuzz::requireEqual(text, imported, "the import from a file gives the whole text");
+    fuzz::require(loaded.size == text.size() && loaded.lineCount == batching::countLines(text) &&
+                      loaded.replacements == inPieces.replacements &&
+                      loaded.firstReplacedLine == inPieces.firstReplacedLine,
+                  "the import from a file comes with the reading's size, lines and replacements");
 
     // Mark first; without one, valid UTF-8 with a non-ASCII byte is UTF-8 (what today's editors
     // save), all else the code page. Checked with our own UTF-8 reader.
