@@ -164,7 +164,9 @@ int probeMain() {
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &thread);
-    const int dpi = static_cast<int>(dpi::ofWindow(main));
+    // The scale the window laid itself out at, as it records it: under Wine, GetDpiForWindow on
+    // another program's window need not give the scale that program runs at.
+    const int dpi = static_cast<int>(dpi::ofForm(main));
     RECT client{};
     ::GetClientRect(main, &client);
     POINT origin{0, 0};
