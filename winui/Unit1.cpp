@@ -320,12 +320,12 @@ void TForm1::placeControls() {
 }
 
 void TForm1::useDpi(UINT dotsPerInch) {
-    if (dotsPerInch == 0 || dotsPerInch == dpi_) {
-        return;
+    if (dotsPerInch != 0 && dotsPerInch != dpi_) {
+        dpi_ = dotsPerInch;
+        dpi::set(Handle, dpi_);
+        useFonts();
     }
-    dpi_ = dotsPerInch;
-    dpi::set(Handle, dpi_);
-    useFonts();
+    // The form's size again, whatever the rectangle the window was moved to.
     placeControls();
     ::RedrawWindow(Handle, nullptr, nullptr,
                    RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);

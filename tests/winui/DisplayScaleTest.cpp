@@ -33,7 +33,16 @@ class AnyScale : public WindowFixture {
     RECT suggested_{};
 };
 
-class DisplayScale : public AnyScale, public testing::WithParamInterface<int> {};
+// A move to the scale of the parameter, from another: a window made at that scale first goes to
+// 100 %.
+class DisplayScale : public AnyScale, public testing::WithParamInterface<int> {
+  protected:
+    DisplayScale() {
+        if (form_->dotsPerInch() == static_cast<UINT>(GetParam())) {
+            moveToScale(kDesignDpi);
+        }
+    }
+};
 
 // The control's rectangle in the window its place is measured in.
 RECT placeOf(const TForm1& form, const ControlLayout& c) {
@@ -179,19 +188,29 @@ TEST_P(DisplayScale, BackToTheDesignAtTheFirstScale) {
     }
 }
 
-// Scintilla's boxes draw their text, caret and margins at the scale too: it sizes the font for
-// its own idea of the display's scale, which must be the form's.
-TEST_P(DisplayScale, ScintillaTextCaretAndMarginsGrow) {
+// Scintilla's boxes draw their text in the form's font at the scale's pixels: it takes a size in
+// points and scales it by the display's scale itself. Their caret and margins grow with it.
+TEST_P(DisplayScale, ScintillaTextCaretAndMarginsFollowTheScale) {
     reportScreenReader(false);
     form_.reset();
     form_ = std::make_unique<TForm1>(::GetModuleHandleW(nullptr));
     ASSERT_EQ(form_->Memo1.kind(), MemoBox::Kind::Scintilla);
-    const auto first = static_cast<int>(form_->dotsPerInch());
-    const auto lineHeight = static_cast<int>(form_->Memo1.call(SCI_TEXTHEIGHT, 0));
     const int dpi = GetParam();
+    if (form_->dotsPerInch() == static_cast<UINT>(dpi)) {
+        moveToScale(kDesignDpi);
+    }
     moveToScale(dpi);
     for (const MemoBox* box : {&form_->Memo1, &form_->Memo2}) {
-        EXPECT_NEAR(box->call(SCI_TEXTHEIGHT, 0), lineHeight * dpi / first, 2);
+        // The height of a line of text in the font the box was given, as GDI draws it.
+        const HDC dc = ::GetDC(box->handle());
+        const HGDIOBJ old = ::SelectObject(
+            dc, reinterpret_cast<HFONT>(::SendMessageW(box->handle(), WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(box->handle(), dc);
+        EXPECT_NEAR(box->call(SCI_TEXTHEIGHT, 0), metrics.tmHeight, 2)
+            << "in a font of " << -fontOf(box->handle()).lfHeight << " pixels";
         EXPECT_EQ(box->call(SCI_GETCARETWIDTH), scaled(1, dpi));
         EXPECT_EQ(box->call(SCI_GETMARGINLEFT), scaled(2, dpi));
         EXPECT_EQ(box->call(SCI_GETMARGINRIGHT), scaled(2, dpi));

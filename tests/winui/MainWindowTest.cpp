@@ -226,12 +226,14 @@ TEST_F(StyledTabs, StripHasNoLightBevel) {
 TEST_F(StyledTabs, FocusedTabShowsItsFrame) {
     ASSERT_NE(palette_, nullptr);
     const RECT selected = tab(0);
-    // The frame's left side, clear of the caption.
+    // The frame's left side, clear of the caption, 3 pixels in at 96 dpi.
+    const int inset = scaled(3, static_cast<int>(form_->dotsPerInch()));
     const auto framePixels = [&] {
         const Printed image = printed(form_->PageControl1);
         int count = 0;
-        for (int y = selected.top + 3; y < selected.bottom - 3 && !image.pixels.empty(); ++y) {
-            count += image.at(selected.left + 3, y) == palette_->tabSelectedText;
+        for (int y = selected.top + inset; y < selected.bottom - inset && !image.pixels.empty();
+             ++y) {
+            count += image.at(selected.left + inset, y) == palette_->tabSelectedText;
         }
         return count;
     };
@@ -375,12 +377,14 @@ TEST_F(MainWindow, BoxesScrollBothWaysAndDoNotWrap) {
     EXPECT_EQ(textOf(form_->Edit2), L"0");
 }
 
+// 450 and 300 pixels wide at 96 dpi.
 TEST_F(MainWindow, StatusPanelsAre450And300Wide) {
     int edges[4] = {};
     ASSERT_EQ(::SendMessageW(form_->StatusBar1, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)),
               2);
-    EXPECT_EQ(edges[0], 450);
-    EXPECT_EQ(edges[1] - edges[0], 300);
+    const int dpi = static_cast<int>(form_->dotsPerInch());
+    EXPECT_EQ(edges[0], scaled(450, dpi));
+    EXPECT_EQ(edges[1], scaled(450 + 300, dpi));
     EXPECT_EQ(form_->statusPanelText(0), L"");
     EXPECT_FALSE(form_->statusPanelText(1).empty());
 }

@@ -29,11 +29,36 @@ UINT screenDpi() {
 
 } // namespace
 
+// Windows 8.1 and 10 before 1607 tell a monitor's scale through shcore.dll only.
+UINT monitorDpi(HWND window) {
+    using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor = [] {
+        const HMODULE shcore =
+            ::LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return shcore == nullptr ? nullptr
+                                 : reinterpret_cast<GetDpiForMonitorCall>(reinterpret_cast<void*>(
+                                       ::GetProcAddress(shcore, "GetDpiForMonitor")));
+    }();
+    UINT x = 0;
+    UINT y = 0;
+    // 0: the effective scale, the one the user chose.
+    if (getDpiForMonitor != nullptr &&
+        getDpiForMonitor(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), 0, &x, &y) ==
+            S_OK) {
+        return y;
+    }
+    return 0;
+}
+
 UINT ofWindow(HWND window) {
     using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
     static const auto getDpiForWindow = fromUser32<GetDpiForWindowCall>("GetDpiForWindow");
-    if (getDpiForWindow != nullptr && window != nullptr) {
-        if (const UINT found = getDpiForWindow(window); found != 0) {
+    if (window != nullptr) {
+        if (const UINT found = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
+            found != 0) {
+            return found;
+        }
+        if (const UINT found = monitorDpi(window); found != 0) {
             return found;
         }
     }

@@ -9,8 +9,8 @@
 // on Windows 7 and 8, where the screen's own scale is the one there is.
 namespace dpi {
 
-// The scale Windows shows the window at: GetDpiForWindow where the system has it, else the
-// screen's LOGPIXELSY.
+// The scale Windows shows the window at: GetDpiForWindow where the system has it, else its
+// monitor's (GetDpiForMonitor, Windows 8.1), else the screen's LOGPIXELSY.
 UINT ofWindow(HWND window);
 
 // The scale the form laid the control's top window out at, as it recorded it (set), which the

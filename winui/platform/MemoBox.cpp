@@ -178,10 +178,10 @@ MemoBox::MemoBox(HWND box) : box_(box) {
     ::SetWindowSubclass(box_, boxProc, 1, 0);
 }
 
-// Scintilla keeps the font in its styles: the one style of the text, and the default every style
-// starts from. It takes the size in hundredths of a point and scales it by the scale Windows
-// shows the box at, so the size given is the font's pixels at that scale: the font comes out at
-// the pixels the form made it with.
+// Scintilla keeps the font in its styles: the default, which every style is made from again. It
+// takes the size in hundredths of a point and scales it by the scale Windows shows the box at, so
+// the size given is the font's pixels at that scale: the font comes out at the pixels the form
+// made it with.
 void MemoBox::useFont(HFONT font) const {
     LOGFONTW logFont{};
     if (font == nullptr || ::GetObjectW(font, sizeof logFont, &logFont) != sizeof logFont) {
@@ -189,14 +189,15 @@ void MemoBox::useFont(HFONT font) const {
     }
     const int pixels = logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight;
     const std::string face = batching::toUtf8(logFont.lfFaceName);
-    for (const int style : {STYLE_DEFAULT, 0}) {
-        call(SCI_STYLESETFONT, static_cast<WPARAM>(style), reinterpret_cast<LPARAM>(face.c_str()));
-        call(SCI_STYLESETSIZEFRACTIONAL, static_cast<WPARAM>(style),
-             ::MulDiv(pixels, 72 * SC_FONT_SIZE_MULTIPLIER, static_cast<int>(dpi::ofWindow(box_))));
-        call(SCI_STYLESETCHARACTERSET, static_cast<WPARAM>(style), logFont.lfCharSet);
-        call(SCI_STYLESETWEIGHT, static_cast<WPARAM>(style), logFont.lfWeight);
-        call(SCI_STYLESETITALIC, static_cast<WPARAM>(style), logFont.lfItalic);
-    }
+    call(SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<LPARAM>(face.c_str()));
+    call(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT,
+         ::MulDiv(pixels, 72 * SC_FONT_SIZE_MULTIPLIER, static_cast<int>(dpi::ofWindow(box_))));
+    call(SCI_STYLESETCHARACTERSET, STYLE_DEFAULT, logFont.lfCharSet);
+    call(SCI_STYLESETWEIGHT, STYLE_DEFAULT, logFont.lfWeight);
+    call(SCI_STYLESETITALIC, STYLE_DEFAULT, logFont.lfItalic);
+    // Every style, not only the text's: the line's height is the tallest of them, and one left
+    // at Scintilla's own 10 points spaces the lines out at a large scale.
+    call(SCI_STYLECLEARALL);
     // The caret and the text's margins grow with the form's scale, as its fonts do.
     const int dpi = static_cast<int>(dpi::ofForm(box_));
     call(SCI_SETCARETWIDTH, static_cast<WPARAM>(scaled(1, dpi)));

@@ -296,8 +296,9 @@ void drawTab(const DRAWITEMSTRUCT& item, const Palette& p) {
     }
     if (focused) {
         // The keyboard's place: a dotted frame inside the face, in the caption's colour.
-        RECT frame = face;
-        ::InflateRect(&frame, -2 * inset, -2 * inset);
+        RECT frame = item.rcItem;
+        const int frameInset = scaledFor(item.hwndItem, 3);
+        ::InflateRect(&frame, -frameInset, -frameInset);
         drawDottedFrame(item.hDC, frame, text);
     }
     drawCaption(item.hDC, item.hwndItem, face, caption, text);
