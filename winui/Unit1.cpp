@@ -659,9 +659,18 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const int dpi = static_cast<int>(dpi_);
         const SIZE frame = dpi::frameFor(scaled(kClientWidth, dpi), scaled(kClientHeight, dpi),
                                          kFormStyle, kFormExStyle, dpi_);
+        // The frame as it is drawn now, which may be another scale's for a moment.
+        RECT window{};
+        RECT client{};
+        ::GetWindowRect(Handle, &window);
+        ::GetClientRect(Handle, &client);
+        const LONG drawnWidth =
+            scaled(kClientWidth, dpi) + (window.right - window.left) - client.right;
+        const LONG drawnHeight =
+            scaled(kClientHeight, dpi) + (window.bottom - window.top) - client.bottom;
         auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
-        limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, frame.cx);
-        limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, frame.cy);
+        limits.ptMaxTrackSize.x = std::max({limits.ptMaxTrackSize.x, frame.cx, drawnWidth});
+        limits.ptMaxTrackSize.y = std::max({limits.ptMaxTrackSize.y, frame.cy, drawnHeight});
         return 0;
     }
     case WM_GETDPISCALEDSIZE: {
