@@ -695,6 +695,8 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ::DestroyWindow(Handle);
         return 0;
     case WM_DESTROY:
+        // The window's properties go with it, taken off by their owner.
+        dpi::set(Handle, 0);
         if (EndsProgram) {
             ::PostQuitMessage(0);
         }
