@@ -89,6 +89,22 @@ inline constexpr ControlLayout kFormControls[] = {
     {kLabel2, L"Label2", Parent::Form, {19, 464, 78, 12}, kFormFontHeight, kLinkLabel},
 };
 
+// The form is drawn at 96 dpi (100 %). At any other display scale each length of it is scaled by
+// this one rule, rounded to the nearest pixel as the system's MulDiv rounds; the window, its
+// tests and the probe all scale through it.
+inline constexpr int kDesignDpi = 96;
+
+constexpr int scaled(int length, int dpi) {
+    const long long product = static_cast<long long>(length) * dpi;
+    const long long half = kDesignDpi / 2;
+    return static_cast<int>((product >= 0 ? product + half : product - half) / kDesignDpi);
+}
+
+constexpr Bounds scaled(const Bounds& bounds, int dpi) {
+    return Bounds{scaled(bounds.left, dpi), scaled(bounds.top, dpi), scaled(bounds.width, dpi),
+                  scaled(bounds.height, dpi)};
+}
+
 // The layout of a control of the form; every identifier but the tab pages' has one.
 constexpr const ControlLayout& formControl(ControlId id) {
     for (const ControlLayout& control : kFormControls) {

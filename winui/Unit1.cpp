@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,7 @@
 #include "form/ShownGroup.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
+#include "platform/Dpi.h"
 #include "platform/LinkLabel.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RubyGraphiteLook.h"
@@ -50,10 +52,27 @@ HWND makeControl(const wchar_t* className, const wchar_t* text, DWORD style, DWO
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
 }
 
-// Left, top, width and height of a control, as the form gives them.
-RECT at(ControlId id) {
-    const Bounds& b = formControl(id).bounds;
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
+// Left, top, width and height of a control, as the form gives them, at a display scale.
+RECT at(ControlId id, UINT dpi) {
+    const Bounds b = scaled(formControl(id).bounds, static_cast<int>(dpi));
     return RECT{b.left, b.top, b.width, b.height};
+}
+
+// The tab control's padding around a caption, as the system gives it at 96 dpi.
+constexpr int kTabPaddingX = 6;
+constexpr int kTabPaddingY = 3;
+// The status bar's two panels, at their edges scaled.
+void setPanels(HWND statusBar, UINT dpi) {
+    constexpr int kPanelEdges[] = {450, 450 + 300};
+    int edges[std::size(kPanelEdges)] = {};
+    for (std::size_t i = 0; i < std::size(kPanelEdges); ++i) {
+        edges[i] = scaled(kPanelEdges[i], static_cast<int>(dpi));
+    }
+    ::SendMessageW(statusBar, SB_SETPARTS, std::size(edges), reinterpret_cast<LPARAM>(edges));
 }
 
 // 宋体 in its own character set: asked for in ANSI_CHARSET, where 宋体 is missing the font mapper
@@ -142,18 +161,22 @@ void registerClasses(HINSTANCE instance) {
 
 TForm1::TForm1(HINSTANCE instance) {
     registerClasses(instance);
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    ::AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    Handle = ::CreateWindowExW(kFormExStyle, kFormClass, L"", kFormStyle, CW_USEDEFAULT,
-                               CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                               nullptr, nullptr, instance, nullptr);
+    const SIZE frame =
+        dpi::frameFor(kClientWidth, kClientHeight, kFormStyle, kFormExStyle, kDesignDpi);
+    Handle =
+        ::CreateWindowExW(kFormExStyle, kFormClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                          frame.cx, frame.cy, nullptr, nullptr, instance, nullptr);
     if (Handle == nullptr) {
         throw std::runtime_error("Cannot create the main window");
     }
     ::SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::windowProc));
+    // The scale of the monitor the window was made on; a move to another brings WM_DPICHANGED.
+    dpi_ = dpi::ofWindow(Handle);
+    dpi::set(Handle, dpi_);
     createControls(instance);
     setUpLook();
+    placeControls();
     OpenDialog1 = std::make_unique<TOpenDialog>(Handle);
     counters_ = std::make_unique<EditCounters>(Edit1, Edit2);
     FormCreate();
@@ -162,6 +185,7 @@ TForm1::TForm1(HINSTANCE instance) {
 TForm1::~TForm1() {
     if (::IsWindow(Handle)) {
         ::SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
+        dpi::set(Handle, 0);
         ::DestroyWindow(Handle);
     }
     for (HFONT font : {formFont_, addressFont_, linkFont_}) {
@@ -181,18 +205,17 @@ void TForm1::createControls(HINSTANCE) {
     // keeps the order's cycle: the page's controls, 退出, 软件更新, the tabs, the page again.
     StatusBar1 =
         makeControl(STATUSCLASSNAMEW, L"", child | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER,
-                    0, Handle, at(kStatusBar1), kStatusBar1);
-    int panelEdges[] = {450, 450 + 300};
-    ::SendMessageW(StatusBar1, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(panelEdges));
+                    0, Handle, at(kStatusBar1, dpi_), kStatusBar1);
+    setPanels(StatusBar1, dpi_);
     setStatusPanelText(1, L"Pelloran 自由软件 (GPL-3.0-or-later)");
-    Button1 = makeControl(L"BUTTON", L"退出", button, 0, Handle, at(kButton1), kButton1);
+    Button1 = makeControl(L"BUTTON", L"退出", button, 0, Handle, at(kButton1, dpi_), kButton1);
     Edit_SoftVer = makeControl(L"EDIT", L"" PELLORAN_VERSION_TEXT, hiddenEdit, WS_EX_CLIENTEDGE,
-                               Handle, at(kEditSoftVer), kEditSoftVer);
-    Button2 = makeControl(L"BUTTON", L"软件更新", button, 0, Handle, at(kButton2), kButton2);
+                               Handle, at(kEditSoftVer, dpi_), kEditSoftVer);
+    Button2 = makeControl(L"BUTTON", L"软件更新", button, 0, Handle, at(kButton2, dpi_), kButton2);
     PageControl1 = makeControl(WC_TABCONTROLW, L"",
                                child | WS_TABSTOP | WS_CLIPSIBLINGS | TCS_BUTTONS |
                                    (styled ? TCS_OWNERDRAWFIXED : 0),
-                               0, Handle, at(kPageControl1), kPageControl1);
+                               0, Handle, at(kPageControl1, dpi_), kPageControl1);
     TCITEMW tab{};
     tab.mask = TCIF_TEXT;
     tab.pszText = const_cast<wchar_t*>(L"TabSheet1");
@@ -200,58 +223,117 @@ void TForm1::createControls(HINSTANCE) {
     tab.pszText = const_cast<wchar_t*>(L"关于");
     TabCtrl_InsertItem(PageControl1, 1, &tab);
 
-    // The pages fill the tab control's page area, as large as the group box on it.
-    const Bounds& tabs = formControl(kPageControl1).bounds;
-    RECT pageArea{0, 0, tabs.width, tabs.height};
-    TabCtrl_AdjustRect(PageControl1, FALSE, &pageArea);
-    const RECT page{tabs.left + (tabs.width - kTabSheetWidth) / 2, tabs.top + pageArea.top,
-                    kTabSheetWidth, kTabSheetHeight};
+    // The pages are placed with the rest once the tab control has its font.
+    const RECT page{};
     TabSheet1 = makeControl(kTabSheetClass, L"", child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                             Handle, page, kTabSheet1);
     const MemoBox::Kind memoKind = MemoBox::kindToMake();
     Memo1 = MemoBox(makeControl(MemoBox::className(memoKind), L"", memo | MemoBox::style(memoKind),
-                                memoEx, TabSheet1, at(kMemo1), kMemo1));
-    Button3 = makeControl(L"BUTTON", L"按组(999条)生成下载列表", button, 0, TabSheet1, at(kButton3),
-                          kButton3);
+                                memoEx, TabSheet1, at(kMemo1, dpi_), kMemo1));
+    Button3 = makeControl(L"BUTTON", L"按组(999条)生成下载列表", button, 0, TabSheet1,
+                          at(kButton3, dpi_), kButton3);
     Memo2 = MemoBox(makeControl(MemoBox::className(memoKind), L"", memo | MemoBox::style(memoKind),
-                                memoEx, TabSheet1, at(kMemo2), kMemo2));
+                                memoEx, TabSheet1, at(kMemo2, dpi_), kMemo2));
     Edit1 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
-                        at(kEdit1), kEdit1);
+                        at(kEdit1, dpi_), kEdit1);
     Edit2 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
-                        at(kEdit2), kEdit2);
-    Button4 = makeControl(L"BUTTON", L"导入下载列表", button, 0, TabSheet1, at(kButton4), kButton4);
+                        at(kEdit2, dpi_), kEdit2);
+    Button4 =
+        makeControl(L"BUTTON", L"导入下载列表", button, 0, TabSheet1, at(kButton4, dpi_), kButton4);
     Label3 = makeControl(L"STATIC", L"本程序可以将上千上万下载链接按组(999条)快速生成迅雷下载列表.",
-                         child | SS_NOPREFIX, 0, TabSheet1, at(kLabel3), kLabel3);
+                         child | SS_NOPREFIX, 0, TabSheet1, at(kLabel3, dpi_), kLabel3);
     // Last, so it lies under the controls it frames.
     GroupBox1 = makeControl(L"BUTTON", L"", child | BS_GROUPBOX | WS_CLIPSIBLINGS, 0, TabSheet1,
-                            at(kGroupBox1), kGroupBox1);
+                            at(kGroupBox1, dpi_), kGroupBox1);
     TabSheet2 = makeControl(kTabSheetClass, L"", WS_CHILD | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                             Handle, page, kTabSheet2);
     Label1 = makeControl(L"STATIC", L"http://" PELLORAN_UPDATE_HOST L"/", child | SS_NOPREFIX, 0,
-                         TabSheet2, at(kLabel1), kLabel1);
-    Label2 =
-        makeControl(L"STATIC", L"作者博客", child | SS_NOTIFY, 0, Handle, at(kLabel2), kLabel2);
+                         TabSheet2, at(kLabel1, dpi_), kLabel1);
+    Label2 = makeControl(L"STATIC", L"作者博客", child | SS_NOTIFY, 0, Handle, at(kLabel2, dpi_),
+                         kLabel2);
     makeLinkLabel(Label2);
     ::SetWindowPos(TabSheet2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::SetWindowPos(TabSheet1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void TForm1::setUpLook() {
+void TForm1::useFonts() {
     const Palette* palette = TStyleManager::activePalette();
-    formFont_ = songTi(kFormFontHeight, false);
-    addressFont_ = songTi(kAddressFontHeight, false);
-    linkFont_ = songTi(kFormFontHeight, palette != nullptr);
+    const int dpi = static_cast<int>(dpi_);
+    const HFONT replaced[] = {formFont_, addressFont_, linkFont_};
+    formFont_ = songTi(scaled(kFormFontHeight, dpi), false);
+    addressFont_ = songTi(scaled(kAddressFontHeight, dpi), false);
+    linkFont_ = songTi(scaled(kFormFontHeight, dpi), palette != nullptr);
     for (HWND control : {StatusBar1, Button1, Edit_SoftVer, Button2, PageControl1, Memo1.handle(),
                          Button3, Memo2.handle(), Edit1, Edit2, Button4, Label3, GroupBox1}) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_), FALSE);
     }
     ::SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(addressFont_), FALSE);
     ::SendMessageW(Label2, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_), FALSE);
+    for (HFONT font : replaced) {
+        if (font != nullptr) {
+            ::DeleteObject(font);
+        }
+    }
+}
+
+void TForm1::placeControls() {
+    const int dpi = static_cast<int>(dpi_);
+    const int clientWidth = scaled(kClientWidth, dpi);
+    const int clientHeight = scaled(kClientHeight, dpi);
+    const SIZE frame = dpi::frameFor(clientWidth, clientHeight, kFormStyle, kFormExStyle, dpi_);
+    ::SetWindowPos(Handle, nullptr, 0, 0, frame.cx, frame.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame is drawn at another scale than the one asked for (a system without the
+    // per-scale frame), the client area is still the form's.
+    RECT client{};
+    ::GetClientRect(Handle, &client);
+    if (client.right != clientWidth || client.bottom != clientHeight) {
+        ::SetWindowPos(Handle, nullptr, 0, 0, frame.cx + clientWidth - client.right,
+                       frame.cy + clientHeight - client.bottom,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (const ControlLayout& control : kFormControls) {
+        const HWND parent = control.parent == Parent::TabSheet1   ? TabSheet1
+                            : control.parent == Parent::TabSheet2 ? TabSheet2
+                                                                  : Handle;
+        const RECT r = at(control.id, dpi_);
+        ::SetWindowPos(::GetDlgItem(parent, control.id), nullptr, r.left, r.top, r.right, r.bottom,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    TabCtrl_SetPadding(PageControl1, scaled(kTabPaddingX, dpi), scaled(kTabPaddingY, dpi));
+    // The pages fill the tab control's page area, as large as the group box on it.
+    const RECT tabs = at(kPageControl1, dpi_);
+    RECT pageArea{0, 0, tabs.right, tabs.bottom};
+    TabCtrl_AdjustRect(PageControl1, FALSE, &pageArea);
+    const int pageWidth = scaled(kTabSheetWidth, dpi);
+    for (HWND page : {TabSheet1, TabSheet2}) {
+        ::SetWindowPos(page, nullptr, tabs.left + (tabs.right - pageWidth) / 2,
+                       tabs.top + pageArea.top, pageWidth, scaled(kTabSheetHeight, dpi),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    setPanels(StatusBar1, dpi_);
     // A label sizes itself to its caption: the font the system puts in place of 宋体 can be
-    // taller than the 12 pixels the form gives.
+    // taller than the form's.
     fitToCaption(Label1, addressFont_);
     fitToCaption(Label2, linkFont_);
     fitToCaption(Label3, formFont_);
+}
+
+void TForm1::useDpi(UINT dotsPerInch) {
+    if (dotsPerInch != 0 && dotsPerInch != dpi_) {
+        dpi_ = dotsPerInch;
+        dpi::set(Handle, dpi_);
+        useFonts();
+    }
+    // The form's size again, whatever the rectangle the window was moved to.
+    placeControls();
+    ::RedrawWindow(Handle, nullptr, nullptr,
+                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void TForm1::setUpLook() {
+    const Palette* palette = TStyleManager::activePalette();
+    useFonts();
     if (palette == nullptr) {
         return;
     }
@@ -572,10 +654,49 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
         break;
+    case WM_GETMINMAXINFO: {
+        // At a large scale the form may be larger than the screen; it keeps its size even so.
+        const int dpi = static_cast<int>(dpi_);
+        const SIZE frame = dpi::frameFor(scaled(kClientWidth, dpi), scaled(kClientHeight, dpi),
+                                         kFormStyle, kFormExStyle, dpi_);
+        // The frame as it is drawn now, which may be another scale's for a moment.
+        RECT window{};
+        RECT client{};
+        ::GetWindowRect(Handle, &window);
+        ::GetClientRect(Handle, &client);
+        const LONG drawnWidth =
+            scaled(kClientWidth, dpi) + (window.right - window.left) - client.right;
+        const LONG drawnHeight =
+            scaled(kClientHeight, dpi) + (window.bottom - window.top) - client.bottom;
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        limits.ptMaxTrackSize.x = std::max({limits.ptMaxTrackSize.x, frame.cx, drawnWidth});
+        limits.ptMaxTrackSize.y = std::max({limits.ptMaxTrackSize.y, frame.cy, drawnHeight});
+        return 0;
+    }
+    case WM_GETDPISCALEDSIZE: {
+        // The frame of the form's client area at the new scale, so the suggested rectangle of
+        // the WM_DPICHANGED that follows fits it.
+        const int dpi = static_cast<int>(wParam);
+        *reinterpret_cast<SIZE*>(lParam) =
+            dpi::frameFor(scaled(kClientWidth, dpi), scaled(kClientHeight, dpi), kFormStyle,
+                          kFormExStyle, static_cast<UINT>(wParam));
+        return TRUE;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: to the place Windows suggests, then laid out anew.
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(Handle, nullptr, suggested.left, suggested.top,
+                       suggested.right - suggested.left, suggested.bottom - suggested.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        useDpi(HIWORD(wParam));
+        return 0;
+    }
     case WM_CLOSE:
         ::DestroyWindow(Handle);
         return 0;
     case WM_DESTROY:
+        // The window's properties go with it, taken off by their owner.
+        dpi::set(Handle, 0);
         if (EndsProgram) {
             ::PostQuitMessage(0);
         }

@@ -74,9 +74,18 @@ class TForm1 {
     // Whether closing the window ends the message loop: true for the program's own window.
     bool EndsProgram = false;
 
+    // The display scale the window is laid out at, in dots per inch (96 is 100 %).
+    UINT dotsPerInch() const { return dpi_; }
+
   private:
     void createControls(HINSTANCE instance);
     void setUpLook();
+    // Fonts made for the window's scale, handed to every control; the ones they replace go.
+    void useFonts();
+    // The client area and every control at the form's places scaled to the window's scale.
+    void placeControls();
+    // Lays the window out again for a new scale, as a move to a monitor of another scale asks.
+    void useDpi(UINT dotsPerInch);
     void setStatusPanelText(int panel, const std::wstring& text);
     void showPage(int index);
     // Selects and shows a page as a click on its tab would; focus on a page that goes away moves
@@ -90,6 +99,7 @@ class TForm1 {
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND focusedBeforeLeaving_ = nullptr;
+    UINT dpi_ = kDesignDpi;
     HFONT formFont_ = nullptr;
     HFONT addressFont_ = nullptr;
     HFONT linkFont_ = nullptr;

@@ -10,6 +10,7 @@ there a test that cannot run is a broken machine, not a pass.
 """
 
 import contextlib
+import json
 import os
 import re
 import shutil
@@ -84,6 +85,47 @@ def stop(*processes, timeout=5):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
+
+def run_probe(probe, what, wine_env):
+    """What tests/winui/WindowProbe.cpp reads of the Windows program's windows under Wine, as
+    JSON: "main" (the main window's controls), "boxes" (its message boxes) or "close"."""
+    # Its answer goes through a file, not a pipe: a Wine process it starts (the desktop) would
+    # hold a pipe open long after the probe has ended.
+    with tempfile.TemporaryFile() as answer:
+        try:
+            subprocess.run(["wine", probe, what], env=wine_env, stdin=subprocess.DEVNULL,
+                           stdout=answer, stderr=subprocess.DEVNULL, timeout=60)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the probe ({what}) did not answer within 60 s")
+        answer.seek(0)
+        text = answer.read()
+    try:
+        return json.loads(text.decode("utf-8"))
+    except ValueError:
+        raise Failure(f"the probe said {text!r}")
+
+
+def check_probed_layout(state):
+    """Every control of the Windows form where the form puts it at the window's display scale,
+    within a pixel, and the client area the form's: the probe reads both the real place and, from
+    the form's layout scaled, the designed one on the screen."""
+    problems = []
+    if state["client"][2:] != state["design_client"]:
+        problems.append(f"client area {state['client'][2:]} is not {state['design_client']}")
+    if state["missing"]:
+        problems.append(f"no {', '.join(state['missing'])}")
+    for control in (c for c in state["controls"] if "design" in c):
+        rect, design = control["rect"], control["design"]
+        near = all(abs(a - b) <= 1 for a, b in zip(rect, design))
+        # A label grows to its caption in the font the system puts in place of 宋体.
+        grown = (control["grows"] and all(abs(a - b) <= 1 for a, b in zip(rect[:2], design[:2]))
+                 and rect[2] >= design[2] - 1 and rect[3] >= design[3] - 1)
+        if not near and not grown:
+            problems.append(f"{control['id']} at {rect}, not {design}")
+        if control["hidden"] and control["shown"]:
+            problems.append(f"{control['id']} is shown")
+    if problems:
+        raise Failure("; ".join(problems))
 
 
 @contextlib.contextmanager

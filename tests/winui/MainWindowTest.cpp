@@ -60,34 +60,9 @@ TEST_F(MainWindow, FixedSingleBorderWithSystemMenuAndMinimizeOnly) {
     EXPECT_FALSE(style & WS_THICKFRAME);
     RECT client{};
     ::GetClientRect(form_->Handle, &client);
-    EXPECT_EQ(client.right, kClientWidth);
-    EXPECT_EQ(client.bottom, kClientHeight);
-}
-
-// The window a control's place is measured in.
-HWND parentWindow(const TForm1& form, Parent parent) {
-    switch (parent) {
-    case Parent::TabSheet1:
-        return form.TabSheet1;
-    case Parent::TabSheet2:
-        return form.TabSheet2;
-    case Parent::Form:
-        break;
-    }
-    return form.Handle;
-}
-
-HWND controlOf(const TForm1& form, const ControlLayout& c) {
-    return ::GetDlgItem(parentWindow(form, c.parent), c.id);
-}
-
-LOGFONTW fontOf(HWND control) {
-    LOGFONTW logFont{};
-    const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-    if (font == nullptr || ::GetObjectW(font, sizeof logFont, &logFont) != sizeof logFont) {
-        ADD_FAILURE() << "no font of its own";
-    }
-    return logFont;
+    const int dpi = static_cast<int>(form_->dotsPerInch());
+    EXPECT_EQ(client.right, scaled(kClientWidth, dpi));
+    EXPECT_EQ(client.bottom, scaled(kClientHeight, dpi));
 }
 
 using EveryControl = WithParameter<ControlLayout>;
@@ -99,14 +74,15 @@ TEST_P(EveryControl, SitsWhereTheFormPutsIt) {
     RECT r{};
     ::GetWindowRect(control, &r);
     ::MapWindowPoints(nullptr, parentWindow(*form_, c.parent), reinterpret_cast<POINT*>(&r), 2);
-    EXPECT_EQ(r.left, c.bounds.left);
-    EXPECT_EQ(r.top, c.bounds.top);
+    const Bounds b = scaled(c.bounds, static_cast<int>(form_->dotsPerInch()));
+    EXPECT_EQ(r.left, b.left);
+    EXPECT_EQ(r.top, b.top);
     if (c.traits & kGrowsToFit) {
-        EXPECT_GE(r.right - r.left, c.bounds.width);
-        EXPECT_GE(r.bottom - r.top, c.bounds.height);
+        EXPECT_GE(r.right - r.left, b.width);
+        EXPECT_GE(r.bottom - r.top, b.height);
     } else {
-        EXPECT_EQ(r.right - r.left, c.bounds.width);
-        EXPECT_EQ(r.bottom - r.top, c.bounds.height);
+        EXPECT_EQ(r.right - r.left, b.width);
+        EXPECT_EQ(r.bottom - r.top, b.height);
     }
     EXPECT_EQ((::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0, !(c.traits & kHidden));
 }
@@ -119,7 +95,7 @@ TEST_P(EveryControl, IsInSongTiOfItsHeight) {
     ASSERT_NE(control, nullptr);
     const LOGFONTW logFont = fontOf(control);
     EXPECT_STREQ(logFont.lfFaceName, L"宋体");
-    EXPECT_EQ(logFont.lfHeight, -c.fontHeight);
+    EXPECT_EQ(logFont.lfHeight, -scaled(c.fontHeight, static_cast<int>(form_->dotsPerInch())));
     EXPECT_EQ(logFont.lfCharSet, GB2312_CHARSET);
     EXPECT_FALSE(logFont.lfUnderline); // the default look underlines nothing
 }
@@ -250,12 +226,14 @@ TEST_F(StyledTabs, StripHasNoLightBevel) {
 TEST_F(StyledTabs, FocusedTabShowsItsFrame) {
     ASSERT_NE(palette_, nullptr);
     const RECT selected = tab(0);
-    // The frame's left side, clear of the caption.
+    // The frame's left side, clear of the caption, 3 pixels in at 96 dpi.
+    const int inset = scaled(3, static_cast<int>(form_->dotsPerInch()));
     const auto framePixels = [&] {
         const Printed image = printed(form_->PageControl1);
         int count = 0;
-        for (int y = selected.top + 3; y < selected.bottom - 3 && !image.pixels.empty(); ++y) {
-            count += image.at(selected.left + 3, y) == palette_->tabSelectedText;
+        for (int y = selected.top + inset; y < selected.bottom - inset && !image.pixels.empty();
+             ++y) {
+            count += image.at(selected.left + inset, y) == palette_->tabSelectedText;
         }
         return count;
     };
@@ -323,8 +301,10 @@ TEST_F(MainWindow, OpenDialogTakesAPathPastMaxPath) {
     EXPECT_GT(settings.nMaxFile, longPath.size());
 }
 
-// The program's manifest declares it aware of long paths, so the system hands them on whole.
-TEST(Manifest, DeclaresLongPathAwareness) {
+// The program's manifest declares it aware of long paths, so the system hands them on whole; of
+// each monitor's display scale, so the system does not stretch its picture; and the versions of
+// Windows it is made for.
+TEST(Manifest, DeclaresLongPathAndDisplayScaleAwarenessAndSupportedVersions) {
     const HRSRC found = ::FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_MANIFEST);
     ASSERT_NE(found, nullptr);
     const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(nullptr, found)));
@@ -334,6 +314,23 @@ TEST(Manifest, DeclaresLongPathAwareness) {
                             "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
                             "</longPathAware>"),
               std::string::npos);
+    EXPECT_NE(
+        manifest.find("<dpiAware "
+                      "xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm"
+                      "</dpiAware>"),
+        std::string::npos);
+    EXPECT_NE(manifest.find("<dpiAwareness "
+                            "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                            "PerMonitorV2, PerMonitor</dpiAwareness>"),
+              std::string::npos);
+    // Windows 7, 8, 8.1 and 10/11.
+    for (const char* version :
+         {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+          "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}) {
+        EXPECT_NE(manifest.find(std::string("<supportedOS Id=\"") + version + "\"/>"),
+                  std::string::npos)
+            << version;
+    }
     // Kept beside it: the common controls and the execution level.
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
@@ -380,12 +377,14 @@ TEST_F(MainWindow, BoxesScrollBothWaysAndDoNotWrap) {
     EXPECT_EQ(textOf(form_->Edit2), L"0");
 }
 
+// 450 and 300 pixels wide at 96 dpi.
 TEST_F(MainWindow, StatusPanelsAre450And300Wide) {
     int edges[4] = {};
     ASSERT_EQ(::SendMessageW(form_->StatusBar1, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)),
               2);
-    EXPECT_EQ(edges[0], 450);
-    EXPECT_EQ(edges[1] - edges[0], 300);
+    const int dpi = static_cast<int>(form_->dotsPerInch());
+    EXPECT_EQ(edges[0], scaled(450, dpi));
+    EXPECT_EQ(edges[1], scaled(450 + 300, dpi));
     EXPECT_EQ(form_->statusPanelText(0), L"");
     EXPECT_FALSE(form_->statusPanelText(1).empty());
 }

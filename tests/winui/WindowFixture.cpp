@@ -56,6 +56,32 @@ void pressOnFocused(UINT key, bool ctrl, bool shift) {
     ::SetKeyboardState(before);
 }
 
+// The window a control's place is measured in.
+HWND parentWindow(const TForm1& form, Parent parent) {
+    switch (parent) {
+    case Parent::TabSheet1:
+        return form.TabSheet1;
+    case Parent::TabSheet2:
+        return form.TabSheet2;
+    case Parent::Form:
+        break;
+    }
+    return form.Handle;
+}
+
+HWND controlOf(const TForm1& form, const ControlLayout& c) {
+    return ::GetDlgItem(parentWindow(form, c.parent), c.id);
+}
+
+LOGFONTW fontOf(HWND control) {
+    LOGFONTW logFont{};
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    if (font == nullptr || ::GetObjectW(font, sizeof logFont, &logFont) != sizeof logFont) {
+        ADD_FAILURE() << "no font of its own";
+    }
+    return logFont;
+}
+
 std::string kindName(const testing::TestParamInfo<MemoBox::Kind>& info) {
     return info.param == MemoBox::Kind::SystemEdit ? "SystemEdit" : "Scintilla";
 }

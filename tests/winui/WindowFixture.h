@@ -63,6 +63,12 @@ class EitherKindOfBox : public WindowFixture, public testing::WithParamInterface
 // program's own message loop.
 void pressOnFocused(UINT key, bool ctrl, bool shift);
 
+// The window a control's place is measured in: the form's client area or a tab page's.
+HWND parentWindow(const TForm1& form, Parent parent);
+HWND controlOf(const TForm1& form, const ControlLayout& c);
+// The font a control was given; a failure where it has none.
+LOGFONTW fontOf(HWND control);
+
 std::string kindName(const testing::TestParamInfo<MemoBox::Kind>& info);
 void PrintTo(MemoBox::Kind kind, std::ostream* os);
 

@@ -4,11 +4,13 @@
 // message box or a control cannot be copied or read from the X display.
 //
 //   pelloran-probe main   the main window's controls: the form's name for it, class, shown,
-//                         screen rectangle and text, and where the form puts it; which one has
-//                         the focus; or that it is busy
+//                         screen rectangle and text, and where the form puts it at the window's
+//                         display scale; which one has the focus; or that it is busy
 //   pelloran-probe boxes  the open message boxes titled "Pelloran": their text and icon
+//   pelloran-probe close  asks the main window to close, as its close button does
 //
-// Prints one JSON object in UTF-8.
+// Prints one JSON object in UTF-8. It reads the windows in physical pixels, aware of the display
+// scale as the program is.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "FormLayout.h"
 #include "batching/WideText.h"
+#include "platform/Dpi.h"
 
 namespace {
 
@@ -129,12 +132,12 @@ HWND parentOf(HWND main, const ControlLayout& layout) {
     return main;
 }
 
-// Where the form puts the control on the screen.
-std::string design(HWND main, const ControlLayout& layout) {
-    POINT origin{layout.bounds.left, layout.bounds.top};
+// Where the form puts the control on the screen at the display scale.
+std::string design(HWND main, const ControlLayout& layout, int dpi) {
+    const Bounds bounds = scaled(layout.bounds, dpi);
+    POINT origin{bounds.left, bounds.top};
     ::ClientToScreen(parentOf(main, layout), &origin);
-    return ",\"design\":" +
-           rectangle(origin.x, origin.y, layout.bounds.width, layout.bounds.height) +
+    return ",\"design\":" + rectangle(origin.x, origin.y, bounds.width, bounds.height) +
            ",\"grows\":" + ((layout.traits & kGrowsToFit) ? "true" : "false") +
            ",\"hidden\":" + ((layout.traits & kHidden) ? "true" : "false");
 }
@@ -161,6 +164,9 @@ int probeMain() {
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &thread);
+    // The scale the window laid itself out at, as it records it: under Wine, GetDpiForWindow on
+    // another program's window need not give the scale that program runs at.
+    const int dpi = static_cast<int>(dpi::ofForm(main));
     RECT client{};
     ::GetClientRect(main, &client);
     POINT origin{0, 0};
@@ -168,8 +174,9 @@ int probeMain() {
     std::string out =
         "{\"title\":" + json(textOf(main)) + ",\"client\":[" + std::to_string(origin.x) + "," +
         std::to_string(origin.y) + "," + std::to_string(client.right) + "," +
-        std::to_string(client.bottom) + "],\"design_client\":[" + std::to_string(kClientWidth) +
-        "," + std::to_string(kClientHeight) +
+        std::to_string(client.bottom) + "],\"dpi\":" + std::to_string(dpi) +
+        ",\"design_client\":[" + std::to_string(scaled(kClientWidth, dpi)) + "," +
+        std::to_string(scaled(kClientHeight, dpi)) +
         "],\"focus\":" + (thread.hwndFocus != nullptr ? nameOf(thread.hwndFocus) : "null") +
         ",\"controls\":[";
     bool first = true;
@@ -182,7 +189,7 @@ int probeMain() {
                ",\"class\":" + json(className(control)) +
                ",\"shown\":" + (::IsWindowVisible(control) ? "true" : "false") +
                ",\"rect\":" + rectangle(control) +
-               (layout != nullptr ? design(main, *layout) : std::string()) +
+               (layout != nullptr ? design(main, *layout, dpi) : std::string()) +
                ",\"text\":" + json(textOf(control)) + "}";
     }
     out += "],\"missing\":[";
@@ -225,9 +232,19 @@ int probeBoxes() {
     return 0;
 }
 
+int probeClose() {
+    const std::vector<HWND> windows = topLevel(L"TForm1", nullptr);
+    for (const HWND main : windows) {
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+    }
+    print("{\"closed\":" + std::to_string(windows.size()) + "}\n");
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    dpi::becomeAware();
     const std::wstring what = argc > 1 ? argv[1] : L"";
     if (what == L"main") {
         return probeMain();
@@ -235,6 +252,9 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"boxes") {
         return probeBoxes();
     }
-    print("usage: pelloran-probe main|boxes\n");
+    if (what == L"close") {
+        return probeClose();
+    }
+    print("usage: pelloran-probe main|boxes|close\n");
     return 2;
 }

@@ -22,7 +22,6 @@ PELLORAN_E2E_SCREENSHOTS names a folder for a screenshot of each step (needs Ima
 
 import contextlib
 import functools
-import json
 import os
 import subprocess
 import sys
@@ -63,21 +62,7 @@ class Desktop(shared.Desktop):
         self.probe_program = probe
 
     def probe(self, what):
-        # Its answer goes through a file, not a pipe: a Wine process it starts (the desktop)
-        # would hold a pipe open long after the probe has ended.
-        with tempfile.TemporaryFile() as answer:
-            try:
-                subprocess.run(["wine", self.probe_program, what], env=self.wine_env,
-                               stdin=subprocess.DEVNULL, stdout=answer,
-                               stderr=subprocess.DEVNULL, timeout=60)
-            except subprocess.TimeoutExpired:
-                raise Failure(f"the probe ({what}) did not answer within 60 s")
-            answer.seek(0)
-            text = answer.read()
-        try:
-            return json.loads(text.decode("utf-8"))
-        except ValueError:
-            raise Failure(f"the probe said {text!r}")
+        return shared.run_probe(self.probe_program, what, self.wine_env)
 
     def main(self):
         state = self.probe("main")
@@ -101,27 +86,6 @@ class Desktop(shared.Desktop):
         self.point_at(box["rect"])
         self.keys("Return")
         wait_for("the box to close", lambda: not self.boxes())
-
-
-def check_layout(state):
-    """Every control of the form where the form puts it: the probe reads both the real place and,
-    from the form's layout, the designed one on the screen."""
-    problems = []
-    if state["client"][2:] != state["design_client"]:
-        problems.append(f"client area {state['client'][2:]} is not {state['design_client']}")
-    if state["missing"]:
-        problems.append(f"no {', '.join(state['missing'])}")
-    for control in (c for c in state["controls"] if "design" in c):
-        rect, design = control["rect"], control["design"]
-        # A label grows to its caption in the font the system puts in place of 宋体.
-        grown = (control["grows"] and rect[:2] == design[:2]
-                 and rect[2] >= design[2] and rect[3] >= design[3])
-        if rect != design and not grown:
-            problems.append(f"{control['id']} at {rect}, not {design}")
-        if control["hidden"] and control["shown"]:
-            problems.append(f"{control['id']} is shown")
-    if problems:
-        raise Failure("; ".join(problems))
 
 
 def open_dialog_and_choose(desktop, state, path):
@@ -173,7 +137,7 @@ def scenario(program, desktop, root):
     try:
         # The first start in a fresh prefix reads the fonts, which takes a while.
         state = wait_for("the main window", desktop.main, timeout=120)
-        check_layout(state)
+        shared.check_probed_layout(state)
         if state["focus"] != BUTTON1:
             raise Failure(f"the focus starts on control {state['focus']}, not 退出")
         desktop.screenshot("window")

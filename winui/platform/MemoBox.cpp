@@ -13,7 +13,9 @@
 #include <string>
 
 #include "DialogKeys.h"
+#include "Dpi.h"
 #include "EditBox.h"
+#include "FormLayout.h"
 #include "StyleManager.h"
 #include "batching/LineRule.h"
 #include "batching/PastedText.h"
@@ -89,6 +91,9 @@ LPARAM opaque(COLORREF colour) {
     return static_cast<LPARAM>(colour | 0xFF000000UL);
 }
 
+// The space between the box's edges and its text, at 96 dpi.
+constexpr int kTextMargin = 2;
+
 // The font the box was given, for WM_GETFONT.
 constexpr wchar_t kFontProperty[] = L"Pelloran.MemoBox.Font";
 
@@ -135,8 +140,8 @@ MemoBox::MemoBox(HWND box) : box_(box) {
     for (int margin = 0; margin < SC_MAX_MARGIN + 1; ++margin) {
         call(SCI_SETMARGINWIDTHN, static_cast<WPARAM>(margin), 0);
     }
-    call(SCI_SETMARGINLEFT, 0, 2);
-    call(SCI_SETMARGINRIGHT, 0, 2);
+    call(SCI_SETMARGINLEFT, 0, kTextMargin);
+    call(SCI_SETMARGINRIGHT, 0, kTextMargin);
     // Both scroll bars always, as a plain edit has them; the width follows the longest line.
     call(SCI_SETHSCROLLBAR, TRUE);
     call(SCI_SETVSCROLLBAR, TRUE);
@@ -174,8 +179,10 @@ MemoBox::MemoBox(HWND box) : box_(box) {
     ::SetWindowSubclass(box_, boxProc, 1, 0);
 }
 
-// Scintilla keeps the font in its styles: the one style of the text, and the default every style
-// starts from. It takes the size in hundredths of a point and scales it to the screen itself.
+// Scintilla keeps the font in its styles: the default, which every style is made from again. It
+// takes the size in hundredths of a point and scales it by the scale Windows shows the box at, so
+// the size given is the font's pixels at that scale: the font comes out at the pixels the form
+// made it with.
 void MemoBox::useFont(HFONT font) const {
     LOGFONTW logFont{};
     if (font == nullptr || ::GetObjectW(font, sizeof logFont, &logFont) != sizeof logFont) {
@@ -183,14 +190,20 @@ void MemoBox::useFont(HFONT font) const {
     }
     const int pixels = logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight;
     const std::string face = batching::toUtf8(logFont.lfFaceName);
-    for (const int style : {STYLE_DEFAULT, 0}) {
-        call(SCI_STYLESETFONT, static_cast<WPARAM>(style), reinterpret_cast<LPARAM>(face.c_str()));
-        call(SCI_STYLESETSIZEFRACTIONAL, static_cast<WPARAM>(style),
-             pixels * 72 * SC_FONT_SIZE_MULTIPLIER / 96);
-        call(SCI_STYLESETCHARACTERSET, static_cast<WPARAM>(style), logFont.lfCharSet);
-        call(SCI_STYLESETWEIGHT, static_cast<WPARAM>(style), logFont.lfWeight);
-        call(SCI_STYLESETITALIC, static_cast<WPARAM>(style), logFont.lfItalic);
-    }
+    call(SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<LPARAM>(face.c_str()));
+    call(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT,
+         ::MulDiv(pixels, 72 * SC_FONT_SIZE_MULTIPLIER, static_cast<int>(dpi::ofWindow(box_))));
+    call(SCI_STYLESETCHARACTERSET, STYLE_DEFAULT, logFont.lfCharSet);
+    call(SCI_STYLESETWEIGHT, STYLE_DEFAULT, logFont.lfWeight);
+    call(SCI_STYLESETITALIC, STYLE_DEFAULT, logFont.lfItalic);
+    // Every style, not only the text's: the line's height is the tallest of them, and one left
+    // at Scintilla's own 10 points spaces the lines out at a large scale.
+    call(SCI_STYLECLEARALL);
+    // The caret and the text's margins grow with the form's scale, as its fonts do.
+    const int dpi = static_cast<int>(dpi::ofForm(box_));
+    call(SCI_SETCARETWIDTH, static_cast<WPARAM>(scaled(1, dpi)));
+    call(SCI_SETMARGINLEFT, 0, scaled(kTextMargin, dpi));
+    call(SCI_SETMARGINRIGHT, 0, scaled(kTextMargin, dpi));
 }
 
 // A new document starts with Scintilla's defaults for these.

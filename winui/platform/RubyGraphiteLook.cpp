@@ -6,6 +6,10 @@
 
 #include <map>
 #include <string>
+#include <utility>
+
+#include "Dpi.h"
+#include "FormLayout.h"
 
 namespace look {
 
@@ -18,22 +22,34 @@ const Palette& palette() {
     return *TStyleManager::activePalette();
 }
 
-HPEN pen(COLORREF colour) {
-    static std::map<COLORREF, HPEN> pens;
-    HPEN& found = pens[colour];
+// A length of the look, drawn at 96 dpi, at the scale of the form the control is on.
+int scaledFor(HWND control, int length) {
+    return scaled(length, static_cast<int>(dpi::ofForm(control)));
+}
+
+// One pen per colour and width for the program's lifetime.
+HPEN pen(COLORREF colour, int width = 1) {
+    static std::map<std::pair<COLORREF, int>, HPEN> pens;
+    HPEN& found = pens[{colour, width}];
     if (found == nullptr) {
-        found = ::CreatePen(PS_SOLID, 1, colour);
+        found = ::CreatePen(PS_SOLID, width, colour);
     }
     return found;
 }
 
-// A rounded face with its edge, and the lit top and left edges of a raised control.
-void drawFace(HDC dc, RECT r, COLORREF face, COLORREF edge, COLORREF litEdge, int radius) {
-    const HGDIOBJ oldPen = ::SelectObject(dc, pen(edge));
+// A rounded face with its edge, and the lit top and left edges of a raised control; the radius
+// and the edge's width as the control's scale makes them.
+void drawFace(HDC dc, HWND control, RECT r, COLORREF face, COLORREF edge, COLORREF litEdge,
+              int radius) {
+    radius = scaledFor(control, radius);
+    const int width = scaledFor(control, 1);
+    // A wide pen is centred on the edge: the face keeps within the control.
+    ::InflateRect(&r, -(width / 2), -(width / 2));
+    const HGDIOBJ oldPen = ::SelectObject(dc, pen(edge, width));
     const HGDIOBJ oldBrush = ::SelectObject(dc, brush(face));
     ::RoundRect(dc, r.left, r.top, r.right, r.bottom, radius * 2, radius * 2);
     if (litEdge != edge) {
-        ::SelectObject(dc, pen(litEdge));
+        ::SelectObject(dc, pen(litEdge, width));
         ::MoveToEx(dc, r.left + radius, r.top, nullptr);
         ::LineTo(dc, r.right - radius, r.top);
         ::MoveToEx(dc, r.left, r.top + radius, nullptr);
@@ -110,7 +126,7 @@ void paintTabControl(HWND window, HDC dc) {
     pane.left = client.left;
     pane.right = client.right;
     pane.bottom = client.bottom;
-    drawFace(dc, pane, p.pane, p.paneEdge, p.paneEdge, 3);
+    drawFace(dc, window, pane, p.pane, p.paneEdge, p.paneEdge, 3);
     const int selected = TabCtrl_GetCurSel(window);
     const int focused = ::GetFocus() == window ? TabCtrl_GetCurFocus(window) : -1;
     for (int index = 0; index < TabCtrl_GetItemCount(window); ++index) {
@@ -169,7 +185,7 @@ LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         const HDC dc = ::BeginPaint(window, &paint);
         RECT client{};
         ::GetClientRect(window, &client);
-        drawFace(dc, client, palette().pane, palette().groupEdge, palette().groupEdge, 3);
+        drawFace(dc, window, client, palette().pane, palette().groupEdge, palette().groupEdge, 3);
         ::EndPaint(window, &paint);
         return 0;
     }
@@ -190,17 +206,17 @@ LRESULT CALLBACK statusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     RECT client{};
     ::GetClientRect(window, &client);
     ::FillRect(dc, &client, brush(p.barFace));
-    const HGDIOBJ oldPen = ::SelectObject(dc, pen(p.barEdge));
-    ::MoveToEx(dc, client.left, client.top, nullptr);
-    ::LineTo(dc, client.right, client.top);
-    ::SelectObject(dc, oldPen);
+    const int edgeWidth = scaledFor(window, 1);
+    RECT edge = client;
+    edge.bottom = edge.top + edgeWidth;
+    ::FillRect(dc, &edge, brush(p.barEdge));
     const auto parts = static_cast<int>(::SendMessageW(window, SB_GETPARTS, 0, 0));
     for (int part = 0; part < parts; ++part) {
         RECT r{};
         ::SendMessageW(window, SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&r));
-        r.top = client.top + 1;
+        r.top = client.top + edgeWidth;
         r.bottom = client.bottom;
-        drawFace(dc, r, p.barFace, p.panelEdge, p.panelEdge, 2);
+        drawFace(dc, window, r, p.barFace, p.panelEdge, p.panelEdge, 2);
         const auto length =
             LOWORD(::SendMessageW(window, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
         std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -212,7 +228,7 @@ LRESULT CALLBACK statusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, p.barText);
         RECT textArea = r;
-        textArea.left += 4;
+        textArea.left += scaledFor(window, 4);
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         ::SelectObject(dc, oldFont);
@@ -254,7 +270,7 @@ void drawButton(const DRAWITEMSTRUCT& item, const Palette& p) {
     } else if (focused) {
         edge = litEdge = p.buttonFocusEdge;
     }
-    drawFace(item.hDC, item.rcItem, face, edge, litEdge, 3);
+    drawFace(item.hDC, item.hwndItem, item.rcItem, face, edge, litEdge, 3);
     drawCaption(item.hDC, item.hwndItem, item.rcItem, windowText(item.hwndItem), text);
 }
 
@@ -269,17 +285,20 @@ void drawTab(const DRAWITEMSTRUCT& item, const Palette& p) {
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
     ::FillRect(item.hDC, &item.rcItem, brush(p.window));
     RECT face = item.rcItem;
-    ::InflateRect(&face, -1, -1);
+    const int inset = scaledFor(item.hwndItem, 1);
+    ::InflateRect(&face, -inset, -inset);
     const COLORREF text = selected ? p.tabSelectedText : p.tabText;
     if (selected) {
-        drawFace(item.hDC, face, p.tabSelectedFace, p.tabSelectedEdge, p.tabSelectedLitEdge, 3);
+        drawFace(item.hDC, item.hwndItem, face, p.tabSelectedFace, p.tabSelectedEdge,
+                 p.tabSelectedLitEdge, 3);
     } else {
-        drawFace(item.hDC, face, p.tabFace, p.tabEdge, p.tabLitEdge, 3);
+        drawFace(item.hDC, item.hwndItem, face, p.tabFace, p.tabEdge, p.tabLitEdge, 3);
     }
     if (focused) {
         // The keyboard's place: a dotted frame inside the face, in the caption's colour.
-        RECT frame = face;
-        ::InflateRect(&frame, -2, -2);
+        RECT frame = item.rcItem;
+        const int frameInset = scaledFor(item.hwndItem, 3);
+        ::InflateRect(&frame, -frameInset, -frameInset);
         drawDottedFrame(item.hDC, frame, text);
     }
     drawCaption(item.hDC, item.hwndItem, face, caption, text);
