@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "batching/TextCapacity.h"
+#include "detail/LargeBuffers.h"
 
 namespace batching::detail {
 
@@ -183,3 +184,26 @@ void replaceFile(SystemFiles& system, const std::string& path, std::string_view 
 }
 
 } // namespace batching::detail
+
+namespace batching {
+
+std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
+    std::string data;
+    detail::readRegularFile(
+        path, maxBytes, [&](detail::SystemFiles::Handle file, std::size_t size) {
+            reserveLarge(data, size + 1);
+            return detail::readStatedFile(detail::systemFiles(), file, path, size, data, maxBytes);
+        });
+    return data;
+}
+
+void readFileInPieces(const std::string& path, std::size_t pieceBytes,
+                      const std::function<void(std::string_view)>& sink, std::size_t maxBytes) {
+    detail::readRegularFile(
+        path, maxBytes, [&](detail::SystemFiles::Handle file, std::size_t size) {
+            return detail::readStatedFileInPieces(detail::systemFiles(), file, path, size,
+                                                  pieceBytes, sink, maxBytes);
+        });
+}
+
+} // namespace batching

@@ -83,6 +83,15 @@ SystemFiles::Error readStatedFile(SystemFiles& system, SystemFiles::Handle file,
                                   const std::string& path, std::size_t stated, std::string& data,
                                   std::size_t maxBytes);
 
+// How a regular file, once opened, is read: from its handle and the size it stated. Returns 0 or
+// the system's error.
+using StatedRead = std::function<SystemFiles::Error(SystemFiles::Handle file, std::size_t stated)>;
+
+// Opens the regular file at `path` for `read`. Throws FileError where it cannot be opened, is not
+// a regular file, or `read` fails; CapacityError where it states more than maxBytes. One
+// implementation per backend.
+void readRegularFile(const std::string& path, std::size_t maxBytes, const StatedRead& read);
+
 // readStatedFile handing the bytes to `sink` in pieces of `pieceBytes` (the last one shorter),
 // each valid only during the call, instead of holding them whole. The same counts are errors;
 // a FileError for another count comes after the pieces read until it was found.

@@ -143,11 +143,9 @@ std::string parentFolder(const std::string& fullPath) {
     return slash == 0 ? "/" : fullPath.substr(0, slash);
 }
 
-namespace {
+namespace detail {
 
-// Opens a regular file of at most maxBytes and hands `read` its handle and stated size.
-template <typename Read>
-void readRegularFile(const std::string& path, std::size_t maxBytes, Read read) {
+void readRegularFile(const std::string& path, std::size_t maxBytes, const StatedRead& read) {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer, freezing the window.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
@@ -184,24 +182,7 @@ void readRegularFile(const std::string& path, std::size_t maxBytes, Read read) {
     }
 }
 
-} // namespace
-
-std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
-    std::string data;
-    readRegularFile(path, maxBytes, [&](SystemFiles::Handle file, std::size_t size) {
-        reserveLarge(data, size + 1);
-        return detail::readStatedFile(detail::systemFiles(), file, path, size, data, maxBytes);
-    });
-    return data;
-}
-
-void readFileInPieces(const std::string& path, std::size_t pieceBytes,
-                      const std::function<void(std::string_view)>& sink, std::size_t maxBytes) {
-    readRegularFile(path, maxBytes, [&](SystemFiles::Handle file, std::size_t size) {
-        return detail::readStatedFileInPieces(detail::systemFiles(), file, path, size, pieceBytes,
-                                              sink, maxBytes);
-    });
-}
+} // namespace detail
 
 void writeFileReplacing(const std::string& path, std::string_view bytes) {
     detail::replaceFile(detail::systemFiles(), path, bytes);

@@ -161,11 +161,9 @@ std::string parentFolder(const std::string& fullPath) {
     return fullPath.substr(0, separator);
 }
 
-namespace {
+namespace detail {
 
-// Opens a regular file of at most maxBytes and hands `read` its handle and stated size.
-template <typename Read>
-void readRegularFile(const std::string& path, std::size_t maxBytes, Read read) {
+void readRegularFile(const std::string& path, std::size_t maxBytes, const StatedRead& read) {
     // Others may read the list while it is read, not change it.
     FileHandle file(::CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -190,24 +188,7 @@ void readRegularFile(const std::string& path, std::size_t maxBytes, Read read) {
     }
 }
 
-} // namespace
-
-std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
-    std::string data;
-    readRegularFile(path, maxBytes, [&](SystemFiles::Handle file, std::size_t size) {
-        reserveLarge(data, size + 1);
-        return detail::readStatedFile(detail::systemFiles(), file, path, size, data, maxBytes);
-    });
-    return data;
-}
-
-void readFileInPieces(const std::string& path, std::size_t pieceBytes,
-                      const std::function<void(std::string_view)>& sink, std::size_t maxBytes) {
-    readRegularFile(path, maxBytes, [&](SystemFiles::Handle file, std::size_t size) {
-        return detail::readStatedFileInPieces(detail::systemFiles(), file, path, size, pieceBytes,
-                                              sink, maxBytes);
-    });
-}
+} // namespace detail
 
 void writeFileReplacing(const std::string& path, std::string_view bytes) {
     detail::replaceFile(detail::systemFiles(), path, bytes);

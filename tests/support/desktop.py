@@ -169,6 +169,31 @@ def virtual_display(env):
             stop(server, timeout=10)
 
 
+def require_wine_session():
+    """The Wine tests run in the session scripts/test-windows makes: its prefix and locale."""
+    for setting in ("WINEPREFIX", "LOCPATH"):
+        if not os.environ.get(setting):
+            sys.exit(f"{setting} is not set: run this test through scripts/test-windows")
+
+
+@contextlib.contextmanager
+def wine_environments():
+    """The environments of the desktop tools (C.UTF-8) and of the program under Wine (code page
+    936 from its locale), both on the display of the Wine session, or on a virtual display of
+    their own where the session has none. Yields (desktop_env, wine_env)."""
+    base = {key: value for key, value in os.environ.items()
+            if not key.startswith(("LC_", "LANG", "DISPLAY", "WAYLAND"))}
+    desktop_env = dict(base, LC_ALL="C.UTF-8")
+    # Wine's desktop belongs to the display its session started on: keep to that one.
+    session_display = os.environ.get("DISPLAY")
+    with (contextlib.nullcontext(session_display) if session_display
+          else virtual_display(desktop_env)) as display:
+        desktop_env["DISPLAY"] = display
+        wine_env = dict(base, DISPLAY=display, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8",
+                        WINEDEBUG="-all")
+        yield desktop_env, wine_env
+
+
 def centre(rect):
     """The middle of a rectangle given as left, top, width and height."""
     x, y, width, height = rect

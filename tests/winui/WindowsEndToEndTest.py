@@ -20,7 +20,6 @@ under CI=true that fails instead (tests/support/desktop.py).
 PELLORAN_E2E_SCREENSHOTS names a folder for a screenshot of each step (needs ImageMagick).
 """
 
-import contextlib
 import functools
 import os
 import subprocess
@@ -325,22 +324,10 @@ def main():
         sys.exit(__doc__)
     program, probe = (os.path.abspath(arg) for arg in sys.argv[1:])
     shared.require("wine", "Xvfb", "xdotool", "xclip")
-    for setting in ("WINEPREFIX", "LOCPATH"):
-        if not os.environ.get(setting):
-            sys.exit(f"{setting} is not set: run this test through scripts/test-windows")
+    shared.require_wine_session()
     with tempfile.TemporaryDirectory(prefix="pelloran-wine-e2e-") as temporary:
         root = Path(temporary)
-        base = {key: value for key, value in os.environ.items()
-                if not key.startswith(("LC_", "LANG", "DISPLAY", "WAYLAND"))}
-        desktop_env = dict(base, LC_ALL="C.UTF-8")
-        # Wine's desktop belongs to the display its session started on: keep to that one.
-        session_display = os.environ.get("DISPLAY")
-        with (contextlib.nullcontext(session_display) if session_display
-              else shared.virtual_display(desktop_env)) as display:
-            desktop_env["DISPLAY"] = display
-            # Code page 936 comes from the locale Wine runs in; the tools stay in C.UTF-8.
-            wine_env = dict(base, DISPLAY=display, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8",
-                            WINEDEBUG="-all")
+        with shared.wine_environments() as (desktop_env, wine_env):
             desktop = Desktop(desktop_env, wine_env, probe,
                               os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
             try:

@@ -13,7 +13,6 @@ As WindowsEndToEndTest.py: run through scripts/test-windows (WINEPREFIX, LOCPATH
 exits 77 (skipped) where Wine, Xvfb or xdotool is missing.
 """
 
-import contextlib
 import os
 import subprocess
 import sys
@@ -171,23 +170,12 @@ def main():
         sys.exit(__doc__)
     program, probe = (os.path.abspath(arg) for arg in sys.argv[1:])
     shared.require("wine", "Xvfb", "xdotool")
-    for setting in ("WINEPREFIX", "LOCPATH"):
-        if not os.environ.get(setting):
-            sys.exit(f"{setting} is not set: run this test through scripts/test-windows")
+    shared.require_wine_session()
     cases = [a_chinese_path_with_spaces, a_missing_file, the_version_on_its_output,
              mistakes_in_the_error_box]
     failed = 0
     with tempfile.TemporaryDirectory(prefix="pelloran-wine-start-") as temporary:
-        base = {key: value for key, value in os.environ.items()
-                if not key.startswith(("LC_", "LANG", "DISPLAY", "WAYLAND"))}
-        desktop_env = dict(base, LC_ALL="C.UTF-8")
-        # Wine's desktop belongs to the display its session started on: keep to that one.
-        session_display = os.environ.get("DISPLAY")
-        with (contextlib.nullcontext(session_display) if session_display
-              else shared.virtual_display(desktop_env)) as display:
-            desktop_env["DISPLAY"] = display
-            wine_env = dict(base, DISPLAY=display, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8",
-                            WINEDEBUG="-all")
+        with shared.wine_environments() as (desktop_env, wine_env):
             desktop = e2e.Desktop(desktop_env, wine_env, probe,
                                   os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
             for case in cases:
