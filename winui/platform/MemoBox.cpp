@@ -121,6 +121,11 @@ MemoBox::MemoBox(HWND box) : box_(box) {
     // Nobody listens to the change notices; each would cost a message per key.
     call(SCI_SETMODEVENTMASK, 0);
     call(SCI_SETCOMMANDEVENTS, FALSE);
+    // A plain text keeps no styles: a paste or typing into the first document would otherwise
+    // store a style byte beside every character, as the loaded lists' documents do not.
+    const auto document = call(SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
+    call(SCI_SETDOCPOINTER, 0, document);
+    call(SCI_RELEASEDOCUMENT, 0, document);
     useDocumentSettings();
 
     call(SCI_CLEARALLCMDKEYS);
