@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Utf8Encoding.h"
 #include "batching/LineRule.h"
 #include "batching/PastedText.h"
 
@@ -79,21 +80,7 @@ std::string reference(std::u16string_view text) {
         } else if (point >= 0xD800 && point <= 0xDFFF) {
             point = 0xFFFD;
         }
-        if (point < 0x80) {
-            utf8 += static_cast<char>(point);
-        } else if (point < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (point >> 6));
-            utf8 += static_cast<char>(0x80 | (point & 0x3F));
-        } else if (point < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (point >> 12));
-            utf8 += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (point & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (point >> 18));
-            utf8 += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (point & 0x3F));
-        }
+        testing_support::appendUtf8(utf8, point);
     }
     return batching::toCrLf(utf8);
 }
