@@ -125,6 +125,19 @@ decodeUnlessAsItIs(std::string_view bytes, Check& check, const std::string& code
     std::vector<PieceAsRead> pieces;
     std::size_t handed = 0;
     bool asItIs = true;
+    // What came before was the bytes as they are: it goes on first, cut as it came.
+    const auto handOnWhatCameBefore = [&] {
+        if (!asItIs) {
+            return;
+        }
+        asItIs = false;
+        std::size_t at = 0;
+        for (const PieceAsRead& earlier : pieces) {
+            check.take(bytes.substr(at, earlier.size));
+            at += earlier.size;
+        }
+        pieces.clear();
+    };
     const auto take = [&](std::string_view piece) {
         // Most pieces are the bytes themselves, which need no comparing.
         const std::string_view same = bytes.substr(handed, piece.size());
@@ -133,22 +146,16 @@ decodeUnlessAsItIs(std::string_view bytes, Check& check, const std::string& code
             handed += piece.size();
             return;
         }
-        if (asItIs) {
-            // What came before was the bytes as they are: it goes on first, cut as it came.
-            asItIs = false;
-            std::size_t at = 0;
-            for (const PieceAsRead& earlier : pieces) {
-                check.take(bytes.substr(at, earlier.size));
-                at += earlier.size;
-            }
-            pieces.clear();
-        }
+        handOnWhatCameBefore();
         check.take(piece);
     };
     reading = readLinkListInPieces(bytes, take, codePage, pieceSize);
     if (asItIs && handed == bytes.size()) {
         return pieces;
     }
+    // A text that matched the bytes as far as it went but is shorter (a mark followed by its own
+    // bytes again) was not the bytes as they are either.
+    handOnWhatCameBefore();
     return std::nullopt;
 }
 

@@ -176,6 +176,20 @@ TEST_F(ImportInPieces, GivesWhatTheWholeImportGives) {
     }
 }
 
+// A mark followed by its own bytes again: the text (the later marks, kept as characters) matches
+// the file's bytes as far as it goes, yet is not them.
+TEST_F(ImportInPieces, KeepsTheMarksAfterTheFirst) {
+    for (const int marks : {2, 5}) {
+        const std::string path = write(repeated("\xEF\xBB\xBF", marks));
+        const batching::ImportedLinkList whole = batching::importLinkList(path, "CP936");
+        std::string joined;
+        batching::importLinkListInPieces(
+            path, [&joined](std::string_view piece) { joined += piece; }, "CP936", 8);
+        EXPECT_EQ(whole.text, repeated("\xEF\xBB\xBF", marks - 1));
+        EXPECT_EQ(joined, whole.text) << marks << " marks";
+    }
+}
+
 std::string capacityMessage(const std::string& path, bool inPieces) {
     try {
         if (inPieces) {
