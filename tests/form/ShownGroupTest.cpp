@@ -87,6 +87,56 @@ TEST_F(ShownPass, FailedWriteShowsTheGroupItHeldAndRaises) {
     EXPECT_EQ(counters_.listNumberText(), "0");
 }
 
+// An edit that counts how often its text was set: each set is a round trip to the window system.
+struct CountingEdit {
+    std::string text;
+    int sets = 0;
+};
+
+std::string editText(const CountingEdit* edit) {
+    return edit->text;
+}
+
+void setEditText(CountingEdit* edit, const std::string& text) {
+    edit->text = text;
+    ++edit->sets;
+}
+
+// The counters in edits move through the pass as plain ones do, and reach each edit once at its
+// end: after the last file, or after the write that failed, with the files written before it.
+TEST_F(ShownPass, CountersInEditsAreSetOnceAtTheEnd) {
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "a failed write" : "a whole pass");
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            std::filesystem::remove_all(entry.path());
+        }
+        if (failing) {
+            std::filesystem::create_directory("2.downlist");
+        }
+        CountingEdit edit1{"0"};
+        CountingEdit edit2{"0"};
+        form::EditCounters<CountingEdit*> counters(&edit1, &edit2);
+        batching::WrittenLines written;
+        const std::string text = numberedLines(0, 2500);
+        const batching::TextLines source(text);
+        if (failing) {
+            EXPECT_THROW(form::runShownPass(source, memo2_, counters, written), std::runtime_error);
+        } else {
+            EXPECT_EQ(form::runShownPass(source, memo2_, counters, written),
+                      std::optional<std::string>("生成完毕"));
+        }
+        EXPECT_EQ(edit1.text, "2");
+        EXPECT_EQ(edit2.text, "1998");
+        EXPECT_EQ(edit1.sets, 1);
+        EXPECT_EQ(edit2.sets, 1);
+        // Once the pass is over the edits are read and set again as they are.
+        edit2.text = "5";
+        EXPECT_EQ(counters.resumeIndex(), 5);
+        counters.setListNumberText("9");
+        EXPECT_EQ(edit1.text, "9");
+    }
+}
+
 using Opener = std::function<bool(const std::string&)>;
 
 TEST(Replaceable, CallsTheRealOneUntilAReplacementIsInPlace) {

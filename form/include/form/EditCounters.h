@@ -16,16 +16,74 @@ namespace form {
 template <typename Edit> class EditCounters : public batching::CounterStore {
   public:
     EditCounters(Edit listNumber, Edit resumeIndex)
-        : listNumber_(listNumber), resumeIndex_(resumeIndex) {}
+        : listNumber_{listNumber, {}, false}, resumeIndex_{resumeIndex, {}, false} {}
 
-    std::string listNumberText() const override { return editText(listNumber_); }
-    void setListNumberText(const std::string& text) override { setEditText(listNumber_, text); }
-    std::string resumeIndexText() const override { return editText(resumeIndex_); }
-    void setResumeIndexText(const std::string& text) override { setEditText(resumeIndex_, text); }
+    std::string listNumberText() const override { return listNumber_.text(held_); }
+    void setListNumberText(const std::string& text) override { listNumber_.set(text, held_); }
+    std::string resumeIndexText() const override { return resumeIndex_.text(held_); }
+    void setResumeIndexText(const std::string& text) override { resumeIndex_.set(text, held_); }
+
+    // For as long as it lasts, the counters are kept here and reach the edits once, at its end,
+    // also when the pass failed: a generation pass moves them twice per list file, and each
+    // edit's text is a round trip to the window system (under Wine, a third of the pass).
+    class Held {
+      public:
+        explicit Held(EditCounters& counters) : counters_(counters) {
+            counters_.listNumber_.hold();
+            counters_.resumeIndex_.hold();
+            counters_.held_ = true;
+        }
+        ~Held() {
+            counters_.held_ = false;
+            counters_.listNumber_.release();
+            counters_.resumeIndex_.release();
+        }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+
+      private:
+        EditCounters& counters_;
+    };
 
   private:
-    Edit listNumber_;
-    Edit resumeIndex_;
+    struct Counter {
+        Edit edit;
+        std::string kept;
+        bool changed = false;
+
+        std::string text(bool held) const { return held ? kept : editText(edit); }
+        void set(const std::string& text, bool held) {
+            if (held) {
+                kept = text;
+                changed = true;
+            } else {
+                setEditText(edit, text);
+            }
+        }
+        void hold() {
+            kept = editText(edit);
+            changed = false;
+        }
+        void release() {
+            if (changed) {
+                setEditText(edit, kept);
+                changed = false;
+            }
+        }
+    };
+
+    Counter listNumber_;
+    Counter resumeIndex_;
+    bool held_ = false;
 };
+
+// What a pass holds of the counters: the edits' counters are held, others are plain already.
+template <typename Edit>
+typename EditCounters<Edit>::Held holdCounters(EditCounters<Edit>& counters) {
+    return typename EditCounters<Edit>::Held(counters);
+}
+inline int holdCounters(batching::CounterStore&) {
+    return 0;
+}
 
 } // namespace form

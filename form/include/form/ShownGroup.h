@@ -12,6 +12,7 @@
 #include "batching/LineRule.h"
 #include "batching/ListFile.h"
 #include "batching/WrittenLines.h"
+#include "form/EditCounters.h"
 
 namespace form {
 
@@ -54,10 +55,11 @@ template <typename Box> class ShownGroup : public batching::Group {
 // when it fails. Returns the notice the pass gave, for the window to show once it has let go of
 // the source: a modal box runs the event loop, and the box the source is read from could change
 // under it.
-template <typename Box>
+template <typename Box, typename Counters>
 std::optional<std::string> runShownPass(const batching::TextLines& source, Box& box,
-                                        batching::CounterStore& counters,
-                                        batching::WrittenLines& written) {
+                                        Counters& counters, batching::WrittenLines& written) {
+    // Released after the group is shown, failed pass or not.
+    [[maybe_unused]] const auto held = holdCounters(counters);
     ShownGroup<Box> group(box);
     std::optional<std::string> notice;
     try {
