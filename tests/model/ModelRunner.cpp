@@ -12,14 +12,13 @@
 //   --first             stop at the first divergence
 //   --progress          a line on stderr every 100 sessions
 //   --keep              replayed cases leave their folders, to be looked at
-#include <signal.h>
-
-#include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "Action.h"
 #include "Comparison.h"
 #include "Session.h"
+#include "WindowDriver.h"
 
 namespace {
 
@@ -50,6 +50,7 @@ struct Totals {
     std::size_t sequences = 0;
     std::size_t actions = 0;
     std::size_t divergences = 0;
+    std::size_t skipped = 0; // cases this window cannot replay
     std::vector<std::string> found;
 };
 
@@ -198,6 +199,16 @@ void runSeeds(const Options& options, Totals& totals) {
 void runCases(const Options& options, Totals& totals) {
     for (const std::string& path : options.cases) {
         const std::vector<Action> actions = model::readCaseFile(path);
+        // A case that needs what this window cannot do is not replayed here; it says why.
+        std::optional<std::string> reason;
+        for (const Action& action : actions)
+            if (!reason)
+                reason = model::leftOut(action);
+        if (reason) {
+            ++totals.skipped;
+            std::cout << "SKIP " << path << ": " << *reason << "\n";
+            continue;
+        }
         const model::SessionResult result = model::runActions(actions, options.keep);
         ++totals.sequences;
         totals.actions += result.actions.size();
@@ -250,12 +261,7 @@ void record(const Options& options, const Totals& totals, double seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A write past a lowered file-size limit must fail with EFBIG, not end the process.
-    ::signal(SIGXFSZ, SIG_IGN);
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    const model::DriverProcess process(argc, argv);
     const Options options = parse(argc, argv);
 
     Totals totals;
@@ -276,6 +282,8 @@ int main(int argc, char** argv) {
     std::cout << "time: " << seconds << " s, "
               << static_cast<long>(static_cast<double>(totals.actions) / seconds)
               << " actions a second\n";
+    if (totals.skipped != 0)
+        std::cout << totals.skipped << " cases skipped\n";
     std::cout << totals.sequences << " sequences, " << totals.actions << " actions, "
               << totals.divergences << " divergences" << std::endl;
     return totals.divergences == 0 ? 0 : 1;
