@@ -10,6 +10,7 @@
 //                       fresh seeds
 //   --stats             how often each action and outcome came up
 //   --first             stop at the first divergence
+//   --no-shrink         report a divergence as found, without shrinking it or writing a case
 //   --progress          a line on stderr every 100 sessions
 //   --keep              replayed cases leave their folders, to be looked at
 #include <algorithm>
@@ -41,6 +42,7 @@ struct Options {
     bool stats = false;
     bool keep = false;       // replayed cases leave their folders
     bool first = false;      // stop at the first divergence
+    bool shrink = true;      // shrink a divergence and write its case
     bool progress = false;   // a line on stderr every 100 sessions
     bool casesAsked = false; // an empty folder of cases is fine
     std::string seedsTold;   // the fresh seeds, for the label
@@ -118,6 +120,8 @@ Options parse(int argc, char** argv) {
             options.progress = true;
         } else if (arg == "--first") {
             options.first = true;
+        } else if (arg == "--no-shrink") {
+            options.shrink = false;
         } else if (arg == "--keep") {
             options.keep = true;
         } else if (arg == "--stats") {
@@ -185,6 +189,11 @@ void runSeeds(const Options& options, Totals& totals) {
                   << result.divergence->action + 1 << " of " << options.actions << ": "
                   << model::formatAction(result.actions.back()) << "\n";
         printProblems(result.divergence->problems);
+        if (!options.shrink) {
+            if (options.first)
+                return;
+            continue;
+        }
         std::cout << "  shrinking " << result.actions.size() << " actions..." << std::endl;
         const std::vector<Action> shrunk = model::shrink(result.actions);
         std::cout << "  the shortest list found (" << shrunk.size() << " actions):\n";

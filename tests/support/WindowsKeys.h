@@ -15,22 +15,10 @@
 
 namespace testing_support {
 
-// Whether a key press also lets the windows paint. Painting costs as much as all the rest under
-// Wine, and repaints add up to one: the model's sessions paint between actions instead.
-enum class Painting { EachKey, Later };
-inline Painting& keyPainting() {
-    static Painting painting = Painting::EachKey;
-    return painting;
-}
-
-// Runs what is waiting in the thread's queue, as the program's loop would; the paints too unless
-// they are left for later.
-inline void runPostedMessages(Painting painting = Painting::EachKey) {
-    const UINT which = painting == Painting::EachKey
-                           ? PM_REMOVE
-                           : PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_INPUT;
+// Runs what is waiting in the thread's queue, as the program's loop would.
+inline void runPostedMessages() {
     MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, which)) {
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TApplication::dispatch(message);
     }
 }
@@ -47,7 +35,7 @@ inline void pressOnFocused(UINT key, bool ctrl, bool shift) {
     const HWND focused = ::GetFocus();
     ::PostMessageW(focused, WM_KEYDOWN, key, 1);
     ::PostMessageW(focused, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
-    runPostedMessages(keyPainting());
+    runPostedMessages();
     ::SetKeyboardState(before);
 }
 
@@ -58,7 +46,7 @@ inline void sendCharacters(std::wstring_view text, UINT message = WM_CHAR) {
     for (const wchar_t unit : text) {
         ::PostMessageW(focused, message, unit, 1);
     }
-    runPostedMessages(keyPainting());
+    runPostedMessages();
 }
 
 } // namespace testing_support

@@ -125,7 +125,6 @@ DriverProcess::DriverProcess(int&, char**) {
     TStyleManager::TrySetStyle(L"Ruby Graphite", false);
     // The boxes a user without a screen reader gets: Scintilla.
     setScreenReaderQuery([] { return false; });
-    testing_support::keyPainting() = testing_support::Painting::Later;
 }
 
 DriverProcess::~DriverProcess() {
@@ -167,7 +166,10 @@ void WindowDriver::openWindow() {
         throw std::runtime_error("cannot enter the session's first folder");
     form_ = std::make_unique<TForm1>(::GetModuleHandleW(nullptr));
     TApplication::setMainWindow(form_->Handle);
-    form_->Show();
+    // Not shown, as in the window's own suite: shown, each key costs Wine the caret and the
+    // scrolling drawn on the display, which doubles a session's time, and nothing compared
+    // depends on it. The keys go to Memo1 all the same.
+    ::SetFocus(form_->Memo1.handle());
     testing_support::runPostedMessages();
 }
 
@@ -209,10 +211,8 @@ std::vector<std::string> WindowDriver::perform(const Plan& plan) {
             break;
         }
     applyFileSteps(plan.after);
-    // Let the window paint and run what it posted, as the loop does between inputs. Repaints add
-    // up to one: every few actions.
-    testing_support::runPostedMessages(++actionsDone_ % 5 == 0 ? testing_support::Painting::EachKey
-                                                               : testing_support::Painting::Later);
+    // Run what the window posted, as the loop does between inputs.
+    testing_support::runPostedMessages();
     return problems;
 }
 
@@ -282,8 +282,8 @@ std::optional<std::string> WindowDriver::dropFile(const UiStep& step) {
     return std::nullopt;
 }
 
-// Moves the caret as a user does, looking at where it is: Ctrl+Home, pages down while the line
-// is far, then line by line, then Home or End. Extending holds Shift and starts where the
+// Moves the caret as a user does, looking at where it is: Ctrl+Home or Ctrl+End, pages while the
+// line is far, then line by line, then Home or End. Extending holds Shift and starts where the
 // selection's anchor already is.
 std::optional<std::string> WindowDriver::moveCaret(const UiStep& step) {
     const MemoBox& memo = form_->Memo1;
@@ -297,9 +297,13 @@ std::optional<std::string> WindowDriver::moveCaret(const UiStep& step) {
     if (step.op == UiStep::Op::CaretToEnd || step.op == UiStep::Op::ExtendToEnd) {
         pressOnFocused(VK_END, true, extend);
     } else {
-        if (!extend)
-            pressOnFocused(VK_HOME, true, false);
         const long target = static_cast<long>(step.line);
+        // From the nearer end of the text, as a user would in a long list: each key costs the
+        // box a few milliseconds under Wine.
+        if (!extend) {
+            const auto lines = static_cast<long>(memo.call(SCI_GETLINECOUNT));
+            pressOnFocused(target > lines / 2 ? VK_END : VK_HOME, true, false);
+        }
         for (int guard = 0; guard < 100000; ++guard) {
             const long line = caretLine();
             if (target - line > 40)
