@@ -373,14 +373,22 @@ Observation WindowDriver::observe() {
             seen.files[path] = Entry{Entry::Type::Sparse, {}, static_cast<std::uint64_t>(size)};
             continue;
         }
-        // A file whose size and time of writing are unchanged since it was last read is
-        // unchanged: the list files are written whole and then take their names.
+        // A file whose size, time of making and time of writing (to the 100 ns) are unchanged
+        // since it was last read is unchanged: a list file replaced by one of the same size
+        // within the second is another file made at another time. std::filesystem's times here
+        // (MinGW's _wstat64) are whole seconds.
+        WIN32_FILE_ATTRIBUTE_DATA attributes{};
+        if (!::GetFileAttributesExW(it->path().c_str(), GetFileExInfoStandard, &attributes))
+            continue;
+        const auto ticks = [](const FILETIME& time) {
+            return static_cast<std::int64_t>(
+                (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+        };
         const CachedFile key{
-            0, 0, size, static_cast<std::int64_t>(it->last_write_time().time_since_epoch().count()),
-            0, {}};
+            0, 0, size, ticks(attributes.ftLastWriteTime), ticks(attributes.ftCreationTime), {}};
         const auto cached = readCache_.find(path);
         if (cached != readCache_.end() && cached->second.size == key.size &&
-            cached->second.modified == key.modified) {
+            cached->second.modified == key.modified && cached->second.changed == key.changed) {
             stillThere[path] = cached->second;
         } else {
             CachedFile file = key;
