@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,14 +11,25 @@
 
 namespace model {
 
-// The ANSI code page, one character at a time through iconv. Slow, and plainly right: a
-// character either converts to some bytes or is written as its UTF-8 bytes percent-encoded
-// with uppercase hex. A character iconv "converts" to nothing at all is percent-encoded too:
-// a link must not lose a character without a trace.
+// The ANSI code page, one character at a time through the system's conversions (iconv on Linux,
+// WideCharToMultiByte on Windows). Slow, and plainly right: a character either converts to some
+// bytes or is written as its UTF-8 bytes percent-encoded with uppercase hex. A character the
+// system "converts" to nothing at all is percent-encoded too: a link must not lose a character
+// without a trace.
 class CodePage {
   public:
-    explicit CodePage(std::string name);
-    ~CodePage();
+    // One character, or a byte or two, converted by the system.
+    class Conversions {
+      public:
+        virtual ~Conversions() = default;
+        // The code page's own bytes for one UTF-8 character; false when it refuses, gives
+        // nothing or puts a default character in its place.
+        virtual bool toCodePage(std::string_view character, std::string& out) = 0;
+        // The UTF-8 of one or two bytes of the code page; false when they are not a character.
+        virtual bool fromCodePage(std::string_view bytes, std::string& out) = 0;
+    };
+
+    CodePage(std::string name, std::unique_ptr<Conversions> conversions);
     CodePage(const CodePage&) = delete;
     CodePage& operator=(const CodePage&) = delete;
 
@@ -32,18 +44,15 @@ class CodePage {
     bool represents(std::string_view character);
 
   private:
-    // The bytes iconv gives for the input, or false when it refuses or gives nothing.
-    bool convert(void* descriptor, std::string_view in, std::string& out);
-
     std::string name_;
-    void* toCodePage_;
-    void* fromCodePage_;
+    std::unique_ptr<Conversions> conversions_;
     std::unordered_map<std::string, std::string> encoded_;
     std::optional<std::string> encodedAscii_[128];
     std::map<std::string, std::optional<std::string>> decoded_;
 };
 
-// The code page list files are written in, as the build chose it.
+// The code page list files are written in: on Linux as the build chose it, on Windows the
+// system's ANSI code page.
 CodePage& ansiCodePage();
 
 } // namespace model

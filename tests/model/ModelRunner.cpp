@@ -10,16 +10,16 @@
 //                       fresh seeds
 //   --stats             how often each action and outcome came up
 //   --first             stop at the first divergence
+//   --no-shrink         report a divergence as found, without shrinking it or writing a case
 //   --progress          a line on stderr every 100 sessions
 //   --keep              replayed cases leave their folders, to be looked at
-#include <signal.h>
-
-#include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@
 #include "Action.h"
 #include "Comparison.h"
 #include "Session.h"
+#include "WindowDriver.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct Options {
     bool stats = false;
     bool keep = false;       // replayed cases leave their folders
     bool first = false;      // stop at the first divergence
+    bool shrink = true;      // shrink a divergence and write its case
     bool progress = false;   // a line on stderr every 100 sessions
     bool casesAsked = false; // an empty folder of cases is fine
     std::string seedsTold;   // the fresh seeds, for the label
@@ -50,6 +52,7 @@ struct Totals {
     std::size_t sequences = 0;
     std::size_t actions = 0;
     std::size_t divergences = 0;
+    std::size_t skipped = 0; // cases this window cannot replay
     std::vector<std::string> found;
 };
 
@@ -117,6 +120,8 @@ Options parse(int argc, char** argv) {
             options.progress = true;
         } else if (arg == "--first") {
             options.first = true;
+        } else if (arg == "--no-shrink") {
+            options.shrink = false;
         } else if (arg == "--keep") {
             options.keep = true;
         } else if (arg == "--stats") {
@@ -184,6 +189,11 @@ void runSeeds(const Options& options, Totals& totals) {
                   << result.divergence->action + 1 << " of " << options.actions << ": "
                   << model::formatAction(result.actions.back()) << "\n";
         printProblems(result.divergence->problems);
+        if (!options.shrink) {
+            if (options.first)
+                return;
+            continue;
+        }
         std::cout << "  shrinking " << result.actions.size() << " actions..." << std::endl;
         const std::vector<Action> shrunk = model::shrink(result.actions);
         std::cout << "  the shortest list found (" << shrunk.size() << " actions):\n";
@@ -198,6 +208,16 @@ void runSeeds(const Options& options, Totals& totals) {
 void runCases(const Options& options, Totals& totals) {
     for (const std::string& path : options.cases) {
         const std::vector<Action> actions = model::readCaseFile(path);
+        // A case that needs what this window cannot do is not replayed here; it says why.
+        std::optional<std::string> reason;
+        for (const Action& action : actions)
+            if (!reason)
+                reason = model::leftOut(action);
+        if (reason) {
+            ++totals.skipped;
+            std::cout << "SKIP " << path << ": " << *reason << "\n";
+            continue;
+        }
         const model::SessionResult result = model::runActions(actions, options.keep);
         ++totals.sequences;
         totals.actions += result.actions.size();
@@ -250,12 +270,7 @@ void record(const Options& options, const Totals& totals, double seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A write past a lowered file-size limit must fail with EFBIG, not end the process.
-    ::signal(SIGXFSZ, SIG_IGN);
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    const model::DriverProcess process(argc, argv);
     const Options options = parse(argc, argv);
 
     Totals totals;
@@ -276,6 +291,8 @@ int main(int argc, char** argv) {
     std::cout << "time: " << seconds << " s, "
               << static_cast<long>(static_cast<double>(totals.actions) / seconds)
               << " actions a second\n";
+    if (totals.skipped != 0)
+        std::cout << totals.skipped << " cases skipped\n";
     std::cout << totals.sequences << " sequences, " << totals.actions << " actions, "
               << totals.divergences << " divergences" << std::endl;
     return totals.divergences == 0 ? 0 : 1;

@@ -2,24 +2,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Session.h"
 
-#include <QDir>
+#include <filesystem>
 #include <iostream>
+#include <random>
 #include <stdexcept>
+#include <system_error>
 
 #include "ActionGenerator.h"
 #include "Comparison.h"
 #include "Random.h"
+#include "TempDirectory.h"
 
 namespace model {
 
-Session::Session(bool keep) {
-    if (!dir_.isValid())
-        throw std::runtime_error("cannot make a folder for the session");
-    dir_.setAutoRemove(!keep);
-    root_ = QFile::encodeName(QDir(dir_.path()).canonicalPath()).toStdString();
-    for (const std::string& folder : WindowModel::folders())
-        if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(root_ + "/" + folder))))
+namespace fs = std::filesystem;
+using testing_support::pathOf;
+using testing_support::utf8Of;
+
+namespace {
+
+// A fresh folder in the system's temporary folder, by its canonical path.
+std::string makeSessionFolder() {
+    static std::mt19937_64 names{std::random_device{}()};
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = base / ("ModelRunner-" + std::to_string(names() % 1000000000));
+        std::error_code failed;
+        if (fs::create_directory(candidate, failed))
+            return utf8Of(fs::canonical(candidate));
+    }
+    throw std::runtime_error("cannot make a folder for the session");
+}
+
+} // namespace
+
+Session::Session(bool keep) : keep_(keep), root_(makeSessionFolder()) {
+    for (const std::string& folder : WindowModel::folders()) {
+        std::error_code failed;
+        fs::create_directories(pathOf(root_ + "/" + folder), failed);
+        if (failed)
             throw std::runtime_error("cannot make the session's folder " + folder);
+    }
     model_ = std::make_unique<WindowModel>(root_);
     driver_ = std::make_unique<WindowDriver>(root_);
 }
@@ -27,7 +50,10 @@ Session::Session(bool keep) {
 Session::~Session() {
     driver_.reset();
     // Leave the folder before it is removed.
-    QDir::setCurrent(QDir::tempPath());
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    if (!keep_)
+        fs::remove_all(pathOf(root_), ignored);
 }
 
 Tally& tally() {
@@ -109,8 +135,17 @@ SessionResult runSeed(std::uint64_t seed, std::size_t count) {
     Random random(seed);
     Session session;
     for (std::size_t i = 0; i < count; ++i) {
-        const Action action = nextAction(random, session.model(),
-                                         result.actions.empty() ? nullptr : &result.actions.back());
+        Action action = nextAction(random, session.model(),
+                                   result.actions.empty() ? nullptr : &result.actions.back());
+        // An action this window cannot do is drawn again: the session stays as long.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::optional<std::string> reason = leftOut(action);
+            if (!reason)
+                break;
+            ++tally()[std::string("left out: ") + kindName(action.kind) + ", " + *reason];
+            action = nextAction(random, session.model(),
+                                result.actions.empty() ? nullptr : &result.actions.back());
+        }
         result.actions.push_back(action);
         std::vector<std::string> problems = session.step(action);
         if (!problems.empty()) {

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QTemporaryDir>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,7 +37,7 @@ class Session {
     const std::string& root() const { return root_; }
 
   private:
-    QTemporaryDir dir_;
+    bool keep_;
     std::string root_;
     std::unique_ptr<WindowModel> model_;
     std::unique_ptr<WindowDriver> driver_;

@@ -33,9 +33,26 @@ struct Observation {
     FileTree files;
 };
 
-// The real TForm1 on the offscreen platform, worked as a user works it: keys and the clipboard
-// in Memo1, clicks on the buttons, the open dialog answered through its seam, message boxes
-// captured instead of shown.
+// What the window needs in the process while drivers come and go: on Linux the application
+// object and the offscreen platform, on Windows nothing but the thread's own message queue.
+class DriverProcess {
+  public:
+    DriverProcess(int& argc, char** argv);
+    ~DriverProcess();
+    DriverProcess(const DriverProcess&) = delete;
+    DriverProcess& operator=(const DriverProcess&) = delete;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Why this window cannot do the action as a user would, or nothing when it can.
+std::optional<std::string> leftOut(const Action& action);
+
+// The real TForm1 (the Qt window offscreen on Linux, the Win32 window on Windows), worked as a
+// user works it: keys and the clipboard in Memo1, clicks on the buttons, the open dialog answered
+// through its seam, message boxes captured instead of shown.
 class WindowDriver {
   public:
     // `root` holds the session's folders; the window starts in the first of them.

@@ -3,13 +3,12 @@
 #include "WindowModel.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "ImportDecoding.h"
 #include "ImportFile.h"
 #include "ModelCodePage.h"
 #include "ModelText.h"
+#include "SystemWords.h"
 
 namespace model {
 
@@ -71,6 +70,10 @@ const std::vector<std::string>& WindowModel::folders() {
 
 const std::string& WindowModel::startFolder() {
     return folders().front();
+}
+
+std::string WindowModel::absolute(const std::string& path) const {
+    return systemPath(root_, path);
 }
 
 std::size_t WindowModel::lineCount() const {
@@ -523,10 +526,10 @@ void WindowModel::commitImport(const Plan& plan) {
     };
     const auto found = files_.find(path);
     if (found == files_.end())
-        return error({absolute(path), std::strerror(ENOENT)});
+        return error({absolute(path), systemWords(SystemError::NoSuchFile)});
     const Entry& entry = found->second;
     if (entry.type == Entry::Type::Folder)
-        return error({absolute(path), std::strerror(EISDIR)});
+        return error({absolute(path), systemWords(SystemError::FolderOpened)});
     if (entry.type == Entry::Type::Sparse && entry.size > kBoxCapacity)
         return error({"Text exceeds memo capacity"});
     const ImportedText imported = decodeImportedFile(entry.bytes);
@@ -583,14 +586,14 @@ void WindowModel::commitGenerate(const Plan& plan) {
         const std::string path = cwd_ + "/" + std::to_string(file.number) + ".downlist";
         // A list file is written whole before it takes its name, so a file too large fails
         // before a folder in the way of its name is met.
-        int failure = 0;
+        std::optional<SystemError> failure;
         const auto existing = files_.find(path);
         if (plan.fileSizeLimit && file.bytes.size() > *plan.fileSizeLimit)
-            failure = EFBIG;
+            failure = SystemError::FileTooLarge;
         else if (existing != files_.end() && existing->second.type == Entry::Type::Folder)
-            failure = EISDIR;
-        if (failure != 0) {
-            boxes_.push_back(ExpectedBox{true, {}, {absolute(path), std::strerror(failure)}});
+            failure = SystemError::FolderInTheWay;
+        if (failure) {
+            boxes_.push_back(ExpectedBox{true, {}, {absolute(path), systemWords(*failure)}});
             memo2_ = joinWithCrLf(file.lines);
             // Nothing written: the counters and the lines written stay as they were before the
             // click.

@@ -125,7 +125,8 @@ class WindowModel {
     const std::vector<ExpectedBox>& boxes() const { return boxes_; }
     std::size_t lineCount() const;
     bool canUndo() const { return !undo_.empty() || !undoUnknown_; }
-    std::string absolute(const std::string& path) const { return root_ + "/" + path; }
+    // A path below the root as the program names it.
+    std::string absolute(const std::string& path) const;
 
   private:
     std::vector<PlannedFile> planRun(bool& newList, bool& lastFileKept) const;

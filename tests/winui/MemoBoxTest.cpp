@@ -191,6 +191,39 @@ TEST_F(Boxes, PasteKeepsANulAndIsOneStepOfUndo) {
     EXPECT_EQ(readBytes("0.downlist"), pasted + "\r\n");
 }
 
+// Scintilla's own copy would turn the NUL into a space, and a line cut and pasted elsewhere would
+// come back changed; the box's copy and cut keep it, by each of their keys and the menu.
+TEST_F(Boxes, CopyAndCutKeepANul) {
+    const HWND memo = form_->Memo1.handle();
+    const std::string line("a\0b", 3);
+    for (const Key& copy : {Key{'C', true, false, 0x03}, Key{VK_INSERT, true, false, 0}}) {
+        setMemo1(line);
+        form_->Memo1.call(SCI_SELECTALL);
+        press(memo, copy);
+        form_->Memo1.call(SCI_DOCUMENTEND);
+        press(memo, {'V', true, false, 0x16});
+        EXPECT_EQ(form_->Memo1.utf8View(), line + line) << "key " << copy.key;
+    }
+    for (const Key& cut : {Key{'X', true, false, 0x18}, Key{VK_DELETE, false, true, 0}}) {
+        setMemo1(line + "\r\nc");
+        form_->Memo1.call(SCI_SETSEL, 0, 3);
+        press(memo, cut);
+        EXPECT_EQ(form_->Memo1.utf8View(), "\r\nc") << "key " << cut.key;
+        form_->Memo1.call(SCI_DOCUMENTEND);
+        press(memo, {'V', true, false, 0x16});
+        EXPECT_EQ(form_->Memo1.utf8View(), "\r\nc" + line) << "key " << cut.key;
+        press(memo, {'Z', true, false, 0x1A});
+        press(memo, {'Z', true, false, 0x1A});
+        EXPECT_EQ(form_->Memo1.utf8View(), line + "\r\nc") << "the cut is one step of undo";
+    }
+    setMemo1(line);
+    form_->Memo1.call(SCI_SELECTALL);
+    form_->Memo1.runMenuCommand(MemoBox::MenuCommand::Cut);
+    EXPECT_EQ(form_->Memo1.utf8View(), "");
+    form_->Memo1.runMenuCommand(MemoBox::MenuCommand::Paste);
+    EXPECT_EQ(form_->Memo1.utf8View(), line);
+}
+
 TEST_F(Boxes, ShiftInsertAndTheMenuPasteToo) {
     putOnClipboard(form_->Handle, std::wstring(L"中\0x", 3));
     press(form_->Memo1.handle(), {VK_INSERT, false, true, 0});

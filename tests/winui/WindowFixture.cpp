@@ -2,9 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 
 #include "batching/WideText.h"
 #include "platform/Application.h"
@@ -36,24 +34,6 @@ WindowFixture::~WindowFixture() {
 
 void WindowFixture::reportScreenReader(bool running) {
     setScreenReaderQuery([running] { return running; });
-}
-
-void pressOnFocused(UINT key, bool ctrl, bool shift) {
-    BYTE before[256] = {};
-    ::GetKeyboardState(before);
-    BYTE held[256] = {};
-    std::copy(std::begin(before), std::end(before), std::begin(held));
-    held[VK_CONTROL] = held[VK_LCONTROL] = ctrl ? 0x80 : 0;
-    held[VK_SHIFT] = held[VK_LSHIFT] = shift ? 0x80 : 0;
-    ::SetKeyboardState(held);
-    const HWND focused = ::GetFocus();
-    ::PostMessageW(focused, WM_KEYDOWN, key, 1);
-    ::PostMessageW(focused, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TApplication::dispatch(message);
-    }
-    ::SetKeyboardState(before);
 }
 
 // The window a control's place is measured in.

@@ -14,6 +14,7 @@
 
 #include "TempDirectory.h"
 #include "Unit1.h"
+#include "WindowsKeys.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OpenDialog.h"
 #include "platform/Shell.h"
@@ -59,9 +60,7 @@ class EitherKindOfBox : public WindowFixture, public testing::WithParamInterface
     EitherKindOfBox() : WindowFixture(GetParam()) {}
 };
 
-// A key pressed and let go on the focused control with Ctrl and Shift held as given, through the
-// program's own message loop.
-void pressOnFocused(UINT key, bool ctrl, bool shift);
+using testing_support::pressOnFocused;
 
 // The window a control's place is measured in: the form's client area or a tab page's.
 HWND parentWindow(const TForm1& form, Parent parent);

@@ -377,6 +377,50 @@ void MemoBox::paste() {
     ::CloseClipboard();
 }
 
+void MemoBox::copy() const {
+    if (kind_ == Kind::SystemEdit) {
+        ::SendMessageW(box_, WM_COPY, 0, 0);
+        return;
+    }
+    const auto start = static_cast<std::size_t>(call(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(call(SCI_GETSELECTIONEND));
+    if (start == end) {
+        return;
+    }
+    // Where a paste reads it: UTF-16 with its terminating NUL, the block's size saying where the
+    // text ends.
+    const std::wstring text = batching::toWide(utf8View().substr(start, end - start));
+    const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (block == nullptr) {
+        return;
+    }
+    auto* characters = static_cast<wchar_t*>(::GlobalLock(block));
+    std::copy(text.begin(), text.end(), characters);
+    characters[text.size()] = L'\0';
+    ::GlobalUnlock(block);
+    if (!::OpenClipboard(box_)) {
+        ::GlobalFree(block);
+        return;
+    }
+    ::EmptyClipboard();
+    if (::SetClipboardData(CF_UNICODETEXT, block) == nullptr) {
+        ::GlobalFree(block);
+    }
+    ::CloseClipboard();
+}
+
+void MemoBox::cut() {
+    if (kind_ == Kind::SystemEdit) {
+        ::SendMessageW(box_, WM_CUT, 0, 0);
+        return;
+    }
+    if (call(SCI_GETREADONLY) || call(SCI_GETSELECTIONEMPTY)) {
+        return;
+    }
+    copy();
+    call(SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
+}
+
 std::vector<MemoBox::MenuItem> MemoBox::menuItems() const {
     const bool writable = !readOnly();
     std::size_t start = 0;
@@ -475,7 +519,28 @@ LRESULT CALLBACK MemoBox::boxProc(HWND window, UINT message, WPARAM wParam, LPAR
             box.paste();
             return 0;
         }
+        // And the copy and cut keys through its own copy and cut.
+        if ((wParam == 'C' || wParam == VK_INSERT) && keyIsDown(VK_CONTROL) &&
+            !keyIsDown(VK_SHIFT) && !keyIsDown(VK_MENU)) {
+            box.copy();
+            return 0;
+        }
+        if ((wParam == 'X' && keyIsDown(VK_CONTROL) && !keyIsDown(VK_SHIFT) &&
+             !keyIsDown(VK_MENU)) ||
+            (wParam == VK_DELETE && keyIsDown(VK_SHIFT) && !keyIsDown(VK_CONTROL) &&
+             !keyIsDown(VK_MENU))) {
+            box.cut();
+            return 0;
+        }
         break;
+    case WM_COPY:
+    case SCI_COPY:
+        box.copy();
+        return 0;
+    case WM_CUT:
+    case SCI_CUT:
+        box.cut();
+        return 0;
     case WM_CHAR:
         // Control characters are keys with Ctrl the edit has no command for: they type nothing.
         if (wParam < 0x20 || wParam == 0x7F) {

@@ -90,6 +90,11 @@ class MemoBox {
 
     // The clipboard's text over the selection, NULs included, as one step of undo.
     void paste();
+    // The selection onto the clipboard, NULs included: Scintilla's own copy makes them spaces,
+    // and a line cut and pasted elsewhere would come back changed. Cut then removes it, as one
+    // step of undo.
+    void copy() const;
+    void cut();
 
     // The right-click menu: each of the edit's items, enabled only where it would do something.
     enum class MenuCommand : UINT { Undo = 1, Cut, Copy, Paste, Delete, SelectAll };

@@ -3,6 +3,7 @@
 #include "WindowDriver.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +75,26 @@ long sci(PlainTextBox* box, unsigned int message, unsigned long wParam = 0, long
 }
 
 } // namespace
+
+struct DriverProcess::State {
+    explicit State(int& argc, char** argv) : application(argc, argv) {}
+    QApplication application;
+};
+
+DriverProcess::DriverProcess(int& argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A write past a lowered file-size limit must fail with EFBIG, not end the process.
+    ::signal(SIGXFSZ, SIG_IGN);
+    state_ = std::make_unique<State>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+DriverProcess::~DriverProcess() = default;
+
+std::optional<std::string> leftOut(const Action&) {
+    return std::nullopt;
+}
 
 WindowDriver::WindowDriver(std::string root) : root_(std::move(root)) {
     setMessagePresenter([this](MessageKind kind, const QString& title, const QString& text) {
