@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Utf8Encoding.h"
+
 // The text rules the model checks the window against, written out plainly: slow, short and
 // easy to check by eye, and sharing nothing with the program's own code.
 namespace model {
@@ -30,7 +32,7 @@ std::size_t lineEnd(std::string_view text, std::size_t index);
 std::string joinWithCrLf(const std::vector<std::string>& lines);
 
 // Appends the UTF-8 form of a code point.
-void appendUtf8(std::string& out, char32_t codePoint);
+using testing_support::appendUtf8;
 
 // The UTF-8 decoding of one character at `at`: its code point and length, or, for a malformed
 // sequence, length the maximal well-formed prefix (at least 1) and valid false.
