@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "WindowsDrops.h"
 #include "batching/FileIo.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LinkListDecoder.h"
@@ -350,17 +351,7 @@ TEST_F(ImportingIntoScintilla, NulIsKeptInTheBoxAndTheListFile) {
     EXPECT_EQ(readBytes(file("0.downlist")), list);
 }
 
-// Drops arrive as the shell sends them: a DROPFILES block in global memory.
-HDROP dropOf(const std::wstring& path) {
-    const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
-    const HGLOBAL memory = ::GlobalAlloc(GHND, bytes);
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    path.copy(reinterpret_cast<wchar_t*>(drop + 1), path.size());
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
+using testing_support::dropOf;
 
 TEST_P(Importing, DroppedFileIsImported) {
     EXPECT_TRUE(::GetWindowLongW(form_->Handle, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);

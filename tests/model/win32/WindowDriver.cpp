@@ -19,6 +19,7 @@
 #include "TempDirectory.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
+#include "WindowsDrops.h"
 #include "WindowsKeys.h"
 #include "batching/WideText.h"
 #include "platform/Application.h"
@@ -100,17 +101,7 @@ void setClipboardText(HWND owner, const std::string& utf8) {
     ::CloseClipboard();
 }
 
-// A drop as the shell sends it: a DROPFILES block in global memory.
-HDROP dropOf(const std::wstring& path) {
-    const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
-    const HGLOBAL memory = ::GlobalAlloc(GHND, bytes);
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    path.copy(reinterpret_cast<wchar_t*>(drop + 1), path.size());
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
+using testing_support::dropOf;
 
 } // namespace
 
