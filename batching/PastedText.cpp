@@ -69,12 +69,17 @@ std::size_t pastedTextSize(std::u16string_view text) {
 
 void pastePieces(std::u16string_view text, const TextPieceSink& sink, std::size_t pieceSize) {
     pieceSize = std::max(pieceSize, kSmallestTextPiece);
-    const auto buffer = std::make_unique<char[]>(pieceSize);
+    // No unit becomes more than three bytes, so a short paste needs no more than that: a buffer
+    // of the full piece size costs even a one-line paste tens of milliseconds on Windows.
+    const std::size_t count = text.size();
+    if (count <= (pieceSize - kLongestStep) / 3) {
+        pieceSize = std::max(3 * count + kLongestStep, kSmallestTextPiece);
+    }
+    const auto buffer = std::make_unique_for_overwrite<char[]>(pieceSize);
     char* const begin = buffer.get();
     // A step starts only where the longest one still fits.
     char* const last = begin + pieceSize - kLongestStep;
     char* out = begin;
-    const std::size_t count = text.size();
     std::size_t at = 0;
     while (at < count) {
         if (out > last) {

@@ -346,48 +346,63 @@ Observation WindowDriver::observe() {
     };
     seen.cwd = below(fs::current_path());
 
+    // One directory listing a folder gives each entry's kind, size and times: under Wine each
+    // further question about a file is a round trip to the server.
     std::map<std::string, CachedFile> stillThere;
-    for (auto it = fs::recursive_directory_iterator(pathOf(root_));
-         it != fs::recursive_directory_iterator(); ++it) {
-        const std::string path = below(it->path());
-        const fs::file_status status = it->symlink_status();
-        if (fs::is_directory(status)) {
-            seen.files[path] = Entry{Entry::Type::Folder, {}, 0};
+    std::vector<std::wstring> folders{toWide(root_)};
+    while (!folders.empty()) {
+        const std::wstring folder = std::move(folders.back());
+        folders.pop_back();
+        WIN32_FIND_DATAW found{};
+        const HANDLE listing =
+            ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
+                               FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        if (listing == INVALID_HANDLE_VALUE)
             continue;
-        }
-        if (!fs::is_regular_file(status)) {
-            seen.files[path] = Entry{Entry::Type::File, "<not a regular file>", 0};
-            continue;
-        }
-        const auto size = static_cast<std::int64_t>(it->file_size());
-        if (size > (std::int64_t{64} << 20)) {
-            seen.files[path] = Entry{Entry::Type::Sparse, {}, static_cast<std::uint64_t>(size)};
-            continue;
-        }
-        // A file whose size, time of making and time of writing (to the 100 ns) are unchanged
-        // since it was last read is unchanged: a list file replaced by one of the same size
-        // within the second is another file made at another time. std::filesystem's times here
-        // (MinGW's _wstat64) are whole seconds.
-        WIN32_FILE_ATTRIBUTE_DATA attributes{};
-        if (!::GetFileAttributesExW(it->path().c_str(), GetFileExInfoStandard, &attributes))
-            continue;
-        const auto ticks = [](const FILETIME& time) {
-            return static_cast<std::int64_t>(
-                (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
-        };
-        const CachedFile key{
-            0, 0, size, ticks(attributes.ftLastWriteTime), ticks(attributes.ftCreationTime), {}};
-        const auto cached = readCache_.find(path);
-        if (cached != readCache_.end() && cached->second.size == key.size &&
-            cached->second.modified == key.modified && cached->second.changed == key.changed) {
-            stillThere[path] = cached->second;
-        } else {
-            CachedFile file = key;
-            std::ifstream in(it->path(), std::ios::binary);
-            file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            stillThere[path] = std::move(file);
-        }
-        seen.files[path] = Entry{Entry::Type::File, stillThere[path].bytes, 0};
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring full = folder + L"\\" + name;
+            const std::string path = below(fs::path(full));
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+                seen.files[path] = Entry{Entry::Type::File, "<not a regular file>", 0};
+                continue;
+            }
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                seen.files[path] = Entry{Entry::Type::Folder, {}, 0};
+                folders.push_back(full);
+                continue;
+            }
+            const auto size = static_cast<std::int64_t>(
+                (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
+            if (size > (std::int64_t{64} << 20)) {
+                seen.files[path] = Entry{Entry::Type::Sparse, {}, static_cast<std::uint64_t>(size)};
+                continue;
+            }
+            // A file whose size, time of making and time of writing (to the 100 ns) are
+            // unchanged since it was last read is unchanged: a list file replaced by one of the
+            // same size within the second is another file made at another time.
+            const auto ticks = [](const FILETIME& time) {
+                return static_cast<std::int64_t>(
+                    (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+            };
+            const CachedFile key{
+                0, 0, size, ticks(found.ftLastWriteTime), ticks(found.ftCreationTime), {}};
+            const auto cached = readCache_.find(path);
+            if (cached != readCache_.end() && cached->second.size == key.size &&
+                cached->second.modified == key.modified && cached->second.changed == key.changed) {
+                stillThere[path] = cached->second;
+            } else {
+                CachedFile file = key;
+                std::ifstream in(fs::path(full), std::ios::binary);
+                file.bytes.assign(std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>());
+                stillThere[path] = std::move(file);
+            }
+            seen.files[path] = Entry{Entry::Type::File, stillThere[path].bytes, 0};
+        } while (::FindNextFileW(listing, &found));
+        ::FindClose(listing);
     }
     readCache_ = std::move(stillThere);
     return seen;
