@@ -67,6 +67,10 @@ std::size_t pastedTextSize(std::u16string_view text) {
     return size;
 }
 
+std::size_t roomBeforePaste(std::size_t length, std::size_t pasted, std::size_t typingRoom) {
+    return pasted > kPastePieceSize ? length + pasted + typingRoom : 0;
+}
+
 void pastePieces(std::u16string_view text, const TextPieceSink& sink, std::size_t pieceSize) {
     pieceSize = std::max(pieceSize, kSmallestTextPiece);
     // No unit becomes more than three bytes, so a short paste needs no more than that: a buffer

@@ -3,7 +3,7 @@
 // Drives the Windows window: imports each link list through the import button and generates its
 // list files through the generate button into a fresh folder, timing each and reading the peak
 // working set; then pastes the same list into a new window's box from the clipboard and
-// generates it again.
+// generates it again; last, pastes one link twenty times, as a user adding links one by one.
 // Run under Wine on a display: pelloran-winui-bench LIST...
 #include <windows.h>
 
@@ -80,7 +80,8 @@ int wmain(int argc, wchar_t** argv) {
     setMessagePresenter(
         [&box](MessageKind, const std::wstring&, const std::wstring& text) { box = text; });
     print("list\tlines\timport s\tgenerate s\t40 keys s\tfiles\tpeak MB\tpaste s\t"
-          "generate after paste s\tpeak MB after paste\tclipboard fetch s\tlast box\n");
+          "generate after paste s\tpeak MB after paste\tclipboard fetch s\tone-line paste ms\t"
+          "last box\n");
     // Named against the folder the bench started in; each import moves the working directory.
     std::vector<std::filesystem::path> lists;
     for (int i = 1; i < argc; ++i) {
@@ -139,13 +140,23 @@ int wmain(int argc, wchar_t** argv) {
         });
         const double generateAfterPaste =
             secondsOf([&] { ::SendMessageW(form->Button3, BM_CLICK, 0, 0); });
+        // One link at a time at the end of the pasted list: each paste should feel instant.
+        putOnClipboard(form->Memo1.handle(), L"http://example.com/one-more-link\r\n");
+        form->Memo1.call(SCI_DOCUMENTEND);
+        constexpr int kLinePastes = 20;
+        const double linePastes = secondsOf([&] {
+            for (int paste = 0; paste < kLinePastes; ++paste) {
+                ::SendMessageW(form->Memo1.handle(), WM_PASTE, 0, 0);
+                ::UpdateWindow(form->Memo1.handle());
+            }
+        });
         char row[512];
         std::snprintf(row, sizeof row,
-                      "%s\t%s\t%.2f\t%.2f\t%.3f\t%zu\t%.0f\t%.2f\t%.2f\t%.0f\t%.2f (%zu)\t%s\n",
+                      "%s\t%s\t%.2f\t%.2f\t%.3f\t%zu\t%.0f\t%.2f\t%.2f\t%.0f\t%.2f (%zu)\t%.1f\t%s\n",
                       batching::toUtf8(list.filename().wstring()).c_str(),
                       batching::toUtf8(panel).c_str(), import, generate, typing, files,
                       peakAfterImport, paste, generateAfterPaste, peakWorkingSetMb(), fetch,
-                      fetched, batching::toUtf8(box).c_str());
+                      fetched, linePastes * 1000 / kLinePastes, batching::toUtf8(box).c_str());
         print(row);
         form.reset();
         // The import made the folder the working directory, which Windows will not remove.

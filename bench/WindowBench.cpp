@@ -3,7 +3,8 @@
 // Drives the real window: imports a link list through the import button and generates its list
 // files through the generate button, timing each and reading the peak memory; then types at the
 // end of lists of growing length, as a user adding links by hand would; last, pastes the list
-// from the clipboard into a new window and generates it there.
+// from the clipboard into a new window, generates it there, and pastes one link at a time at its
+// end.
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -187,5 +188,17 @@ int main(int argc, char** argv) {
     std::printf("window_paste_files=%lld\n",
                 static_cast<long long>(outDir.entryList({"*.downlist"}, QDir::Files).size()));
     std::printf("window_peak_rss_after_paste_bytes=%lld\n", peakRssBytes());
+
+    // One link at a time at the end of the pasted list, as a user adding links one by one.
+    QApplication::clipboard()->setText(QStringLiteral("http://example.com/one-more-link\r\n"));
+    pasted.Memo1->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    constexpr int linePastes = 20;
+    const double linePasteSeconds = secondsOf([&] {
+        for (int paste = 0; paste < linePastes; ++paste) {
+            pasted.Memo1->paste();
+            QApplication::processEvents();
+        }
+    });
+    std::printf("window_one_line_paste_seconds=%.5f\n", linePasteSeconds / linePastes);
     return shown == QStringList{QStringLiteral("生成完毕"), QStringLiteral("生成完毕")} ? 0 : 1;
 }

@@ -354,6 +354,24 @@ class PlainTextBoxTest : public QObject {
         QCOMPARE(textOf(*box_), list);
     }
 
+    // Links pasted one at a time at the end of a long list go into the room the box keeps: the
+    // list is not copied for each of them, which made every paste as slow as the list was long.
+    void pastingALineLeavesTheListWhereItIs() {
+        std::string list;
+        for (int line = 0; line < 20000; ++line)
+            list += "http://example.com/" + std::to_string(line) + "\r\n";
+        box_->setUtf8Text(list);
+        box_->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        setClipboard("http://example.com/one-more\r\n");
+        QTest::keyClick(box_, Qt::Key_V, Qt::ControlModifier);
+        const long where = box_->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER);
+        for (int paste = 0; paste < 10; ++paste) {
+            QTest::keyClick(box_, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(box_->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER), where);
+        }
+        QCOMPARE(box_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), 20000L + 11 + 1);
+    }
+
     // A middle click pastes the primary selection at the click, all of it, a NUL and the lines
     // after it too, line ends made CR LF. The offscreen platform has no primary selection, so the
     // test gives the box its own.

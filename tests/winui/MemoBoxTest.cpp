@@ -191,6 +191,25 @@ TEST_F(Boxes, PasteKeepsANulAndIsOneStepOfUndo) {
     EXPECT_EQ(readBytes("0.downlist"), pasted + "\r\n");
 }
 
+// Links pasted one at a time at the end of a long list go into the room the box keeps: the list
+// is not copied for each of them, which made every paste as slow as the list was long.
+TEST_F(Boxes, PastingALineLeavesTheListWhereItIs) {
+    std::string list;
+    for (int line = 0; line < 20000; ++line) {
+        list += "http://example.com/" + std::to_string(line) + "\r\n";
+    }
+    setMemo1(list);
+    form_->Memo1.call(SCI_DOCUMENTEND);
+    putOnClipboard(form_->Handle, L"http://example.com/one-more\r\n");
+    press(form_->Memo1.handle(), {'V', true, false, 0x16});
+    const LRESULT where = form_->Memo1.call(SCI_GETCHARACTERPOINTER);
+    for (int paste = 0; paste < 10; ++paste) {
+        press(form_->Memo1.handle(), {'V', true, false, 0x16});
+        EXPECT_EQ(form_->Memo1.call(SCI_GETCHARACTERPOINTER), where) << "paste " << paste;
+    }
+    EXPECT_EQ(form_->Memo1.call(SCI_GETLINECOUNT), 20000 + 11 + 1);
+}
+
 // Scintilla's own copy would turn the NUL into a space, and a line cut and pasted elsewhere would
 // come back changed; the box's copy and cut keep it, by each of their keys and the menu.
 TEST_F(Boxes, CopyAndCutKeepANul) {

@@ -485,9 +485,9 @@ std::size_t PlainTextBox::addText(const QString& text) {
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
                                     static_cast<std::size_t>(text.size()));
     const std::size_t size = batching::pastedTextSize(units);
-    // Room for all of it at once: grown piece by piece, the box would copy its text many times.
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + size + typingRoom));
+    if (const std::size_t room = batching::roomBeforePaste(length, size, typingRoom); room != 0)
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(room));
     batching::pastePieces(units, [this](std::string_view piece) {
         SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(piece.size()), piece.data());
     });

@@ -363,9 +363,12 @@ void MemoBox::paste() {
             }
             call(SCI_BEGINUNDOACTION);
             call(SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
-            // Room for all of it at once: grown piece by piece, the box would copy its text many
-            // times.
-            call(SCI_ALLOCATE, call(SCI_GETLENGTH) + batching::pastedTextSize(text) + kTypingRoom);
+            if (const std::size_t room =
+                    batching::roomBeforePaste(static_cast<std::size_t>(call(SCI_GETLENGTH)),
+                                              batching::pastedTextSize(text), kTypingRoom);
+                room != 0) {
+                call(SCI_ALLOCATE, room);
+            }
             batching::pastePieces(text, [this](std::string_view piece) {
                 call(SCI_ADDTEXT, piece.size(), reinterpret_cast<LPARAM>(piece.data()));
             });

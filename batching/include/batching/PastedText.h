@@ -20,6 +20,12 @@ inline constexpr std::size_t kPastePieceSize = std::size_t{16} << 20;
 // The bytes of the whole converted text, so that the box makes room for it once.
 std::size_t pastedTextSize(std::u16string_view text);
 
+// The room a box holding `length` bytes asks for before `pasted` bytes come in pieces, or 0 when
+// it should let its own growth make it. Only a paste of more than one piece needs it, or the box
+// would copy its text again for many of the pieces. Asked for on every paste, the room would be
+// too small for the next one each time, and each paste would copy the whole text.
+std::size_t roomBeforePaste(std::size_t length, std::size_t pasted, std::size_t typingRoom);
+
 // Hands the converted text to `sink` in order, in pieces of at most `pieceSize` bytes (no fewer
 // than kSmallestTextPiece) that each hold whole characters and whole CR LF pairs.
 void pastePieces(std::u16string_view text, const TextPieceSink& sink,
