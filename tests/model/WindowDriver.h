@@ -70,6 +70,8 @@ class WindowDriver {
     void openWindow();
     void applyFileSteps(const std::vector<FileStep>& steps);
     std::optional<std::string> doStep(const UiStep& step);
+    // Lets the window run what its loop would run between two inputs.
+    void settle();
     std::optional<std::string> moveCaret(const UiStep& step);
     std::optional<std::string> dropFile(const UiStep& step);
     std::string absolute(const std::string& path) const { return root_ + "/" + path; }

@@ -2,11 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowDriver.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -123,51 +121,10 @@ void WindowDriver::openWindow() {
     form_->show();
 }
 
-void WindowDriver::applyFileSteps(const std::vector<FileStep>& steps) {
-    for (const FileStep& step : steps) {
-        const fs::path path = absolute(step.path);
-        switch (step.op) {
-        case FileStep::Op::WriteFile: {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(step.bytes.data(), static_cast<std::streamsize>(step.bytes.size()));
-            if (!out)
-                throw std::runtime_error("cannot write " + path.string());
-            break;
-        }
-        case FileStep::Op::MakeFolder:
-            fs::create_directory(path);
-            break;
-        case FileStep::Op::MakeSparse: {
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(step.size)) != 0)
-                throw std::runtime_error("cannot make the sparse file " + path.string());
-            ::close(fd);
-            break;
-        }
-        case FileStep::Op::Remove:
-            fs::remove_all(path);
-            break;
-        }
-    }
-}
-
-std::vector<std::string> WindowDriver::perform(const Plan& plan) {
-    boxes_.clear();
-    std::vector<std::string> problems;
-    if (!plan.applicable)
-        return problems;
-    applyFileSteps(plan.before);
-    for (const UiStep& step : plan.steps)
-        if (const auto problem = doStep(step)) {
-            problems.push_back(*problem);
-            break;
-        }
-    applyFileSteps(plan.after);
-    // Let the window repaint and run what it posted, as the event loop does between inputs.
-    // Painting costs as much as all the rest, and repaints add up to one: every few actions.
+// Painting costs as much as all the rest, and repaints add up to one: every few actions.
+void WindowDriver::settle() {
     if (++actionsDone_ % 5 == 0)
         QCoreApplication::processEvents();
-    return problems;
 }
 
 std::optional<std::string> WindowDriver::doStep(const UiStep& step) {

@@ -164,47 +164,8 @@ void WindowDriver::openWindow() {
     testing_support::runPostedMessages();
 }
 
-void WindowDriver::applyFileSteps(const std::vector<FileStep>& steps) {
-    for (const FileStep& step : steps) {
-        const fs::path path = pathOf(absolute(step.path));
-        switch (step.op) {
-        case FileStep::Op::WriteFile: {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(step.bytes.data(), static_cast<std::streamsize>(step.bytes.size()));
-            if (!out)
-                throw std::runtime_error("cannot write " + step.path);
-            break;
-        }
-        case FileStep::Op::MakeFolder:
-            fs::create_directory(path);
-            break;
-        case FileStep::Op::MakeSparse: {
-            std::ofstream(path, std::ios::binary | std::ios::trunc).close();
-            fs::resize_file(path, step.size);
-            break;
-        }
-        case FileStep::Op::Remove:
-            fs::remove_all(path);
-            break;
-        }
-    }
-}
-
-std::vector<std::string> WindowDriver::perform(const Plan& plan) {
-    boxes_.clear();
-    std::vector<std::string> problems;
-    if (!plan.applicable)
-        return problems;
-    applyFileSteps(plan.before);
-    for (const UiStep& step : plan.steps)
-        if (const auto problem = doStep(step)) {
-            problems.push_back(*problem);
-            break;
-        }
-    applyFileSteps(plan.after);
-    // Run what the window posted, as the loop does between inputs.
+void WindowDriver::settle() {
     testing_support::runPostedMessages();
-    return problems;
 }
 
 std::optional<std::string> WindowDriver::doStep(const UiStep& step) {
