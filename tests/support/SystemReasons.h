@@ -10,9 +10,7 @@
 #include "batching/FileIo.h"
 
 #ifdef _WIN32
-#include <windows.h>
-
-#include "batching/WideText.h"
+#include "WindowsSystemReason.h"
 #else
 #include <cerrno>
 #include <cstring>
@@ -31,19 +29,6 @@ inline std::string fileErrorMessage(const std::function<void()>& action) {
 }
 
 #ifdef _WIN32
-inline std::string systemReason(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text, length);
-    ::LocalFree(text);
-    while (!message.empty() &&
-           (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ')) {
-        message.pop_back();
-    }
-    return batching::toUtf8(message);
-}
 inline std::string noSuchFile() {
     return systemReason(ERROR_FILE_NOT_FOUND);
 }
