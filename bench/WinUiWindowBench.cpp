@@ -151,12 +151,13 @@ int wmain(int argc, wchar_t** argv) {
             }
         });
         char row[512];
-        std::snprintf(row, sizeof row,
-                      "%s\t%s\t%.2f\t%.2f\t%.3f\t%zu\t%.0f\t%.2f\t%.2f\t%.0f\t%.2f (%zu)\t%.1f\t%s\n",
-                      batching::toUtf8(list.filename().wstring()).c_str(),
-                      batching::toUtf8(panel).c_str(), import, generate, typing, files,
-                      peakAfterImport, paste, generateAfterPaste, peakWorkingSetMb(), fetch,
-                      fetched, linePastes * 1000 / kLinePastes, batching::toUtf8(box).c_str());
+        std::snprintf(
+            row, sizeof row,
+            "%s\t%s\t%.2f\t%.2f\t%.3f\t%zu\t%.0f\t%.2f\t%.2f\t%.0f\t%.2f (%zu)\t%.1f\t%s\n",
+            batching::toUtf8(list.filename().wstring()).c_str(), batching::toUtf8(panel).c_str(),
+            import, generate, typing, files, peakAfterImport, paste, generateAfterPaste,
+            peakWorkingSetMb(), fetch, fetched, linePastes * 1000 / kLinePastes,
+            batching::toUtf8(box).c_str());
         print(row);
         form.reset();
         // The import made the folder the working directory, which Windows will not remove.

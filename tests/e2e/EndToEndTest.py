@@ -353,10 +353,7 @@ def scenario(program, env, root, desktop, record):
         # 6: quit.
         step = "clicked 退出"
         desktop.click(*BUTTON1_CENTRE, window=window)
-        try:
-            status = app.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end within 15 s of 退出")
+        status = shared.exit_status(app, "退出", timeout=15)
         checks = [("exit status 0", status == 0),
                   ("every list file", all((work / n).read_bytes() == d for n, d in expected.items())
                    and all((elsewhere / n).read_bytes() == d

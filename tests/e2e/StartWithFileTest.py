@@ -120,10 +120,7 @@ def check_start(program, env, desktop, name, cwd, arguments, folder, expected):
                     failures.append(f"{folder / file_name} is not the list file of its lines")
             desktop.answer(box)
         desktop.click(*e2e.BUTTON1_CENTRE, window=window)
-        try:
-            status = app.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end within 15 s of 退出")
+        status = shared.exit_status(app, "退出", timeout=15)
         if status != 0:
             failures.append(f"exit status {status}")
         after = {p: p.read_bytes() for p in cwd.rglob("*") if p.is_file()}

@@ -74,6 +74,21 @@ def wait_for(what, probe, timeout=15.0):
         time.sleep(0.05)
 
 
+def expect(checks):
+    """Raises Failure naming each check, given as (what, held), that did not hold."""
+    failed = [name for name, ok in checks if not ok]
+    if failed:
+        raise Failure("not kept: " + "; ".join(failed))
+
+
+def exit_status(app, after, timeout=30):
+    """The program's exit status, once it has ended within `timeout` seconds of `after`."""
+    try:
+        return app.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the program did not end within {timeout} s of {after}")
+
+
 def stop(*processes, timeout=5):
     """Ends the processes the test started, the last started first, and reaps them."""
     for process in reversed(processes):

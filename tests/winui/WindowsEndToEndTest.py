@@ -30,7 +30,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # the test run leaves the checkout as it found it
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 import desktop as shared  # noqa: E402  (the display, xdotool, the clipboard, skips, list files)
-from desktop import Failure, centre, folder_entries, list_bytes, same_bytes  # noqa: E402
+from desktop import Failure, centre, expect, folder_entries, list_bytes, same_bytes  # noqa: E402
 
 MAIN_TITLE = "Pelloran1.0.20140820"
 DONE = "生成完毕"
@@ -99,12 +99,6 @@ def open_dialog_and_choose(desktop, state, path):
     except Failure:
         desktop.keys("Return")  # the first Return may only have closed the completions
         wait_for("the dialog to close", lambda: not desktop.windows_titled("打开"))
-
-
-def expect(checks):
-    failed = [name for name, ok in checks if not ok]
-    if failed:
-        raise Failure("not kept: " + "; ".join(failed))
 
 
 def scenario(program, desktop, root):
@@ -307,11 +301,7 @@ def scenario(program, desktop, root):
 
         # 10: quit.
         desktop.click(*centre(state["by_id"][BUTTON1]["rect"]))
-        try:
-            status = app.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end within 30 s of 退出")
-        expect([("exit status 0", status == 0)])
+        expect([("exit status 0", shared.exit_status(app, "退出") == 0)])
     except Failure:
         desktop.screenshot("failure")
         raise

@@ -71,10 +71,7 @@ def at_scale(program, probe, env, work, dpi, desktop):
             raise Failure(f"at {dpi} dpi: {failure}")
         desktop.screenshot(f"{dpi}dpi")
         shared.run_probe(probe, "close", env)
-        try:
-            status = app.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"at {dpi} dpi the program did not end within 30 s of closing")
+        status = shared.exit_status(app, f"closing it at {dpi} dpi")
         if status != 0:
             raise Failure(f"at {dpi} dpi the program ended with status {status}")
     finally:

@@ -31,7 +31,7 @@ sys.path.insert(0, str(HERE.parent / "support"))
 sys.path.insert(0, str(HERE))
 import desktop as shared  # noqa: E402
 import WindowsEndToEndTest as e2e  # noqa: E402  (the probe's view of the window under Wine)
-from desktop import Failure, centre, folder_entries, list_bytes, same_bytes  # noqa: E402
+from desktop import Failure, centre, expect, folder_entries, list_bytes, same_bytes  # noqa: E402
 
 SOURCE = HERE.parent.parent
 VERSION = "1.0.20140820"
@@ -160,12 +160,6 @@ def differences(what, actual, expected):
     return problems
 
 
-def expect(checks):
-    failed = [name for name, ok in checks if not ok]
-    if failed:
-        raise Failure("not kept: " + "; ".join(failed))
-
-
 def argv_of(command):
     """The words of a Windows command line as the registry holds it: quoted or bare."""
     return [quoted or bare for quoted, bare in re.findall(r'"([^"]*)"|(\S+)', command)]
@@ -291,11 +285,7 @@ def open_with(wine_env, desktop, command, root):
                   ("nothing where it was started", folder_entries(started_in) == [])])
         desktop.answer(box)
         desktop.click(*centre(state["by_id"][e2e.BUTTON1]["rect"]))
-        try:
-            status = app.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end within 30 s of 退出")
-        expect([("exit status 0", status == 0)])
+        expect([("exit status 0", shared.exit_status(app, "退出") == 0)])
     except Failure:
         desktop.screenshot("failure")
         raise

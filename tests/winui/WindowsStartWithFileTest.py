@@ -24,15 +24,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import desktop as shared  # noqa: E402  (the display, xdotool, skips, list files)
 import WindowsEndToEndTest as e2e  # noqa: E402  (the probe, the form's names, Wine's paths)
-from desktop import Failure, centre, folder_entries, list_bytes, same_bytes  # noqa: E402
+from desktop import Failure, centre, expect, folder_entries, list_bytes, same_bytes  # noqa: E402
 
 VERSION = "Pelloran 1.0.20140820"
-
-
-def expect(checks):
-    failed = [name for name, ok in checks if not ok]
-    if failed:
-        raise Failure("not kept: " + "; ".join(failed))
 
 
 def start(desktop, program, arguments, cwd, stdout=subprocess.DEVNULL):
@@ -40,16 +34,9 @@ def start(desktop, program, arguments, cwd, stdout=subprocess.DEVNULL):
                             stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.DEVNULL)
 
 
-def ended(app, status, within=30):
-    try:
-        return app.wait(timeout=within) == status
-    except subprocess.TimeoutExpired:
-        raise Failure(f"the program did not end within {within} s")
-
-
 def quit_window(desktop, app, state):
     desktop.click(*centre(state["by_id"][e2e.BUTTON1]["rect"]))
-    expect([("退出 ended the program with status 0", ended(app, 0))])
+    expect([("退出 ended the program with status 0", shared.exit_status(app, "退出") == 0)])
 
 
 def a_chinese_path_with_spaces(program, desktop, root):
@@ -133,7 +120,7 @@ def the_version_on_its_output(program, desktop, root):
         app = start(desktop, program, ["--version"], root, stdout=out)
     try:
         # A box in its place would keep the program from ending.
-        status_zero = ended(app, 0, within=120)
+        status_zero = shared.exit_status(app, "its start", timeout=120) == 0
     finally:
         shared.stop(app, timeout=10)
     expect([("status 0", status_zero),
@@ -159,7 +146,7 @@ def mistakes_in_the_error_box(program, desktop, root):
                     ("the box has the error icon", box["icon"]),
                     ("no window", desktop.main() is None)])
             desktop.answer(box)
-            expect([("status 2 once the box is answered", ended(app, 2)),
+            expect([("status 2 once the box is answered", shared.exit_status(app, "the box answered") == 2),
                     ("nothing on the output", answer.read_bytes() == b"")])
         finally:
             shared.stop(app, timeout=10)
