@@ -184,9 +184,10 @@ def virtual_display(env):
             stop(server, timeout=10)
 
 
-def require_wine_session():
-    """The Wine tests run in the session scripts/test-windows makes: its prefix and locale."""
-    for setting in ("WINEPREFIX", "LOCPATH"):
+def require_wine_session(*also):
+    """The Wine tests run in the session scripts/test-windows makes: its prefix and locale, and
+    whatever else of it the test names (its display, for a test that cannot make its own)."""
+    for setting in ("WINEPREFIX", "LOCPATH", *also):
         if not os.environ.get(setting):
             sys.exit(f"{setting} is not set: run this test through scripts/test-windows")
 

@@ -83,9 +83,7 @@ def main():
         sys.exit(__doc__)
     program, probe = (os.path.abspath(arg) for arg in sys.argv[1:])
     shared.require("wine")
-    for setting in ("WINEPREFIX", "LOCPATH", "DISPLAY"):
-        if not os.environ.get(setting):
-            sys.exit(f"{setting} is not set: run this test through scripts/test-windows")
+    shared.require_wine_session("DISPLAY")
     env = dict(os.environ, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8", WINEDEBUG="-all")
     # Only for the pictures: the tools stay in C.UTF-8.
     desktop = shared.Desktop(dict(os.environ, LC_ALL="C.UTF-8"),

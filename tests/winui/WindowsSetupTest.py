@@ -348,21 +348,16 @@ def main():
         sys.exit(__doc__)
     setup_path, program, probe = (Path(arg).resolve() for arg in sys.argv[1:])
     shared.require("wine", "winepath", "xdotool")
-    for setting in ("WINEPREFIX", "LOCPATH", "DISPLAY"):
-        if not os.environ.get(setting):
-            sys.exit(f"{setting} is not set: run this test through scripts/test-windows")
+    shared.require_wine_session("DISPLAY")
     if not setup_path.is_file():
         shared.skip(f"{setup_path.name} has not been made: run scripts/package-windows")
-    base = {key: value for key, value in os.environ.items()
-            if not key.startswith(("LC_", "LANG", "WAYLAND"))}
-    desktop_env = dict(base, LC_ALL="C.UTF-8")
-    # Wine's menu builder would copy the Start-menu shortcut into the host's own menus.
-    overrides = ",".join(filter(None, [base.get("WINEDLLOVERRIDES"), "winemenubuilder.exe="]))
-    wine_env = dict(base, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8", WINEDEBUG="-all",
-                    WINEDLLOVERRIDES=overrides)
-    desktop = e2e.Desktop(desktop_env, wine_env, str(probe),
-                          os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
-    with tempfile.TemporaryDirectory(prefix="wine-setup-test-") as temporary:
+    with (tempfile.TemporaryDirectory(prefix="wine-setup-test-") as temporary,
+          shared.wine_environments() as (desktop_env, wine_env)):
+        # Wine's menu builder would copy the Start-menu shortcut into the host's own menus.
+        wine_env["WINEDLLOVERRIDES"] = ",".join(
+            filter(None, [wine_env.get("WINEDLLOVERRIDES"), "winemenubuilder.exe="]))
+        desktop = e2e.Desktop(desktop_env, wine_env, str(probe),
+                              os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
         try:
             scenario(Wine(wine_env), desktop, str(setup_path), program, Path(temporary))
         except Failure as failure:
