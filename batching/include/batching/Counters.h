@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "batching/FileIo.h"
 
 namespace batching {
 
@@ -20,7 +22,8 @@ std::int64_t StrToInt(const std::string& text);
 std::string IntToStr(std::int64_t value);
 
 // Where ListNumber and ResumeIndex live between runs: the window keeps them as the text of two
-// hidden edits. The holder also remembers which list files it has seen written.
+// hidden edits. The holder also remembers the list files it wrote, by their full path, as each
+// was just after writing: only those may be written over.
 class CounterStore {
   public:
     virtual ~CounterStore() = default;
@@ -32,11 +35,15 @@ class CounterStore {
     std::int64_t listNumber() const { return StrToInt(listNumberText()); }
     std::int64_t resumeIndex() const { return StrToInt(resumeIndexText()); }
 
-    void recordWritten(std::int64_t listNumber) { written_.insert(listNumber); }
-    bool wasWritten(std::int64_t listNumber) const { return written_.count(listNumber) != 0; }
+    // The list file of that number in the working folder was just written by this holder.
+    void recordWritten(std::int64_t listNumber);
+    // Whether this holder wrote the list file of that number in the working folder.
+    bool wasWritten(std::int64_t listNumber) const;
+    // Whether that file is still the one it wrote: nothing has replaced or changed it since.
+    bool stillAsWritten(std::int64_t listNumber) const;
 
   private:
-    std::set<std::int64_t> written_;
+    std::map<std::string, FileIdentity> written_;
 };
 
 // Counters held in memory, for the benchmark and the tests.
@@ -58,8 +65,10 @@ class PlainCounters : public CounterStore {
 // it; throws ConversionError, changing nothing, where no number can follow.
 void moveListNumberPastWritten(CounterStore& counters);
 
-// A new source replaced the old one: start at its first line, and move past the last list file
-// if it was written, so the next run neither skips lines nor overwrites an earlier file.
-void applySourceReplaced(CounterStore& counters);
+// A new source replaced the old one: start at its first line, numbered after the highest list
+// file in `folder` (where its files will go), so the next run neither skips lines nor writes
+// over a list already there. Throws ConversionError, changing nothing, where no number can
+// follow.
+void applySourceReplaced(CounterStore& counters, const std::string& folder);
 
 } // namespace batching

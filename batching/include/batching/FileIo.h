@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batching/TextCapacity.h"
 
@@ -41,5 +44,32 @@ void readFileInPieces(const std::string& path, std::size_t pieceBytes,
 // Writes the bytes to a temporary file in the same folder and renames it over the path only
 // once complete: a failure leaves no partial file, and an existing file stays as it was.
 void writeFileReplacing(const std::string& path, std::string_view bytes);
+
+// writeFileReplacing for a name that must be free: the complete file takes the name only where
+// nothing has it, in one step no other program can come between. Returns false, leaving no
+// file and changing nothing, where the name is taken.
+bool writeNewFile(const std::string& path, std::string_view bytes);
+
+// What tells a file from another that took its name since: which file it is, and its size and
+// last write.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    std::uint64_t size = 0;
+    std::int64_t writeTime = 0; // in the system's finest unit
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of what has the name now; nothing where nothing has it or it cannot be asked.
+std::optional<FileIdentity> fileIdentity(const std::string& path);
+
+// The names of the entries of a folder (not "." and ".."); none where it cannot be listed.
+std::vector<std::string> folderEntryNames(const std::string& folder);
+
+// The working directory's full path, where list files go.
+std::string workingFolder();
+
+// Whether the system compares file names without regard to case, as Windows does.
+bool namesIgnoreCase();
 
 } // namespace batching

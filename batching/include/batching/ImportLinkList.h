@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "batching/CodePage.h"
 #include "batching/LinkListDecoder.h"
@@ -31,6 +32,7 @@ struct LoadedLinkList {
     std::string folder;                // the file's folder: where the list files then go
     std::size_t replacements = 0;      // places that could not be read and became U+FFFD
     std::size_t firstReplacedLine = 0; // 1-based line of the first of them; 0 when none
+    std::string firstReplacedFile;     // the full path of the file that holds it
 };
 
 // importLinkList handing the text to `sink` in pieces (readLinkListInPieces) instead of
@@ -40,5 +42,18 @@ struct LoadedLinkList {
 LoadedLinkList importLinkListInPieces(const std::string& path, const TextPieceSink& sink,
                                       const std::string& codePage = ansiCodePage(),
                                       std::size_t pieceSize = kTextPieceSize);
+
+} // namespace batching
+
+namespace batching {
+
+// Several files imported together, in the order given, as one list: each decoded on its own, a
+// line break put after a file whose last line has none, the line count and the replaced places
+// those of the whole, the first replaced line counted in the whole, the folder the first file's.
+// Throws as importLinkListInPieces does for any of them, the error naming it.
+LoadedLinkList importLinkListsInPieces(const std::vector<std::string>& paths,
+                                       const TextPieceSink& sink,
+                                       const std::string& codePage = ansiCodePage(),
+                                       std::size_t pieceSize = kTextPieceSize);
 
 } // namespace batching

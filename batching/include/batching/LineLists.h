@@ -23,7 +23,10 @@ class Group {
     virtual std::size_t count() const = 0;
     virtual void add(std::string_view line) = 0;
     virtual void clear() = 0;
+    // Writes the group under the name, replacing a file there.
     virtual void saveToFile(const std::string& fileName) = 0;
+    // Writes the group under a name nothing has yet; false, writing nothing, where it is taken.
+    virtual bool saveAsNewFile(const std::string& fileName) = 0;
 };
 
 } // namespace batching

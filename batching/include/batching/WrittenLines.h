@@ -25,18 +25,26 @@ class WrittenLines {
     bool stillLead(const TextLines& source) const;
     // Whether the source from the resume point on still begins with the last file's lines.
     bool lastFileStillLeads(const TextLines& source) const;
+    // Whether a run wrote anything of the current list.
+    bool remembersAny() const { return remembered_; }
+    // How many of the source's first lines are in the list files, as far as these tell.
+    std::size_t writtenLeadingLines(const TextLines& source) const;
 
-  private:
+    // Some lines of a source, remembered by their count, size and hash.
     struct Lines {
         std::size_t count = 0;
         std::size_t bytes = 0;
         std::uint64_t hash = 0;
+        // Lines [first, first + count) of the source, which must hold them.
+        static Lines of(const TextLines& source, std::size_t first, std::size_t count);
         // Whether the source holds these lines from line `first` on; none always do.
         bool standAt(const TextLines& source, std::size_t first) const;
     };
 
+  private:
     Lines before_;
     Lines lastFile_;
+    bool remembered_ = false;
 };
 
 } // namespace batching

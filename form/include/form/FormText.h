@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The texts the form shows and sends, in UTF-8; each window only converts them for its toolkit.
 namespace form {
@@ -48,5 +51,17 @@ std::string noBrowserMessage(std::string_view address);
 // The notice after an import that went through although some places of the file could not be
 // read: how many, and the line of the first, so the user can look at them.
 std::string replacementNotice(std::string_view fileName, std::size_t places, std::size_t firstLine);
+
+// Status panel 1 before any run: where the list files will go ("保存到 D:\下载").
+std::string outputFolderText(std::string_view folder);
+
+// Status panel 1 after a run: the numbers it wrote, as ranges, and the folder
+// ("已生成 3–5.downlist　D:\下载", "已生成 3、5–6.downlist　…"); outputFolderText where it wrote none.
+std::string writtenFilesText(const std::vector<std::int64_t>& numbers, std::string_view folder);
+
+// The text shortened in the middle with "…" until `measure` (its width on the screen) fits
+// `width`; the text itself where it fits. Cut between characters, never inside one.
+std::string elideMiddle(std::string_view text, int width,
+                        const std::function<int(std::string_view)>& measure);
 
 } // namespace form

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batching/Counters.h"
 #include "batching/GenerationPass.h"
@@ -35,6 +36,9 @@ template <typename Box> class ShownGroup : public batching::Group {
         changed_ = true;
     }
     void saveToFile(const std::string& fileName) override { lines_.saveToFile(fileName); }
+    bool saveAsNewFile(const std::string& fileName) override {
+        return lines_.saveAsNewFile(fileName);
+    }
 
     // Puts the gathered lines in the box, if they changed since it was last shown.
     void show() {
@@ -54,17 +58,19 @@ template <typename Box> class ShownGroup : public batching::Group {
 // Button3's run: the pass over `source` with its group shown in `box` when the run stops, also
 // when it fails. Returns the notice the pass gave, for the window to show once it has let go of
 // the source: a modal box runs the event loop, and the box the source is read from could change
-// under it.
+// under it. The numbers of the files written go to `writtenNumbers`, failed run or not.
 template <typename Box, typename Counters>
 std::optional<std::string> runShownPass(const batching::TextLines& source, Box& box,
-                                        Counters& counters, batching::WrittenLines& written) {
+                                        Counters& counters, batching::WrittenLines& written,
+                                        std::vector<std::int64_t>* writtenNumbers = nullptr) {
     // Released after the group is shown, failed pass or not.
     [[maybe_unused]] const auto held = holdCounters(counters);
     ShownGroup<Box> group(box);
     std::optional<std::string> notice;
     try {
-        batching::runGenerationPass(source, group, counters, written,
-                                    [&](std::string_view text) { notice.emplace(text); });
+        batching::runGenerationPass(
+            source, group, counters, written, [&](std::string_view text) { notice.emplace(text); },
+            writtenNumbers);
     } catch (...) {
         group.show();
         throw;
