@@ -474,6 +474,7 @@ class FileDrag(threading.Thread):
         if not display:
             self.error = f"cannot open the display {self.display_name.decode()}"
             self.status_seen.set()
+            self.finished.set()
             return
         try:
             self._drag(x, display)
