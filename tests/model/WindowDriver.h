@@ -16,6 +16,7 @@ namespace model {
 
 struct ShownBox {
     bool error = false;
+    bool question = false; // asked with 是 and 否
     std::string title;
     std::string text;
 };
