@@ -100,7 +100,7 @@ std::string importName(Random& random) {
     case 4: {
         // Names near a list file's that are none: the numbering passes them by.
         static const std::array<const char*, 6> near = {
-            "007.downlist",   "-3.downlist",    "+4.downlist", "99999999999999999999.downlist",
+            "007.downlist",   "-3.downlist", "+4.downlist", "99999999999999999999.downlist",
             "5.downlist.txt", "6 .downlist"};
         return near[random.below(near.size())];
     }
@@ -266,8 +266,9 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
     default:
         a.kind = Action::Kind::SecondWindow;
         a.variant = random.chance(60) ? "paste" : "import";
-        a.text = drawnText(random, random.chance(70) ? static_cast<std::uint32_t>(random.between(1, 60))
-                                                     : listLength(random));
+        a.text =
+            drawnText(random, random.chance(70) ? static_cast<std::uint32_t>(random.between(1, 60))
+                                                : listLength(random));
         break;
     }
     return a;

@@ -84,6 +84,13 @@ std::string outcome(const Plan& plan, const WindowModel& after) {
                                                : "resumed, ";
         what += std::to_string(std::min<std::size_t>(plan.run.size(), 3)) +
                 (plan.run.size() >= 3 ? "+ files" : " files");
+        if (plan.newList && plan.firstNumber > 0)
+            what += ", after the folder's lists";
+        for (std::size_t i = 0; i < plan.run.size(); ++i)
+            if (plan.run[i].number != plan.firstNumber + static_cast<std::int64_t>(i)) {
+                what += ", passing over a taken name";
+                break;
+            }
         if (failed)
             what += ", failed: " + boxes.front().contains.back();
         return what;
@@ -95,8 +102,8 @@ std::string outcome(const Plan& plan, const WindowModel& after) {
                       (plan.importPaths.size() >= 3 ? "+ files, " : " files, ")
                 : "";
         if (!failed) {
-            std::string what = asked + several +
-                               (boxes.empty() ? "loaded" : "loaded, notice of replaced places");
+            std::string what =
+                asked + several + (boxes.empty() ? "loaded" : "loaded, notice of replaced places");
             if (plan.action.text.mix == 'f' || plan.action.text.mix == 'l')
                 what += ", a list both encodings could claim";
             return what;

@@ -411,8 +411,8 @@ void WindowModel::planImport(Plan& plan) const {
                               static_cast<std::uint32_t>(k % 2);
             part.text.finalBreak = (k % 2 == 0) == a.text.finalBreak;
             part.text.mix = part.encoding == std::string("ansi") ? 'c' : 'a';
-            std::string partPath = all[(a.text.seed + k) % all.size()] + "/d" +
-                                   std::to_string(k) + "-" + name;
+            std::string partPath =
+                all[(a.text.seed + k) % all.size()] + "/d" + std::to_string(k) + "-" + name;
             if (k + 1 == a.badFile) {
                 partPath = freeName(partPath);
                 if (a.badAs == "folder")
@@ -607,6 +607,22 @@ void WindowModel::planGenerate(Plan& plan) const {
         const std::uint64_t size = files[a.faultFile % files.size()].bytes.size();
         plan.fileSizeLimit = size - 1 - a.slack % size;
         click.fileSizeLimit = plan.fileSizeLimit;
+    }
+    // What the run meets once the obstacle is in place: the folder's lists, names it passes over.
+    if (!plan.before.empty()) {
+        FileTree after = files_;
+        for (const FileStep& step : plan.before)
+            if (step.op == FileStep::Op::Remove)
+                after.erase(step.path);
+            else
+                after[step.path] = Entry{Entry::Type::Folder, {}, 0};
+        const Run met = planRun(after);
+        plan.run = met.files;
+        plan.newList = met.newList;
+        plan.lastFileKept = met.lastFileKept;
+        plan.firstNumber = met.firstNumber;
+    } else {
+        plan.firstNumber = run.firstNumber;
     }
     plan.steps.push_back(click);
 }
@@ -817,8 +833,8 @@ void WindowModel::commitGenerate(const Plan& plan) {
         const PlannedFile& file = files[i];
         const std::string path = listPath(cwd_, file.number);
         if (plan.fileSizeLimit && file.bytes.size() > *plan.fileSizeLimit) {
-            boxes_.push_back(ExpectedBox{
-                true, {}, {absolute(path), systemWords(SystemError::FileTooLarge)}});
+            boxes_.push_back(
+                ExpectedBox{true, {}, {absolute(path), systemWords(SystemError::FileTooLarge)}});
             memo2_ = joinWithCrLf(file.lines);
             // Nothing written: the counters and the lines written stay as they were before the
             // click.
@@ -846,11 +862,11 @@ void WindowModel::commitGenerate(const Plan& plan) {
 
 void WindowModel::commitSecondWindow(const Plan& plan) {
     if (plan.secondReplacements != 0)
-        boxes_.push_back(ExpectedBox{false,
-                                     replacedPlacesNotice(absolute(plan.importPath),
-                                                          plan.secondReplacements,
-                                                          plan.secondFirstReplaced),
-                                     {}});
+        boxes_.push_back(
+            ExpectedBox{false,
+                        replacedPlacesNotice(absolute(plan.importPath), plan.secondReplacements,
+                                             plan.secondFirstReplaced),
+                        {}});
     for (const PlannedFile& file : plan.secondRun) {
         const std::string path = listPath(cwd_, file.number);
         touched(path);

@@ -60,11 +60,11 @@ struct UiStep {
     };
     Op op = Op::Key;
     std::size_t line = 0;
-    std::size_t caret = 0;  // the caret's byte position after a caret or extend step
-    std::size_t anchor = 0; // the selection's other end
-    std::string text;       // clipboard text, typed text, a key's name, the chosen file
-    bool cancel = false;    // the dialog is cancelled
-    std::string dropOn;     // the file is dropped on Memo1, Memo2 or the window instead
+    std::size_t caret = 0;              // the caret's byte position after a caret or extend step
+    std::size_t anchor = 0;             // the selection's other end
+    std::string text;                   // clipboard text, typed text, a key's name, the chosen file
+    bool cancel = false;                // the dialog is cancelled
+    std::string dropOn;                 // the file is dropped on Memo1, Memo2 or the window instead
     std::vector<std::string> moreFiles; // dropped with it, after it
     bool answerNo = false;              // a question asked on the way is answered 否
     bool viaImport = false; // SecondWindow: `text` is the file its list is imported from,
@@ -97,7 +97,7 @@ struct Plan {
 
     std::string importPath;               // below the root
     std::vector<std::string> importPaths; // all the files imported together, importPath first
-    bool asked = false; // the question about lines no file holds comes first
+    bool asked = false;                   // the question about lines no file holds comes first
 
     // SecondWindow: the list it is given, and the files its run is to write.
     std::string secondText;
@@ -109,6 +109,7 @@ struct Plan {
     std::vector<PlannedFile> run;
     bool newList = false;
     bool lastFileKept = false; // the last file's lines were changed: it stays, the run follows it
+    std::int64_t firstNumber = 0; // where the run starts numbering
     std::optional<std::uint64_t> fileSizeLimit;
 };
 
