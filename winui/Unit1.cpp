@@ -357,15 +357,40 @@ void TForm1::FormCreate() {
     TabCtrl_SetItem(PageControl1, 0, &tab);
 }
 
+namespace {
+
+// The part of the window's monitor that taskbars leave free. The primary monitor's is the
+// system's work area setting, which the monitor's record may lag behind.
+RECT workAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    const bool known =
+        ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor) != 0;
+    if (known && (monitor.dwFlags & MONITORINFOF_PRIMARY) == 0) {
+        return monitor.rcWork;
+    }
+    RECT work{};
+    if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        return work;
+    }
+    return known ? monitor.rcWork
+                 : RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// Centred on the work area, and its top-left kept inside it: a window larger than the area (the
+// form at 150 % on a 1366 × 768 screen) then shows its title bar, by which it can be moved.
+LONG placedAlong(LONG start, LONG end, LONG size) {
+    return std::max(start, std::min(start + (end - start - size) / 2, end - size));
+}
+
+} // namespace
+
 void TForm1::Show() {
     RECT frame{};
     ::GetWindowRect(Handle, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN) +
-                     (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
-    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN) +
-                    (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+    const RECT work = workAreaOf(Handle);
+    const LONG left = placedAlong(work.left, work.right, frame.right - frame.left);
+    const LONG top = placedAlong(work.top, work.bottom, frame.bottom - frame.top);
     ::SetWindowPos(Handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ::ShowWindow(Handle, SW_SHOWNORMAL);
     ::UpdateWindow(Handle);
