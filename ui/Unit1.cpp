@@ -117,11 +117,7 @@ void TForm1::setUpStatusBar() {
 }
 
 void TForm1::showWhereListsGo(const std::vector<std::int64_t>& written) {
-    // A working directory that has gone away has no name to ask for; the panel keeps the last.
-    try {
-        outputFolder_ = batching::workingFolder();
-    } catch (const batching::FileError&) {
-    }
+    outputFolder_ = batching::workingFolder();
     const std::string folder = form::validUtf8(outputFolder_);
     StatusPanel1->setFullText(written.empty() ? form::outputFolderText(folder)
                                               : form::writtenFilesText(written, folder));
