@@ -37,10 +37,10 @@ struct Action {
         Empty,    // Ctrl+A, then Delete, Backspace or Ctrl+X
         Undo,     // Ctrl+Z
         Redo,     // Ctrl+Y
-        Import,   // 导入下载列表 with a file chosen in the dialog
+        Import,   // 导入下载列表 with a file chosen in the dialog, or files dropped
         Cancel,   // 导入下载列表, and the dialog cancelled
         Generate, // 按组(999条)生成下载列表, with or without a fault on one of its writes
-        Restart,  // 退出, and the program started again in its first folder
+        Restart,  // 退出, and the program started again in its first folder (unless 否)
         ClearObstacles, // the user removes the folders put in the way of list files
         SecondWindow,   // another window on the same folder: a list pasted or imported,
                         // generated, and the window closed

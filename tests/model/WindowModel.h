@@ -115,8 +115,11 @@ struct Plan {
 
 // What the window must show and the folders must hold, kept by the plain rules of the program
 // and nothing of its code: the line rule, the 999-line groups, the counters as Edit1 and Edit2
-// hold them, the lines written before the resume point and in the last file, the working folder,
-// the list files' bytes, and what a failed import or run must leave as it was.
+// hold them, the lines written before the resume point and in the last file, the list last
+// imported, the working folder, the list files' bytes, which of them this window wrote and left
+// unchanged (only those it may write over; a new list numbers after the folder's highest), the
+// question before lines no file holds are thrown away, and what a failed import or run must
+// leave as it was.
 class WindowModel {
   public:
     // `root` is the session's folder, as error messages name paths.
