@@ -218,7 +218,7 @@ std::map<std::string, std::string> parseFields(const std::string& line, std::str
     return fields;
 }
 
-constexpr std::array<std::pair<Action::Kind, const char*>, 17> kKindNames = {{
+constexpr std::array<std::pair<Action::Kind, const char*>, 18> kKindNames = {{
     {Action::Kind::Paste, "paste"},
     {Action::Kind::Append, "append"},
     {Action::Kind::Insert, "insert"},
@@ -236,6 +236,7 @@ constexpr std::array<std::pair<Action::Kind, const char*>, 17> kKindNames = {{
     {Action::Kind::Restart, "restart"},
     {Action::Kind::ClearObstacles, "clear-obstacles"},
     {Action::Kind::SecondWindow, "second-window"},
+    {Action::Kind::OtherProgram, "other-program"},
 }};
 
 } // namespace

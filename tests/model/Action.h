@@ -44,6 +44,8 @@ struct Action {
         ClearObstacles, // the user removes the folders put in the way of list files
         SecondWindow,   // another window on the same folder: a list pasted or imported,
                         // generated, and the window closed
+        OtherProgram,   // another program rewrites a list file of the working folder (variant
+                        // longer, or same: the same bytes again) or removes it (remove)
     };
 
     Kind kind = Kind::Generate;

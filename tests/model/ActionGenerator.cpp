@@ -119,6 +119,7 @@ bool isEdit(const Action& action) {
     case Action::Kind::Restart:
     case Action::Kind::ClearObstacles:
     case Action::Kind::SecondWindow:
+    case Action::Kind::OtherProgram:
         return false;
     default:
         return true;
@@ -134,8 +135,8 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
         return a;
     }
     const bool large = state.lineCount() > 5000;
-    const std::size_t choice = random.pick(
-        {10, 10, 7, large ? 20u : 7u, 9, 6, 2, 2, large ? 10u : 3u, 4, 2, 12, 2, 18, 6, 3, 2, 3});
+    const std::size_t choice = random.pick({10, 10, 7, large ? 20u : 7u, 9, 6, 2, 2,
+                                            large ? 10u : 3u, 4, 2, 12, 2, 18, 6, 3, 2, 3, 2});
     switch (choice) {
     case 0:
         a.kind = Action::Kind::Paste;
@@ -263,6 +264,13 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
     case 16:
         a.kind = Action::Kind::ClearObstacles;
         break;
+    case 18: {
+        a.kind = Action::Kind::OtherProgram;
+        static const std::array<const char*, 3> ways = {"longer", "same", "remove"};
+        a.variant = ways[random.below(ways.size())];
+        a.at = random.next() >> 32;
+        break;
+    }
     default:
         a.kind = Action::Kind::SecondWindow;
         a.variant = random.chance(60) ? "paste" : "import";

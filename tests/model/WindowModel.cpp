@@ -57,6 +57,9 @@ std::size_t previousCharacter(const std::string& text, std::size_t end) {
     return start;
 }
 
+// The number of a list file's name, nothing for other names.
+std::optional<std::int64_t> listNumberOf(const std::string& name);
+
 } // namespace
 
 WindowModel::WindowModel(std::string root) : root_(std::move(root)), cwd_(startFolder()) {
@@ -102,6 +105,28 @@ Plan WindowModel::plan(const Action& action) const {
     case Action::Kind::SecondWindow:
         planSecondWindow(plan);
         break;
+    case Action::Kind::OtherProgram: {
+        // One of the working folder's list files, this window's or another's.
+        std::vector<std::string> lists;
+        for (const auto& [path, entry] : files_)
+            if (entry.type == Entry::Type::File && folderOf(path) == cwd_ &&
+                listNumberOf(path.substr(cwd_.size() + 1)))
+                lists.push_back(path);
+        if (lists.empty()) {
+            plan.applicable = false;
+            break;
+        }
+        const std::string& path = lists[action.at % lists.size()];
+        if (action.variant == "remove")
+            plan.after.push_back(FileStep{FileStep::Op::Remove, path, {}, 0});
+        else
+            plan.after.push_back(
+                FileStep{FileStep::Op::WriteFile, path,
+                         files_.at(path).bytes +
+                             (action.variant == "same" ? "" : "http://other.example/added\r\n"),
+                         0});
+        break;
+    }
     case Action::Kind::ClearObstacles:
         for (const auto& [path, entry] : files_)
             if (entry.type == Entry::Type::Folder && path.ends_with(".downlist"))
@@ -709,6 +734,7 @@ void WindowModel::commit(const Plan& plan) {
         break;
     case Action::Kind::Cancel:
     case Action::Kind::ClearObstacles:
+    case Action::Kind::OtherProgram:
         break;
     case Action::Kind::Generate:
         commitGenerate(plan);
