@@ -35,6 +35,5 @@ void ShellOpenFolder(const std::string& folder) {
         QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(folder)))
             .toString(QUrl::FullyEncoded);
     if (!opener.call(openWithDesktop, address))
-        throw std::runtime_error("Cannot open the folder " + form::validUtf8(folder) +
-                                 ": no file manager could be started");
+        throw std::runtime_error(form::noFileManagerMessage(form::validUtf8(folder)));
 }
