@@ -515,6 +515,12 @@ std::string shownInBox(const std::string& text) {
     return out;
 }
 
+// A file as an error box names it: in quotes, a period after them, long runs shortened as the
+// box shortens them (a long name in a deep folder under Wine's temporary folder is one).
+std::string namedInBox(const std::string& path) {
+    return shownInBox("\"" + path + "\".");
+}
+
 // The notice after an import that had to replace places it could not read.
 std::string replacedPlacesNotice(const std::string& file, std::size_t places, std::size_t line) {
     const std::string where = "\"" + file + "\"，文本框第 " + std::to_string(line) + " 行。";
@@ -799,10 +805,10 @@ void WindowModel::commitImport(const Plan& plan) {
     for (const std::string& path : plan.importPaths) {
         const auto found = files_.find(path);
         if (found == files_.end())
-            return error({absolute(path), systemWords(SystemError::NoSuchFile)});
+            return error({namedInBox(absolute(path)), systemWords(SystemError::NoSuchFile)});
         const Entry& entry = found->second;
         if (entry.type == Entry::Type::Folder)
-            return error({absolute(path), systemWords(SystemError::FolderOpened)});
+            return error({namedInBox(absolute(path)), systemWords(SystemError::FolderOpened)});
         if (entry.type == Entry::Type::Sparse && entry.size > kBoxCapacity)
             return error({"Text exceeds memo capacity"});
         const ImportedText imported = decodeImportedFile(entry.bytes);
@@ -859,8 +865,8 @@ void WindowModel::commitGenerate(const Plan& plan) {
         const PlannedFile& file = files[i];
         const std::string path = listPath(cwd_, file.number);
         if (plan.fileSizeLimit && file.bytes.size() > *plan.fileSizeLimit) {
-            boxes_.push_back(
-                ExpectedBox{true, {}, {absolute(path), systemWords(SystemError::FileTooLarge)}});
+            boxes_.push_back(ExpectedBox{
+                true, {}, {namedInBox(absolute(path)), systemWords(SystemError::FileTooLarge)}});
             memo2_ = joinWithCrLf(file.lines);
             // Nothing written: the counters and the lines written stay as they were before the
             // click.
