@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "BuildConfig.h"
+#include "batching/Counters.h"
 #include "batching/FileIo.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
@@ -61,6 +62,10 @@ RECT at(ControlId id, UINT dpi) {
     const Bounds b = scaled(formControl(id).bounds, static_cast<int>(dpi));
     return RECT{b.left, b.top, b.width, b.height};
 }
+
+// Status panel 1, where the lists go, and the room its text leaves at each side at 96 dpi.
+constexpr int kOutputPanel = 1;
+constexpr int kPanelTextMargin = 4;
 
 // The tab control's padding around a caption, as the system gives it at 96 dpi.
 constexpr int kTabPaddingX = 6;
@@ -180,6 +185,7 @@ TForm1::TForm1(HINSTANCE instance) {
     OpenDialog1 = std::make_unique<TOpenDialog>(Handle);
     counters_ = std::make_unique<EditCounters>(Edit1, Edit2);
     FormCreate();
+    showOutputFolder();
 }
 
 TForm1::~TForm1() {
@@ -207,7 +213,18 @@ void TForm1::createControls(HINSTANCE) {
         makeControl(STATUSCLASSNAMEW, L"", child | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER,
                     0, Handle, at(kStatusBar1, dpi_), kStatusBar1);
     setPanels(StatusBar1, dpi_);
-    setStatusPanelText(1, L"Pelloran 自由软件 (GPL-3.0-or-later)");
+    // Panel 1 elides a long folder in the middle; the tip shows it whole.
+    PanelTip = ::CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr,
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(Handle, GWLP_HINSTANCE)), nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = StatusBar1;
+    tool.uId = kOutputPanel;
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    ::SendMessageW(PanelTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     Button1 = makeControl(L"BUTTON", L"退出", button, 0, Handle, at(kButton1, dpi_), kButton1);
     Edit_SoftVer = makeControl(L"EDIT", L"" PELLORAN_VERSION_TEXT, hiddenEdit, WS_EX_CLIENTEDGE,
                                Handle, at(kEditSoftVer, dpi_), kEditSoftVer);
@@ -312,6 +329,7 @@ void TForm1::placeControls() {
                        SWP_NOZORDER | SWP_NOACTIVATE);
     }
     setPanels(StatusBar1, dpi_);
+    fitOutputPanel();
     // A label sizes itself to its caption: the font the system puts in place of 宋体 can be
     // taller than the form's.
     fitToCaption(Label1, addressFont_);
@@ -357,15 +375,40 @@ void TForm1::FormCreate() {
     TabCtrl_SetItem(PageControl1, 0, &tab);
 }
 
+namespace {
+
+// The part of the window's monitor that taskbars leave free. The primary monitor's is the
+// system's work area setting, which the monitor's record may lag behind.
+RECT workAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    const bool known =
+        ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor) != 0;
+    if (known && (monitor.dwFlags & MONITORINFOF_PRIMARY) == 0) {
+        return monitor.rcWork;
+    }
+    RECT work{};
+    if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        return work;
+    }
+    return known ? monitor.rcWork
+                 : RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// Centred on the work area, and its top-left kept inside it: a window larger than the area (the
+// form at 150 % on a 1366 × 768 screen) then shows its title bar, by which it can be moved.
+LONG placedAlong(LONG start, LONG end, LONG size) {
+    return std::max(start, std::min(start + (end - start - size) / 2, end - size));
+}
+
+} // namespace
+
 void TForm1::Show() {
     RECT frame{};
     ::GetWindowRect(Handle, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN) +
-                     (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
-    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN) +
-                    (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+    const RECT work = workAreaOf(Handle);
+    const LONG left = placedAlong(work.left, work.right, frame.right - frame.left);
+    const LONG top = placedAlong(work.top, work.bottom, frame.bottom - frame.top);
     ::SetWindowPos(Handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ::ShowWindow(Handle, SW_SHOWNORMAL);
     ::UpdateWindow(Handle);
@@ -374,6 +417,22 @@ void TForm1::Show() {
 
 void TForm1::Button1Click() {
     ::SendMessageW(Handle, WM_CLOSE, 0, 0);
+}
+
+void TForm1::FormClose() {
+    if (mayLeave(form::Leaving::Exit)) {
+        ::DestroyWindow(Handle);
+    }
+}
+
+bool TForm1::mayLeave(form::Leaving leaving) {
+    std::optional<std::string> question;
+    {
+        const batching::TextLines lines(Memo1.utf8View());
+        question = form::unwrittenQuestion(memory_, lines, leaving);
+    }
+    // Asked once the box's text is let go: the question's box runs the message loop.
+    return !question || AskYesNo(batching::toWide(*question));
 }
 
 std::wstring TForm1::webAddress(const char* host) const {
@@ -393,10 +452,22 @@ void TForm1::Label2Click() {
 
 void TForm1::Button3Click() {
     std::optional<std::string> notice;
+    std::vector<std::int64_t> written;
     {
         BusyCursor busy;
         const batching::TextLines source(Memo1.utf8View());
-        notice = form::runShownPass(source, Memo2, *counters_, writtenLines_);
+        try {
+            notice = form::runShownPass(source, Memo2, *counters_, memory_.written(), &written);
+        } catch (...) {
+            // A run that stopped part way still says which files it wrote.
+            if (!written.empty()) {
+                showWrittenFiles(written);
+            }
+            throw;
+        }
+    }
+    if (!written.empty()) {
+        showWrittenFiles(written);
     }
     if (notice) {
         ShowMessage(batching::toWide(*notice));
@@ -404,7 +475,7 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
-    if (!OpenDialog1->Execute()) {
+    if (!OpenDialog1->Execute() || !mayLeave(form::Leaving::Import)) {
         return;
     }
     ImportFile(OpenDialog1->FileName);
@@ -415,36 +486,122 @@ TForm1::ListLoader TForm1::setListLoader(ListLoader loader) {
 }
 
 void TForm1::ImportFile(const std::wstring& fileName) {
+    ImportFiles({fileName});
+}
+
+void TForm1::ImportFiles(const std::vector<std::wstring>& fileNames) {
+    if (fileNames.empty()) {
+        return;
+    }
     // The load holds the message loop: what the dialog uncovered, the pressed button among it,
     // is painted now, or it stays blank until the list is in.
     ::RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const std::string path = batching::toUtf8(fileName);
+    std::vector<std::string> paths;
+    std::size_t expectedBytes = 0;
+    for (const std::wstring& fileName : fileNames) {
+        paths.push_back(batching::toUtf8(fileName));
+        std::error_code noSize; // a size the load does not find is its own error to report
+        const auto size = std::filesystem::file_size(std::filesystem::path(fileName), noSize);
+        expectedBytes += noSize ? 0 : static_cast<std::size_t>(size);
+    }
     batching::LoadedLinkList list;
     {
         BusyCursor busy;
         // Into a document of its own, shown only once the whole list is in: a list refused half
         // way leaves Memo1 as it was, and the decoded list is never held beside the box's copy.
-        std::error_code noSize; // a size the load does not find is its own error to report
-        const auto size = std::filesystem::file_size(std::filesystem::path(fileName), noSize);
-        MemoBox::NewText text(noSize ? 0 : static_cast<std::size_t>(size));
+        MemoBox::NewText text(expectedBytes);
         list = listLoader.call(
-            [](const std::string& p, const batching::TextPieceSink& sink) {
-                return batching::importLinkListInPieces(p, sink);
+            [](const std::vector<std::string>& all, const batching::TextPieceSink& sink) {
+                return batching::importLinkListsInPieces(all, sink);
             },
-            path, [&text](std::string_view piece) { text.append(piece); });
-        Memo1.useNewText(text);
+            paths, [&text](std::string_view piece) { text.append(piece); });
+        // Numbered after the lists already in the new folder; a folder whose numbers have run
+        // out throws here, before anything has changed.
+        const std::string listNumber = counters_->listNumberText();
+        const std::string resumeIndex = counters_->resumeIndexText();
+        batching::applySourceReplaced(*counters_, list.folder);
+        try {
+            Memo1.useNewText(text);
+        } catch (...) {
+            // The box refused the text (the edit a NUL): the counters go back with it.
+            counters_->setListNumberText(listNumber);
+            counters_->setResumeIndexText(resumeIndex);
+            throw;
+        }
     }
     setStatusPanelText(0, batching::toWide(form::lineCountText(list.lineCount)));
-    batching::applySourceReplaced(*counters_, list.folder);
-    writtenLines_.forget();
+    memory_.imported(batching::TextLines(Memo1.utf8View()));
     // As the open dialog would, but only for a list that loaded: the list files then land beside
     // it, and a failed choice cannot send the next run into another job's folder.
     ::SetCurrentDirectoryW(batching::toWide(list.folder).c_str());
+    showOutputFolder();
     // The list is in and usable; the user is only told where to look for what was lost.
     if (list.replacements != 0) {
-        ShowMessage(batching::toWide(form::replacementNotice(
-            batching::fullPath(path), list.replacements, list.firstReplacedLine)));
+        const std::string replacedFile = list.firstReplacedFile.empty()
+                                             ? batching::fullPath(paths.front())
+                                             : list.firstReplacedFile;
+        ShowMessage(batching::toWide(
+            form::replacementNotice(replacedFile, list.replacements, list.firstReplacedLine)));
     }
+}
+
+void TForm1::showOutputFolder() {
+    outputFolder_ = batching::workingFolder();
+    lastWrittenFile_.clear();
+    outputPanelText_ = batching::toWide(form::outputFolderText(outputFolder_));
+    fitOutputPanel();
+}
+
+void TForm1::showWrittenFiles(const std::vector<std::int64_t>& numbers) {
+    // The run wrote into the working folder, where panel 1 said the lists go.
+    outputFolder_ = batching::workingFolder();
+    const bool endsInSeparator =
+        !outputFolder_.empty() && (outputFolder_.back() == '\\' || outputFolder_.back() == '/');
+    lastWrittenFile_ = outputFolder_ + (endsInSeparator ? "" : "\\") +
+                       std::to_string(numbers.back()) + ".downlist";
+    outputPanelText_ = batching::toWide(form::writtenFilesText(numbers, outputFolder_));
+    fitOutputPanel();
+}
+
+void TForm1::fitOutputPanel() {
+    if (StatusBar1 == nullptr || outputPanelText_.empty()) {
+        return;
+    }
+    RECT part{};
+    ::SendMessageW(StatusBar1, SB_GETRECT, kOutputPanel, reinterpret_cast<LPARAM>(&part));
+    const int room = part.right - part.left - 2 * scaled(kPanelTextMargin, static_cast<int>(dpi_));
+    std::string shown;
+    if (const HDC dc = ::GetDC(StatusBar1); dc != nullptr) {
+        // Measured in the font the bar draws with.
+        const HGDIOBJ old = ::SelectObject(
+            dc, reinterpret_cast<HFONT>(::SendMessageW(StatusBar1, WM_GETFONT, 0, 0)));
+        shown = form::elideMiddle(
+            batching::toUtf8(outputPanelText_), room, [dc](std::string_view text) {
+                const std::wstring wide = batching::toWide(text);
+                SIZE extent{};
+                ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+                return static_cast<int>(extent.cx);
+            });
+        ::SelectObject(dc, old);
+        ::ReleaseDC(StatusBar1, dc);
+    } else {
+        shown = batching::toUtf8(outputPanelText_);
+    }
+    setStatusPanelText(kOutputPanel, batching::toWide(shown));
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = StatusBar1;
+    tool.uId = kOutputPanel;
+    tool.rect = part;
+    tool.lpszText = outputPanelText_.data();
+    ::SendMessageW(PanelTip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(PanelTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    // A long path wraps in the tip rather than running off the screen.
+    ::SendMessageW(PanelTip, TTM_SETMAXTIPWIDTH, 0, scaled(600, static_cast<int>(dpi_)));
+}
+
+void TForm1::StatusBar1Click() {
+    ShellOpenFolder(Handle, batching::toWide(outputFolder_), batching::toWide(lastWrittenFile_));
 }
 
 std::wstring TForm1::statusPanelText(int panel) const {
@@ -579,6 +736,14 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == PageControl1 && header->code == TCN_SELCHANGE) {
             showPage(TabCtrl_GetCurSel(PageControl1));
+        } else if (header->hwndFrom == StatusBar1 && header->code == NM_CLICK) {
+            // The part under the point: the bar says which only on some systems.
+            POINT at = reinterpret_cast<const NMMOUSE*>(lParam)->pt;
+            RECT part{};
+            ::SendMessageW(StatusBar1, SB_GETRECT, kOutputPanel, reinterpret_cast<LPARAM>(&part));
+            if (::PtInRect(&part, at)) {
+                TApplication::handle([&] { StatusBar1Click(); });
+            }
         }
         return 0;
     }
@@ -622,13 +787,25 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     case WM_DROPFILES: {
+        // Every file of the drop, in its order, imported as one list.
         const auto drop = reinterpret_cast<HDROP>(wParam);
-        std::wstring path(static_cast<std::size_t>(::DragQueryFileW(drop, 0, nullptr, 0)) + 1,
-                          L'\0');
-        path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+        std::vector<std::wstring> paths;
+        const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            std::wstring path(static_cast<std::size_t>(::DragQueryFileW(drop, i, nullptr, 0)) + 1,
+                              L'\0');
+            path.resize(::DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+            if (!path.empty()) {
+                paths.push_back(std::move(path));
+            }
+        }
         ::DragFinish(drop);
-        if (!path.empty()) {
-            TApplication::handle([&] { ImportFile(path); });
+        if (!paths.empty()) {
+            TApplication::handle([&] {
+                if (mayLeave(form::Leaving::Import)) {
+                    ImportFiles(paths);
+                }
+            });
         }
         return 0;
     }
@@ -692,8 +869,15 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_CLOSE:
-        ::DestroyWindow(Handle);
+        // 退出, the close box, Alt+F4: links no file holds are not thrown away unasked.
+        TApplication::handle([&] { FormClose(); });
         return 0;
+    case WM_QUERYENDSESSION: {
+        // The user's session ends: the same question, and 否 keeps it from ending.
+        bool mayEnd = true;
+        TApplication::handle([&] { mayEnd = mayLeave(form::Leaving::Exit); });
+        return mayEnd ? TRUE : FALSE;
+    }
     case WM_DESTROY:
         // The window's properties go with it, taken off by their owner.
         dpi::set(Handle, 0);

@@ -4,13 +4,15 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FormLayout.h"
 #include "batching/ImportLinkList.h"
-#include "batching/WrittenLines.h"
+#include "form/BoxMemory.h"
 #include "platform/EditCounters.h"
 #include "platform/MemoBox.h"
 #include "platform/OpenDialog.h"
@@ -29,7 +31,8 @@ class TForm1 {
     HWND Handle = nullptr; // the window itself
 
     // The window's controls under the names of the form they reproduce.
-    HWND StatusBar1 = nullptr;   // the status bar: the imported line count, the maker's line
+    HWND StatusBar1 = nullptr;   // the status bar: the imported line count, where lists go
+    HWND PanelTip = nullptr;     // the whole of status panel 1's text, over the panel
     HWND Button1 = nullptr;      // 退出: closes the window
     HWND Edit_SoftVer = nullptr; // hidden: the version text
     HWND Button2 = nullptr;      // 软件更新: opens the update page
@@ -55,18 +58,25 @@ class TForm1 {
     void Label2Click();  // the blog
     void Button4Click(); // import
 
-    // Imports a link list as the open dialog's choice would, for a file dropped on the window.
+    // Imports a link list as the open dialog's choice would, for the file named at start.
     void ImportFile(const std::wstring& fileName);
+    // Imports several files as one list, in the order given, for the files dropped on the window.
+    // Nothing changes unless every one loads.
+    void ImportFiles(const std::vector<std::wstring>& fileNames);
 
-    // Reads the file an import loads (UTF-8 path), handing its text to the sink in pieces. Tests
-    // put their own in place to look at the window while it loads; returns what it replaced, an
-    // empty one restores the real reading.
-    using ListLoader = std::function<batching::LoadedLinkList(const std::string& path,
+    // Reads the files an import loads (UTF-8 paths) as one list, handing its text to the sink in
+    // pieces. Tests put their own in place to look at the window while it loads; returns what it
+    // replaced, an empty one restores the real reading.
+    using ListLoader = std::function<batching::LoadedLinkList(const std::vector<std::string>& paths,
                                                               const batching::TextPieceSink& sink)>;
     static ListLoader setListLoader(ListLoader loader);
 
-    // The text of status panel 0 or 1.
+    // The text of status panel 0 or 1 as shown, panel 1 elided to fit.
     std::wstring statusPanelText(int panel) const;
+    // Status panel 1's whole text, which its tooltip shows.
+    const std::wstring& outputPanelText() const { return outputPanelText_; }
+    // A click on status panel 1: the folder the lists go to, in the system's file manager.
+    void StatusBar1Click();
 
     // Centres the window on the desktop, shows it and puts the focus on the first control.
     void Show();
@@ -87,6 +97,16 @@ class TForm1 {
     // Lays the window out again for a new scale, as a move to a monitor of another scale asks.
     void useDpi(UINT dotsPerInch);
     void setStatusPanelText(int panel, const std::wstring& text);
+    // Panel 1 says where the lists go: the folder, or the files the last run wrote there.
+    void showOutputFolder();
+    void showWrittenFiles(const std::vector<std::int64_t>& numbers);
+    // Panel 1's text elided to its width at the window's scale, the whole of it in the tip.
+    void fitOutputPanel();
+    // Whether the box may be replaced or the window closed: asks first where lines no file holds
+    // would go.
+    bool mayLeave(form::Leaving leaving);
+    // WM_CLOSE, from 退出, the close box, Alt+F4 or another program.
+    void FormClose();
     void showPage(int index);
     // Selects and shows a page as a click on its tab would; focus on a page that goes away moves
     // to the tabs.
@@ -104,6 +124,11 @@ class TForm1 {
     HFONT addressFont_ = nullptr;
     HFONT linkFont_ = nullptr;
     std::unique_ptr<EditCounters> counters_;
-    // The lines of Memo1 the last run wrote before its resume point.
-    batching::WrittenLines writtenLines_;
+    // What files hold of Memo1: the lines its runs wrote and the list it last imported.
+    form::BoxMemory memory_;
+    // Where the lists go (UTF-8) and the file the last run wrote last there, which a click on
+    // panel 1 opens; the panel's whole text.
+    std::string outputFolder_;
+    std::string lastWrittenFile_;
+    std::wstring outputPanelText_;
 };

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <tuple>
 
 #include "WindowFixture.h"
 #include "batching/WideText.h"
@@ -84,6 +86,77 @@ TEST_P(BoxesOfEitherKind, TabMovesOnAndTypesNothing) {
     EXPECT_EQ(form_->Memo2.utf8View(), "");
     TApplication::setMainWindow(nullptr);
 }
+
+struct TabIntoBoxCase {
+    const char* name;
+    HWND TForm1::*from; // the control Tab or Shift+Tab leaves
+    bool shift;
+    MemoBox TForm1::*into; // the box it reaches
+};
+
+void PrintTo(const TabIntoBoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TabIntoABox : public WindowFixture,
+                    public testing::WithParamInterface<std::tuple<MemoBox::Kind, TabIntoBoxCase>> {
+  protected:
+    TabIntoABox() : WindowFixture(std::get<0>(GetParam())) {}
+};
+
+// The dialog keys would select the text of a box that claims to take a selection on the way in,
+// counting in UTF-16 units where Scintilla counts bytes: part of a Chinese list, which Delete or
+// a paste then cut through. The caret and the selection stay as the user left them, and Ctrl+C
+// copies what they had selected.
+TEST_P(TabIntoABox, KeepsItsSelectionAndCaret) {
+    const TabIntoBoxCase& c = std::get<1>(GetParam());
+    TApplication::setMainWindow(form_->Handle);
+    form_->Show();
+    std::string list;
+    for (int k = 0; k < 2000; ++k) {
+        list += "http://a/中文链接/" + std::to_string(k) + "\r\n";
+    }
+    MemoBox& box = (*form_).*c.into;
+    box.setUtf8Text(list);
+    // "中文" of the second line, and the caret after it.
+    const std::size_t second = list.find("\r\n") + 2;
+    box.select(second + 9, second + 15);
+    ::SetFocus((*form_).*c.from);
+    pressOnFocused(VK_TAB, false, c.shift);
+    EXPECT_EQ(::GetFocus(), box.handle());
+    std::size_t anchor = 0;
+    std::size_t caret = 0;
+    box.selection(anchor, caret);
+    EXPECT_EQ(std::minmax(anchor, caret), std::minmax(second + 9, second + 15));
+    EXPECT_EQ(caret, second + 15);
+    pressOnFocused('C', true, false);
+    ASSERT_TRUE(::OpenClipboard(form_->Handle));
+    std::wstring clipboard;
+    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+        clipboard = static_cast<const wchar_t*>(::GlobalLock(data));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    EXPECT_EQ(clipboard, L"中文");
+    EXPECT_EQ(box.utf8View(), list);
+    TApplication::setMainWindow(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TabIntoABox,
+    testing::Combine(testing::Values(MemoBox::Kind::Scintilla, MemoBox::Kind::SystemEdit),
+                     testing::Values(TabIntoBoxCase{"ShiftTabFromButton3IntoMemo1",
+                                                    &TForm1::Button3, true, &TForm1::Memo1},
+                                     TabIntoBoxCase{"TabFromTheTabsIntoMemo1",
+                                                    &TForm1::PageControl1, false, &TForm1::Memo1},
+                                     TabIntoBoxCase{"TabFromButton3IntoMemo2", &TForm1::Button3,
+                                                    false, &TForm1::Memo2},
+                                     TabIntoBoxCase{"ShiftTabFromButton4IntoMemo2",
+                                                    &TForm1::Button4, true, &TForm1::Memo2})),
+    [](const testing::TestParamInfo<std::tuple<MemoBox::Kind, TabIntoBoxCase>>& info) {
+        return std::string(std::get<1>(info.param).name) +
+               (std::get<0>(info.param) == MemoBox::Kind::SystemEdit ? "SystemEdit" : "Scintilla");
+    });
 
 TEST_P(BoxesOfEitherKind, SelectionAndReadOnlyAreInBytesOfTheText) {
     setMemo1("a中\r\nb");

@@ -85,20 +85,40 @@ TEST_P(Generating, EmptyBoxDoesNothing) {
     EXPECT_EQ(counters(), "0/0");
 }
 
-// A folder where a list file should go: the error box names it, and the counters, the boxes and
-// the files stay as they were.
+// A list file this window wrote, held open by another program that lets no one replace it: the
+// error box names it, and the counters, the boxes, the files and panel 1 stay as they were.
 TEST_P(Generating, FailedWriteShowsTheErrorAndMovesNothing) {
+    setMemo1(links(5));
+    click(kButton3);
+    boxes_.clear();
+    const std::wstring panel1 = form_->statusPanelText(1);
+    const HANDLE held =
+        ::CreateFileW(toWide(batching::fullPath("0.downlist")).c_str(), GENERIC_READ, 0, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    click(kButton3);
+    ::CloseHandle(held);
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
+    EXPECT_NE(boxes_[0].text.find(L"\"" + toWide(batching::fullPath("0.downlist")) + L"\""),
+              std::wstring::npos)
+        << toUtf8(boxes_[0].text);
+    EXPECT_EQ(counters(), "0/0");
+    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), links(5));
+    EXPECT_EQ(folderNames("."), Names{"0.downlist"});
+    EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 5));
+    EXPECT_EQ(form_->statusPanelText(1), panel1);
+}
+
+// A folder where a list file would go is not a list this window wrote: the run passes over it.
+TEST_P(Generating, PassesOverAFolderInTheWay) {
     std::filesystem::create_directory("0.downlist");
     setMemo1(links(5));
     click(kButton3);
     ASSERT_EQ(boxes_.size(), 1U);
-    EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
-    EXPECT_EQ(boxes_[0].text.rfind(
-                  L"Cannot create file \"" + toWide(batching::fullPath("0.downlist")) + L"\". ", 0),
-              0U);
-    EXPECT_EQ(counters(), "0/0");
-    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), links(5));
-    EXPECT_EQ(folderNames("."), Names{"0.downlist"});
+    EXPECT_EQ(boxes_[0].text, L"生成完毕");
+    EXPECT_EQ(readBytes("1.downlist"), listBytes(0, 5));
+    EXPECT_EQ(counters(), "1/0");
 }
 
 // A list pasted over the one already written is a new list: written whole, numbered on.
@@ -163,16 +183,17 @@ TEST_P(Importing, WindowIsPaintedAndTheCursorBusyWhileTheListLoads) {
                                                                {"page", form_->TabSheet1},
                                                                {"导入下载列表", form_->Button4},
                                                                {"tabs", form_->PageControl1}};
-    TForm1::setListLoader([&](const std::string& path, const batching::TextPieceSink& sink) {
-        atLoad.loaded = true;
-        for (const auto& [name, window] : painted) {
-            if (::GetUpdateRect(window, nullptr, FALSE)) {
-                atLoad.unpainted.push_back(name);
+    TForm1::setListLoader(
+        [&](const std::vector<std::string>& paths, const batching::TextPieceSink& sink) {
+            atLoad.loaded = true;
+            for (const auto& [name, window] : painted) {
+                if (::GetUpdateRect(window, nullptr, FALSE)) {
+                    atLoad.unpainted.push_back(name);
+                }
             }
-        }
-        atLoad.cursor = ::GetCursor();
-        return batching::importLinkListInPieces(path, sink);
-    });
+            atLoad.cursor = ::GetCursor();
+            return batching::importLinkListsInPieces(paths, sink);
+        });
     struct RealLoaderAfter {
         ~RealLoaderAfter() { TForm1::setListLoader(nullptr); }
     } realLoaderAfter;
@@ -267,13 +288,13 @@ TEST_P(Importing, DamagedFileLoadsThenTheNoticeSaysWhere) {
     EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())),
               "http://a/中\r\nhttp://a/\xEF\xBF\xBD文\r\nhttp://a/3\r\n");
     EXPECT_EQ(form_->statusPanelText(0), L"共3条");
-    EXPECT_EQ(counters(), "3/0");
+    EXPECT_EQ(counters(), "0/0");
     EXPECT_EQ(workingDirectory(), elsewhere_);
     ASSERT_EQ(boxes_.size(), 1U);
     EXPECT_EQ(boxes_[0].kind, MessageKind::Notice);
-    EXPECT_EQ(boxes_[0].text, toWide("1 place in \"" + batching::fullPath(file("damaged.txt")) +
-                                     "\" could not be read and was replaced by \uFFFD; it is on "
-                                     "line 2."));
+    EXPECT_EQ(boxes_[0].text,
+              toWide("导入的文本中有 1 处无法读取，已替换为 \uFFFD，在 \"" +
+                     batching::fullPath(file("damaged.txt")) + "\"，文本框第 2 行。"));
 }
 
 TEST_P(Importing, CancelChangesNothing) {
@@ -286,16 +307,25 @@ TEST_P(Importing, CancelChangesNothing) {
     EXPECT_EQ(workingDirectory(), folder_.path());
 }
 
-// After a run, an import starts at the new list's first line and numbers on.
-TEST_P(Importing, NewListRestartsTheResumePoint) {
+// An import starts at the new list's first line, numbered after the lists already in its
+// folder: none in a folder of its own, after this window's own in the folder it wrote to.
+TEST_P(Importing, NewListNumbersAfterTheListsInItsFolder) {
     setMemo1(links(2500));
     click(kButton3);
     writeBytes(file("list.txt"), links(5, "http://new.example.com/"));
     chooseFile(toWide(file("list.txt")));
     click(kButton4);
+    EXPECT_EQ(counters(), "0/0");
+    click(kButton3);
+    EXPECT_EQ(readBytes(file("0.downlist")), listBytes(0, 5, "http://new.example.com/"));
+
+    writeBytes(folder_.file("again.txt"), links(7, "http://again.example.com/"));
+    chooseFile(toWide(folder_.file("again.txt")));
+    click(kButton4);
     EXPECT_EQ(counters(), "3/0");
     click(kButton3);
-    EXPECT_EQ(readBytes(file("3.downlist")), listBytes(0, 5, "http://new.example.com/"));
+    EXPECT_EQ(readBytes(folder_.file("3.downlist")), listBytes(0, 7, "http://again.example.com/"));
+    EXPECT_EQ(readBytes(folder_.file("2.downlist")), listBytes(1998, 2500));
 }
 
 struct FailedImportCase {
@@ -362,6 +392,42 @@ TEST_P(Importing, DroppedFileIsImported) {
     EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "d1\r\nd2\r\n");
     EXPECT_EQ(form_->statusPanelText(0), L"共2条");
     EXPECT_EQ(workingDirectory(), elsewhere_);
+}
+
+// Several files dropped are one list, in the order of the drop: each read as it is written, 共N条
+// the whole, the folder the first file's, one question before.
+TEST_P(Importing, SeveralDroppedFilesAreOneList) {
+    writeBytes(file("a.txt"), "\xEF\xBB\xBF" + std::string("a1\na2"));
+    const std::string second = folder_.file("b.txt");
+    writeBytes(second, "b1\r\n\xD6\xD0\xCE\xC4\r\n");
+    writeBytes(file("0.downlist"), "an earlier list\r\n");
+    ::SendMessageW(form_->Handle, WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(dropOf({toWide(file("a.txt")), toWide(second)})), 0);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "a1\r\na2\r\nb1\r\n中文\r\n");
+    EXPECT_EQ(form_->statusPanelText(0), L"共4条");
+    EXPECT_EQ(workingDirectory(), elsewhere_);
+    EXPECT_EQ(counters(), "1/0");
+    EXPECT_EQ(form_->outputPanelText(), toWide("保存到 " + elsewhere_));
+}
+
+// One file of the drop that cannot be read: nothing changes, and the error names it.
+TEST_P(Importing, DropWithAnUnreadableFileChangesNothing) {
+    setMemo1("typed\r\n");
+    writeBytes(file("a.txt"), "a1\r\n");
+    const std::wstring panel1 = form_->statusPanelText(1);
+    ::SendMessageW(
+        form_->Handle, WM_DROPFILES,
+        reinterpret_cast<WPARAM>(dropOf({toWide(file("a.txt")), toWide(file("gone.txt"))})), 0);
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
+    EXPECT_NE(boxes_[0].text.find(toWide(file("gone.txt"))), std::wstring::npos)
+        << toUtf8(boxes_[0].text);
+    EXPECT_EQ(toUtf8(textOf(form_->Memo1.handle())), "typed\r\n");
+    EXPECT_EQ(form_->statusPanelText(0), L"");
+    EXPECT_EQ(form_->statusPanelText(1), panel1);
+    EXPECT_EQ(counters(), "0/0");
+    EXPECT_EQ(workingDirectory(), folder_.path());
 }
 
 TEST_P(Importing, DroppedMissingFileIsAnErrorBox) {

@@ -407,19 +407,70 @@ TEST_P(FormWithEitherKindOfBox, TabGoesRoundTheFormsOrder) {
 
 INSTANTIATE_FOR_EITHER_KIND_OF_BOX(FormWithEitherKindOfBox);
 
-TEST_F(MainWindow, OpensCentredOnTheDesktop) {
+struct PlacementCase {
+    const char* name;
+    UINT dpi;
+    RECT workArea;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The work area the system reports for the primary monitor, until the test ends.
+class SmallWorkArea : public WindowFixture, public testing::WithParamInterface<PlacementCase> {
+  protected:
+    SmallWorkArea() {
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &before_, 0);
+        RECT work = GetParam().workArea;
+        ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0);
+    }
+    ~SmallWorkArea() override { ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &before_, 0); }
+
+    RECT before_{};
+};
+
+// Centred on the part of the screen the taskbar leaves; a window larger than that keeps its
+// title bar and its left edge on it, where the user can take hold of it.
+TEST_P(SmallWorkArea, WindowOpensCentredWithItsTitleBarOnIt) {
+    const PlacementCase& c = GetParam();
+    RECT work{};
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    ASSERT_TRUE(::EqualRect(&work, &c.workArea)) << "the system keeps no work area of ours";
+    if (form_->dotsPerInch() != c.dpi) {
+        RECT suggested{0, 0, 100, 100};
+        ::SendMessageW(form_->Handle, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+    }
     form_->Show();
     RECT frame{};
     ::GetWindowRect(form_->Handle, &frame);
-    const int screenX = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int screenY = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    EXPECT_LE(std::abs((frame.left - screenX) -
-                       (screenX + ::GetSystemMetrics(SM_CXVIRTUALSCREEN) - frame.right)),
-              1);
-    EXPECT_LE(std::abs((frame.top - screenY) -
-                       (screenY + ::GetSystemMetrics(SM_CYVIRTUALSCREEN) - frame.bottom)),
-              1);
+    const LONG width = frame.right - frame.left;
+    const LONG height = frame.bottom - frame.top;
+    if (width <= work.right - work.left) {
+        EXPECT_LE(std::abs((frame.left - work.left) - (work.right - frame.right)), 1);
+    } else {
+        EXPECT_EQ(frame.left, work.left);
+    }
+    if (height <= work.bottom - work.top) {
+        EXPECT_LE(std::abs((frame.top - work.top) - (work.bottom - frame.bottom)), 1);
+    } else {
+        EXPECT_EQ(frame.top, work.top);
+    }
+    TITLEBARINFO title{};
+    title.cbSize = sizeof title;
+    ASSERT_TRUE(::GetTitleBarInfo(form_->Handle, &title));
+    EXPECT_GE(title.rcTitleBar.top, work.top);
+    EXPECT_LE(title.rcTitleBar.bottom, work.bottom);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SmallWorkArea,
+    testing::Values(PlacementCase{"FitsAt100Percent", 96, RECT{40, 30, 1000, 700}},
+                    // The form at 150 % is taller than a 1366 × 768 screen's 728 pixels.
+                    PlacementCase{"TallerAt150Percent", 144, RECT{0, 0, 1024, 728}},
+                    PlacementCase{"LargerBothWaysAt200Percent", 192, RECT{40, 30, 1000, 700}}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
 TEST_F(MainWindow, SecondTabShowsTheMakersAddress) {
     TabCtrl_SetCurSel(form_->PageControl1, 1);

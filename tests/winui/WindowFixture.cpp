@@ -16,6 +16,14 @@ WindowFixture::WindowFixture(std::optional<MemoBox::Kind> boxKind) : inside_(fol
         [this](MessageKind kind, const std::wstring& title, const std::wstring& text) {
             boxes_.push_back({kind, title, text});
         });
+    setQuestionPresenter([this](const std::wstring& title, const std::wstring& text) {
+        questions_.push_back({MessageKind::Question, title, text});
+        return answer_;
+    });
+    setFolderOpener([this](HWND, const std::wstring& folder, const std::wstring& file) {
+        openedFolders_.emplace_back(folder, file);
+        return fileManagerOpens_;
+    });
     setAddressOpener([this](HWND, const std::wstring& address) {
         opened_.push_back(address);
         return browserOpens_;
@@ -28,6 +36,8 @@ WindowFixture::~WindowFixture() {
     form_.reset();
     TOpenDialog::setRunner(nullptr);
     setAddressOpener(nullptr);
+    setFolderOpener(nullptr);
+    setQuestionPresenter(nullptr);
     setMessagePresenter(nullptr);
     setScreenReaderQuery(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDirectory.h"
@@ -51,6 +52,12 @@ class WindowFixture : public testing::Test {
     std::vector<Box> boxes_;
     std::vector<std::wstring> opened_;
     bool browserOpens_ = true;
+    // The questions asked, in their boxes, answered with answer_ (是 when true).
+    std::vector<Box> questions_;
+    bool answer_ = true;
+    // The folders a click opened in the file manager: the folder, and the file to select.
+    std::vector<std::pair<std::wstring, std::wstring>> openedFolders_;
+    bool fileManagerOpens_ = true;
     std::optional<std::wstring> chosen_;
 };
 

@@ -536,6 +536,10 @@ LRESULT CALLBACK MemoBox::boxProc(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         }
         break;
+    case EM_SETSEL:
+        // The box's own selections go through SCI_SETSEL; an edit's message here comes from
+        // outside and counts UTF-16 units, which Scintilla would take for bytes.
+        return 0;
     case WM_COPY:
     case SCI_COPY:
         box.copy();

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "Application.h"
 #include "batching/WideText.h"
 #include "form/FormText.h"
@@ -12,6 +14,7 @@
 namespace {
 
 form::Replaceable<MessagePresenter> presenter;
+form::Replaceable<QuestionPresenter> questionPresenter;
 
 void showModalBox(MessageKind kind, const std::wstring& title, const std::wstring& text) {
     // Owned by the main window, so the window takes no input until the box is answered.
@@ -24,7 +27,55 @@ void present(MessageKind kind, const std::wstring& text) {
                    batching::toWide(form::messageBoxText(batching::toUtf8(text))));
 }
 
+using TaskDialogIndirectCall = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+
+// The task dialog, where the common controls have it (version 6, which the manifest asks for):
+// a plain Yes/No message box takes no Escape, and Escape must answer 否.
+bool askWithTaskDialog(const std::wstring& title, const std::wstring& text) {
+    const HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
+    const auto taskDialog = controls == nullptr
+                                ? nullptr
+                                : reinterpret_cast<TaskDialogIndirectCall>(reinterpret_cast<void*>(
+                                      ::GetProcAddress(controls, "TaskDialogIndirect")));
+    if (taskDialog != nullptr) {
+        TASKDIALOGCONFIG config{};
+        config.cbSize = sizeof config;
+        config.hwndParent = TApplication::mainWindow();
+        config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+        config.dwCommonButtons = TDCBF_YES_BUTTON | TDCBF_NO_BUTTON;
+        config.pszWindowTitle = title.c_str();
+        config.pszMainIcon = TD_WARNING_ICON;
+        config.pszContent = text.c_str();
+        config.nDefaultButton = IDNO;
+        int button = IDNO;
+        if (SUCCEEDED(taskDialog(&config, &button, nullptr, nullptr))) {
+            return button == IDYES;
+        }
+    }
+    // Without it, the message box: 否 the default, so Enter at least keeps the links.
+    return ::MessageBoxW(TApplication::mainWindow(), text.c_str(), title.c_str(),
+                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
 } // namespace
+
+QuestionPresenter setQuestionPresenter(QuestionPresenter presenter) {
+    return ::questionPresenter.replace(std::move(presenter));
+}
+
+bool AskYesNo(const std::wstring& text) {
+    const std::wstring shown = batching::toWide(form::messageBoxText(batching::toUtf8(text)));
+    return questionPresenter.call(
+        [](const std::wstring& title, const std::wstring& question) {
+            // Tests that replaced the boxes only: shown to them, and the program goes on.
+            if (const MessagePresenter& boxes = presenter.replacement()) {
+                boxes(MessageKind::Question, title, question);
+                return true;
+            }
+            return askWithTaskDialog(title, question);
+        },
+        TApplication::title(), shown);
+}
 
 MessagePresenter setMessagePresenter(MessagePresenter presenter) {
     return ::presenter.replace(std::move(presenter));

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-enum class MessageKind { Notice, Error };
+enum class MessageKind { Notice, Error, Question };
 
 // Shows a box and returns when the user has answered it. Tests put their own in place so they
 // never block on a modal window.
@@ -15,6 +15,12 @@ using MessagePresenter =
 // Returns the presenter it replaced; an empty one restores the real boxes.
 MessagePresenter setMessagePresenter(MessagePresenter presenter);
 
+// Shows a question and returns whether the user answered 是. Tests put their own in place. Where
+// they replaced the boxes but not the questions, a question goes to their presenter as
+// MessageKind::Question and is answered 是, as the program went on before it asked.
+using QuestionPresenter = std::function<bool(const std::wstring& title, const std::wstring& text)>;
+QuestionPresenter setQuestionPresenter(QuestionPresenter presenter);
+
 // The modal notice with an OK button, titled with the application title. Every box shows its
 // text as form::messageBoxText gives it.
 void ShowMessage(const std::wstring& text);
@@ -22,3 +28,7 @@ void ShowMessage(const std::wstring& text);
 // The default error box: error icon, application title, the message as form::errorBoxText gives
 // it.
 void ShowErrorBox(const std::wstring& message);
+
+// A question with 是 and 否, titled with the application title: 否 is the default, and Escape and
+// the close box answer 否 too. Returns whether the answer was 是.
+bool AskYesNo(const std::wstring& text);
