@@ -200,6 +200,11 @@ class PlainStart {
     explicit PlainStart(CapacityCheck& check) : check_(check) {}
 
     void take(std::string_view read) {
+        // A NUL in the first two bytes may begin UTF-16 without its mark.
+        if (handed_.empty() && !pendingCr_ && !read.empty() &&
+            (read.front() == '\0' || (read.size() > 1 && read[1] == '\0'))) {
+            throw NotPlain();
+        }
         if (pendingCr_) {
             // The CR of the last piece goes on with its LF, a piece never ending between them.
             if (read.front() != '\n') {

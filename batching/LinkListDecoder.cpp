@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "batching/Utf8.h"
@@ -75,6 +76,31 @@ const char* firstChangeNeeded(const char* at, const char* end, bool& nonAscii) {
     }
 }
 
+enum class Utf16Order { None, LittleEndian, BigEndian };
+
+// UTF-16 saved without its mark: every other byte NUL, the high bytes of ASCII text, and not
+// all of the others, which would be a file of NULs. A NUL inside a line of 8-bit text stays a
+// character of that text. An ordinary file is passed over at its first two bytes.
+Utf16Order utf16WithoutMark(std::string_view bytes) {
+    if (bytes.size() < 2 || (bytes[0] != '\0' && bytes[1] != '\0')) {
+        return Utf16Order::None;
+    }
+    const auto allNul = [&bytes](std::size_t from) {
+        for (std::size_t at = from; at < bytes.size(); at += 2) {
+            if (bytes[at] != '\0') {
+                return false;
+            }
+        }
+        return true;
+    };
+    const bool oddNul = allNul(1);
+    const bool evenNul = allNul(0);
+    if (oddNul != evenNul) {
+        return oddNul ? Utf16Order::LittleEndian : Utf16Order::BigEndian;
+    }
+    return Utf16Order::None;
+}
+
 // How many places became U+FFFD, and where the first went in the output.
 struct Replacements {
     std::size_t count = 0;
@@ -88,6 +114,19 @@ struct Replacements {
                 firstLine = out.breaks() + 1;
             }
         }
+    }
+
+    // A line's text, read apart with `inLine` counting its replacements, put at the end of
+    // `out`: the text holds no break.
+    template <class Out> void append(Out& out, std::string_view line, const Replacements& inLine) {
+        if (count == 0 && inLine.count != 0) {
+            firstEnd = out.size() + inLine.firstEnd;
+            if constexpr (requires { out.breaks(); }) {
+                firstLine = out.breaks() + 1;
+            }
+        }
+        count += inLine.count;
+        out += line;
     }
 };
 
@@ -246,12 +285,131 @@ DecodedLinkList readCodePage(std::string_view bytes, const std::string& codePage
     return result(std::move(out), TextEncoding::AnsiCodePage, replacements);
 }
 
-// The code page's reading wins only when strictly better; UTF-8 keeps every tie.
-bool codePageReadsBetter(const DecodedLinkList& codePage, const DecodedLinkList& utf8) {
-    if (codePage.replacements != utf8.replacements) {
-        return codePage.replacements < utf8.replacements;
+// The rare characters of valid UTF-8 whose first non-ASCII byte is at `nonAscii`: ASCII holds
+// none, but the letter before it is a neighbour.
+std::size_t rareCharactersFrom(std::string_view bytes, const char* nonAscii) {
+    const auto from = static_cast<std::size_t>(nonAscii - bytes.data());
+    return detail::countRareCharacters(bytes.substr(from == 0 ? 0 : from - 1));
+}
+
+// Which reading each line took, the file's when they agree. A line that reads the same either
+// way (ASCII, or a text the two readings replace alike) takes no side.
+class LineReadings {
+  public:
+    void took(TextEncoding encoding) {
+        if (!first_) {
+            first_ = encoding;
+        } else if (*first_ != encoding) {
+            mixed_ = true;
+        }
     }
-    return detail::readingPlausibility(codePage.text) > detail::readingPlausibility(utf8.text);
+    TextEncoding encoding() const {
+        return mixed_ ? TextEncoding::ByLine : first_.value_or(TextEncoding::Utf8);
+    }
+
+  private:
+    std::optional<TextEncoding> first_;
+    bool mixed_ = false;
+};
+
+// Reads one line (no break in it) of a file valid as a whole in neither UTF-8 nor the code page,
+// by the rule of a whole file: valid in one only, that one; valid in both, UTF-8 unless the code
+// page's reading holds fewer rare characters; valid in neither, the reading with fewer
+// replacements, weighed as before when they have as many.
+class LineReader {
+  public:
+    explicit LineReader(const std::string& codePage) : converter_(detail::converterFor(codePage)) {}
+
+    template <class Out>
+    void read(std::string_view line, Out& out, Replacements& replacements, LineReadings& took) {
+        const char* const end = line.data() + line.size();
+        const char* const nonAscii = scan::findNonAscii(line.data(), end);
+        if (nonAscii == end) {
+            out += line;
+            return;
+        }
+        const std::string_view fromNonAscii =
+            line.substr(static_cast<std::size_t>(nonAscii - line.data()));
+        if (isWellFormedUtf8(nonAscii, end)) {
+            if (detail::decodesWithoutReplacement(converter_, fromNonAscii)) {
+                readInCodePage(line);
+                if (detail::codePageReadsBetter(inCodePage_, line)) {
+                    out += inCodePage_;
+                    took.took(TextEncoding::AnsiCodePage);
+                    return;
+                }
+            }
+            out += line;
+            took.took(TextEncoding::Utf8);
+            return;
+        }
+        const Replacements inCodePage = readInCodePage(line);
+        const std::size_t inUtf8 = inCodePage.count == 0 ? 0 : countUtf8Replacements(nonAscii, end);
+        if (inCodePage.count == 0 || inUtf8 > inCodePage.count) {
+            replacements.append(out, inCodePage_, inCodePage);
+            took.took(TextEncoding::AnsiCodePage);
+            return;
+        }
+        inUtf8_.clear();
+        Replacements asUtf8;
+        decodeUtf8(line.data(), end, inUtf8_, asUtf8);
+        if (inUtf8 == inCodePage.count && inUtf8_ != inCodePage_ &&
+            detail::codePageReadsBetter(inCodePage_, inUtf8_)) {
+            replacements.append(out, inCodePage_, inCodePage);
+            took.took(TextEncoding::AnsiCodePage);
+            return;
+        }
+        replacements.append(out, inUtf8_, asUtf8);
+        if (inUtf8_ != inCodePage_) {
+            took.took(TextEncoding::Utf8);
+        }
+    }
+
+  private:
+    Replacements readInCodePage(std::string_view line) {
+        inCodePage_.clear();
+        Replacements replaced;
+        detail::decodeToUtf8(
+            converter_, line, [this](std::string_view piece) { inCodePage_ += piece; },
+            [this, &replaced] { replaced.note(inCodePage_); });
+        return replaced;
+    }
+
+    detail::CodePageConverter& converter_;
+    std::string inCodePage_; // kept from line to line, so that it grows only a few times
+    std::string inUtf8_;
+};
+
+// A file valid in neither reading as a whole, as a list joined from a UTF-8 list and a GBK list
+// is: each line read on its own, every break then CR LF. A break byte is never part of a
+// character in UTF-8 or in a code page that keeps ASCII, so the lines are found in the bytes.
+template <class Out>
+TextEncoding decodeByLine(std::string_view bytes, const std::string& codePage, Out& out,
+                          Replacements& replacements) {
+    LineReader reader(codePage);
+    LineReadings took;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at != end) {
+        const char* const lineBreak = scan::findLineBreak(at, end);
+        reader.read(std::string_view(at, static_cast<std::size_t>(lineBreak - at)), out,
+                    replacements, took);
+        if (lineBreak == end) {
+            break;
+        }
+        at = lineBreak +
+             (*lineBreak == '\r' && lineBreak + 1 != end && lineBreak[1] == '\n' ? 2 : 1);
+        out += "\r\n";
+    }
+    return took.encoding();
+}
+
+DecodedLinkList readByLine(std::string_view bytes, const std::string& codePage) {
+    std::string out;
+    reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
+    Replacements replacements;
+    const TextEncoding encoding = decodeByLine(bytes, codePage, out, replacements);
+    return result(std::move(out), encoding, replacements);
 }
 
 DecodedLinkList readWithoutMark(std::string_view bytes, std::string* owned,
@@ -267,6 +425,7 @@ DecodedLinkList readWithoutMark(std::string_view bytes, std::string* owned,
         return inForm ? result(std::move(*owned), TextEncoding::AnsiCodePage, {})
                       : readUtf8(bytes, 0, nullptr, TextEncoding::AnsiCodePage);
     }
+    const auto fromNonAscii = bytes.substr(static_cast<std::size_t>(nonAscii - begin));
     // Then valid UTF-8 that the code page cannot read. The code page's check stops at its first
     // unreadable byte, in practice in the first line of non-ASCII text.
     if (inForm || isWellFormedUtf8(nonAscii, end)) {
@@ -274,54 +433,68 @@ DecodedLinkList readWithoutMark(std::string_view bytes, std::string* owned,
             return inForm ? result(std::move(*owned), TextEncoding::Utf8, {})
                           : readUtf8(bytes, 0, nullptr, TextEncoding::Utf8);
         };
-        const auto fromNonAscii = bytes.substr(static_cast<std::size_t>(nonAscii - begin));
         if (!detail::decodesWithoutReplacement(detail::converterFor(codePage), fromNonAscii)) {
+            return asUtf8();
+        }
+        // Valid both ways. UTF-8 with no rare character wins before the code page reads it.
+        const std::size_t rareInUtf8 = rareCharactersFrom(bytes, nonAscii);
+        if (rareInUtf8 == 0) {
             return asUtf8();
         }
         // Read in the code page before the bytes may be handed on.
         DecodedLinkList inCodePage = readCodePage(bytes, codePage);
-        DecodedLinkList inUtf8 = asUtf8();
-        return codePageReadsBetter(inCodePage, inUtf8) ? std::move(inCodePage) : std::move(inUtf8);
-    }
-    DecodedLinkList inCodePage = readCodePage(bytes, codePage);
-    if (inCodePage.replacements == 0) {
-        return inCodePage;
-    }
-    // Counted before it is decoded: a large UTF-8 list with a bad byte then never holds both
-    // readings at once.
-    const std::size_t utf8Replacements = countUtf8Replacements(nonAscii, end);
-    if (utf8Replacements > inCodePage.replacements) {
-        return inCodePage;
-    }
-    if (utf8Replacements < inCodePage.replacements) {
+        if (detail::countRareCharacters(inCodePage.text) < rareInUtf8) {
+            return inCodePage;
+        }
         std::string().swap(inCodePage.text); // its memory back before the other is made
-        return readUtf8(bytes, 0, nullptr, TextEncoding::Utf8);
+        return asUtf8();
     }
-    DecodedLinkList asUtf8 = readUtf8(bytes, 0, nullptr, TextEncoding::Utf8);
-    return codePageReadsBetter(inCodePage, asUtf8) ? std::move(inCodePage) : std::move(asUtf8);
+    if (detail::decodesWithoutReplacement(detail::converterFor(codePage), fromNonAscii)) {
+        return readCodePage(bytes, codePage);
+    }
+    return readByLine(bytes, codePage);
+}
+
+// UTF-16 with its mark or, for a file whose every other byte is NUL, without one.
+template <class Out>
+std::optional<TextEncoding> readUtf16(std::string_view bytes, Out& out,
+                                      Replacements& replacements) {
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    if (bytes.starts_with(kUtf16LittleEndianMark)) {
+        decodeUtf16<false>(begin + kUtf16LittleEndianMark.size(), end, out, replacements);
+        return TextEncoding::Utf16LittleEndian;
+    }
+    if (bytes.starts_with(kUtf16BigEndianMark)) {
+        decodeUtf16<true>(begin + kUtf16BigEndianMark.size(), end, out, replacements);
+        return TextEncoding::Utf16BigEndian;
+    }
+    switch (utf16WithoutMark(bytes)) {
+    case Utf16Order::LittleEndian:
+        decodeUtf16<false>(begin, end, out, replacements);
+        return TextEncoding::Utf16LittleEndian;
+    case Utf16Order::BigEndian:
+        decodeUtf16<true>(begin, end, out, replacements);
+        return TextEncoding::Utf16BigEndian;
+    case Utf16Order::None:
+        break;
+    }
+    return std::nullopt;
 }
 
 DecodedLinkList read(std::string_view bytes, std::string* owned, const std::string& codePage) {
     // Plain ASCII skips the code page's conversion, which is right only for one that keeps it.
     checkAnsiCodePage(codePage);
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
     if (bytes.starts_with(kUtf8Mark)) {
         return readUtf8(bytes, kUtf8Mark.size(), owned, TextEncoding::Utf8WithMark);
     }
-    const bool littleEndian = bytes.starts_with(kUtf16LittleEndianMark);
-    if (littleEndian || bytes.starts_with(kUtf16BigEndianMark)) {
-        std::string out;
+    std::string out;
+    Replacements replacements;
+    if (bytes.starts_with(kUtf16LittleEndianMark) || bytes.starts_with(kUtf16BigEndianMark) ||
+        utf16WithoutMark(bytes) != Utf16Order::None) {
         reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
-        Replacements replacements;
-        if (littleEndian) {
-            decodeUtf16<false>(begin + kUtf16LittleEndianMark.size(), end, out, replacements);
-        } else {
-            decodeUtf16<true>(begin + kUtf16BigEndianMark.size(), end, out, replacements);
-        }
-        return result(std::move(out),
-                      littleEndian ? TextEncoding::Utf16LittleEndian : TextEncoding::Utf16BigEndian,
-                      replacements);
+        const TextEncoding encoding = *readUtf16(bytes, out, replacements);
+        return result(std::move(out), encoding, replacements);
     }
     return readWithoutMark(bytes, owned, codePage);
 }
@@ -441,13 +614,6 @@ class PieceOutput {
     std::size_t handedBreaks_ = 0;
 };
 
-std::size_t countCodePageReplacements(std::string_view bytes, const std::string& codePage) {
-    std::size_t count = 0;
-    detail::decodeToUtf8(
-        detail::converterFor(codePage), bytes, [](std::string_view) {}, [&count] { ++count; });
-    return count;
-}
-
 // A reading made whole (the two readings weighed against each other) handed on in pieces.
 TextEncoding handOnWhole(DecodedLinkList decoded, PieceOutput& out, Replacements& replacements) {
     out.append(decoded.text);
@@ -467,25 +633,21 @@ TextEncoding readWithoutMarkInPieces(std::string_view bytes, const std::string& 
         decodeUtf8(begin, end, out, replacements);
         return TextEncoding::AnsiCodePage;
     }
+    const auto fromNonAscii = bytes.substr(static_cast<std::size_t>(nonAscii - begin));
+    const bool inCodePage =
+        detail::decodesWithoutReplacement(detail::converterFor(codePage), fromNonAscii);
     if (isWellFormedUtf8(nonAscii, end)) {
-        const auto fromNonAscii = bytes.substr(static_cast<std::size_t>(nonAscii - begin));
-        if (!detail::decodesWithoutReplacement(detail::converterFor(codePage), fromNonAscii)) {
+        if (!inCodePage || rareCharactersFrom(bytes, nonAscii) == 0) {
             decodeUtf8(begin, end, out, replacements);
             return TextEncoding::Utf8;
         }
         return handOnWhole(readWithoutMark(bytes, nullptr, codePage), out, replacements);
     }
-    const std::size_t inCodePage = countCodePageReplacements(bytes, codePage);
-    const std::size_t inUtf8 = inCodePage == 0 ? 0 : countUtf8Replacements(nonAscii, end);
-    if (inCodePage == 0 || inUtf8 > inCodePage) {
+    if (inCodePage) {
         decodeCodePage(bytes, codePage, out, replacements);
         return TextEncoding::AnsiCodePage;
     }
-    if (inUtf8 < inCodePage) {
-        decodeUtf8(begin, end, out, replacements);
-        return TextEncoding::Utf8;
-    }
-    return handOnWhole(readWithoutMark(bytes, nullptr, codePage), out, replacements);
+    return decodeByLine(bytes, codePage, out, replacements);
 }
 
 LinkListReading readInPieces(std::string_view bytes, const std::string& codePage,
@@ -498,12 +660,8 @@ LinkListReading readInPieces(std::string_view bytes, const std::string& codePage
     TextEncoding encoding = TextEncoding::Utf8WithMark;
     if (bytes.starts_with(kUtf8Mark)) {
         decodeUtf8(begin + kUtf8Mark.size(), end, out, replacements);
-    } else if (bytes.starts_with(kUtf16LittleEndianMark)) {
-        encoding = TextEncoding::Utf16LittleEndian;
-        decodeUtf16<false>(begin + kUtf16LittleEndianMark.size(), end, out, replacements);
-    } else if (bytes.starts_with(kUtf16BigEndianMark)) {
-        encoding = TextEncoding::Utf16BigEndian;
-        decodeUtf16<true>(begin + kUtf16BigEndianMark.size(), end, out, replacements);
+    } else if (const auto utf16 = readUtf16(bytes, out, replacements)) {
+        encoding = *utf16;
     } else {
         encoding = readWithoutMarkInPieces(bytes, codePage, out, replacements);
     }

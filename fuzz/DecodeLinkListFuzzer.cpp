@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "IconvWhole.h"
@@ -33,7 +34,7 @@ constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 struct Expectation {
-    std::optional<TextEncoding> encoding; // none where two readings are each unreadable in part
+    std::optional<TextEncoding> encoding; // none where the file is read line by line
     std::string_view body;                // what follows the mark
     IconvWhole* reader; // glibc's reading of the body; none where it is taken as it is
 };
@@ -58,10 +59,25 @@ std::string utf16ByUnits(std::string_view body, IconvWhole& reader) {
     return out;
 }
 
+// Whether the bytes at `parity` (0 or 1) and every second byte after are all NUL.
+bool nulEveryOther(std::string_view bytes, std::size_t parity) {
+    for (std::size_t at = parity; at < bytes.size(); at += 2) {
+        if (bytes[at] != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+IconvWhole& codePageReader() {
+    static IconvWhole codePage("UTF-8", batching::ansiCodePage());
+    return codePage;
+}
+
 Expectation expectationFor(std::string_view bytes) {
     static IconvWhole littleEndian("UTF-8", "UTF-16LE");
     static IconvWhole bigEndian("UTF-8", "UTF-16BE");
-    static IconvWhole codePage("UTF-8", batching::ansiCodePage());
+    IconvWhole& codePage = codePageReader();
     if (bytes.starts_with(kUtf8Mark)) {
         return {TextEncoding::Utf8WithMark, bytes.substr(kUtf8Mark.size()), nullptr};
     }
@@ -71,6 +87,12 @@ Expectation expectationFor(std::string_view bytes) {
     if (bytes.starts_with(kUtf16BigEndianMark)) {
         return {TextEncoding::Utf16BigEndian, bytes.substr(2), &bigEndian};
     }
+    // Without a mark: every other byte NUL, the others not all, is UTF-16.
+    if (bytes.size() >= 2 && nulEveryOther(bytes, 1) != nulEveryOther(bytes, 0)) {
+        return nulEveryOther(bytes, 1)
+                   ? Expectation{TextEncoding::Utf16LittleEndian, bytes, &littleEndian}
+                   : Expectation{TextEncoding::Utf16BigEndian, bytes, &bigEndian};
+    }
     if (!fuzz::hasNonAscii(bytes)) {
         return {TextEncoding::AnsiCodePage, bytes, &codePage};
     }
@@ -79,17 +101,135 @@ Expectation expectationFor(std::string_view bytes) {
         if (!inCodePage) {
             return {TextEncoding::Utf8, bytes, nullptr};
         }
-        // Valid both ways: the weights are the core's own, and not the point here; glibc's
-        // reading and the UTF-8 check are.
-        const bool codePageWins = batching::detail::readingPlausibility(*inCodePage) >
-                                  batching::detail::readingPlausibility(bytes);
-        return codePageWins ? Expectation{TextEncoding::AnsiCodePage, bytes, &codePage}
-                            : Expectation{TextEncoding::Utf8, bytes, nullptr};
+        // Valid both ways: the rare characters are the core's own, and not the point here;
+        // glibc's reading and the UTF-8 check are.
+        return batching::detail::codePageReadsBetter(*inCodePage, bytes)
+                   ? Expectation{TextEncoding::AnsiCodePage, bytes, &codePage}
+                   : Expectation{TextEncoding::Utf8, bytes, nullptr};
     }
     if (inCodePage) {
         return {TextEncoding::AnsiCodePage, bytes, &codePage};
     }
     return {std::nullopt, bytes, nullptr};
+}
+
+// Whether some well-formed UTF-8 sequence begins with these bytes: only the second byte's range
+// depends on the first, so a completion by that byte and then 0x80s is enough to try.
+bool beginsSomeSequence(std::string_view prefix) {
+    const auto completes = [](std::string candidate) {
+        const fuzz::CodePointAt read = fuzz::codePointAt(candidate, 0);
+        return read.valid && read.length == candidate.size();
+    };
+    for (std::size_t length = 2; length <= 4; ++length) {
+        if (prefix.size() >= length) {
+            continue;
+        }
+        if (prefix.size() >= 2) {
+            if (completes(std::string(prefix) + std::string(length - prefix.size(), '\x80'))) {
+                return true;
+            }
+            continue;
+        }
+        for (int second = 0x80; second <= 0xBF; ++second) {
+            std::string candidate(prefix);
+            candidate += static_cast<char>(second);
+            candidate.append(length - candidate.size(), '\x80');
+            if (completes(candidate)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Malformed UTF-8 read with one U+FFFD for each maximal subpart: the longest run of bytes that
+// could still have begun a well-formed sequence, or else one byte.
+std::string utf8Replacing(std::string_view bytes, std::size_t& places) {
+    std::string out;
+    places = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const fuzz::CodePointAt read = fuzz::codePointAt(bytes, at);
+        if (read.valid) {
+            out.append(bytes.substr(at, read.length));
+            at += read.length;
+            continue;
+        }
+        std::size_t subpart = 1;
+        while (at + subpart < bytes.size() && subpart < 3 &&
+               beginsSomeSequence(bytes.substr(at, subpart + 1))) {
+            ++subpart;
+        }
+        out.append(kReplacement);
+        ++places;
+        at += subpart;
+    }
+    return out;
+}
+
+// A file valid as a whole in neither UTF-8 nor the code page, read a line at a time by the same
+// rules: the text, its replaced places, the first line with one, and the reading the lines took.
+struct ByLine {
+    std::string text;
+    std::size_t replacements = 0;
+    std::size_t firstReplacedLine = 0;
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+ByLine readByLine(std::string_view bytes) {
+    IconvWhole& codePage = codePageReader();
+    ByLine read;
+    std::optional<TextEncoding> took;
+    bool mixed = false;
+    const auto take = [&](TextEncoding encoding) {
+        mixed = mixed || (took && *took != encoding);
+        took = encoding;
+    };
+    const std::vector<std::string_view> lines = fuzz::referenceLines(bytes);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string_view line = lines[k];
+        std::string text;
+        std::size_t replaced = 0;
+        if (!fuzz::hasNonAscii(line)) {
+            text = line;
+        } else {
+            const std::optional<std::string> inCodePage = codePage.convert(line);
+            if (fuzz::isValidUtf8(line)) {
+                const bool codePageWins =
+                    inCodePage && batching::detail::codePageReadsBetter(*inCodePage, line);
+                text = codePageWins ? *inCodePage : std::string(line);
+                take(codePageWins ? TextEncoding::AnsiCodePage : TextEncoding::Utf8);
+            } else if (inCodePage) {
+                text = *inCodePage;
+                take(TextEncoding::AnsiCodePage);
+            } else {
+                std::size_t inCodePagePlaces = 0;
+                std::size_t inUtf8Places = 0;
+                const std::string asCodePage =
+                    codePage.convertReplacing(line, kReplacement, &inCodePagePlaces);
+                const std::string asUtf8 = utf8Replacing(line, inUtf8Places);
+                const bool codePageWins =
+                    inCodePagePlaces != inUtf8Places
+                        ? inCodePagePlaces < inUtf8Places
+                        : asCodePage != asUtf8 &&
+                              batching::detail::codePageReadsBetter(asCodePage, asUtf8);
+                text = codePageWins ? asCodePage : asUtf8;
+                replaced = codePageWins ? inCodePagePlaces : inUtf8Places;
+                if (asCodePage != asUtf8) {
+                    take(codePageWins ? TextEncoding::AnsiCodePage : TextEncoding::Utf8);
+                }
+            }
+        }
+        if (replaced != 0 && read.replacements == 0) {
+            read.firstReplacedLine = k + 1;
+        }
+        read.replacements += replaced;
+        read.text += text;
+        if (k + 1 < lines.size() || fuzz::endsWithLineBreak(bytes)) {
+            read.text += "\r\n";
+        }
+    }
+    read.encoding = mixed ? TextEncoding::ByLine : took.value_or(TextEncoding::Utf8);
+    return read;
 }
 
 // One file of this process, rewritten for each input.
@@ -164,12 +304,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       loaded.firstReplacedLine == inPieces.firstReplacedLine,
                   "the import from a file comes with the reading's size, lines and replacements");
 
-    // Mark first; without one, valid UTF-8 with a non-ASCII byte is UTF-8 (what today's editors
-    // save), all else the code page. Checked with our own UTF-8 reader.
+    // Mark first, then UTF-16 without one; then the reading valid as a whole, the likelier where
+    // both are; then each line on its own. Checked with our own UTF-8 reader and glibc.
     const Expectation expected = expectationFor(bytes);
     const batching::DecodedLinkList decoded = batching::readLinkList(std::string(bytes));
     fuzz::require(!expected.encoding || decoded.encoding == *expected.encoding,
-                  "the mark decides, then validity, then plausibility");
+                  "the mark decides, then validity, then the rare characters");
+    if (!expected.encoding) {
+        const ByLine byLine = readByLine(bytes);
+        fuzz::requireEqual(byLine.text, text, "a file valid in neither reads line by line");
+        fuzz::require(decoded.encoding == byLine.encoding &&
+                          decoded.replacements == byLine.replacements &&
+                          decoded.firstReplacedLine == byLine.firstReplacedLine,
+                      "line by line: the lines' reading, replaced places and first line");
+    }
     fuzz::require(batching::detectEncoding(bytes) == decoded.encoding,
                   "detectEncoding names the reading the text was decoded with");
     fuzz::require(inPieces.encoding == decoded.encoding &&

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace batching::detail {
 
@@ -188,110 +189,131 @@ bool inSet(const std::array<std::uint64_t, 328>& set, char32_t c) {
     return ((set[bit / 64] >> (bit % 64)) & 1) != 0;
 }
 
-bool isAsciiLetter(char32_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 struct Range {
     char32_t first;
     char32_t last;
-    CharacterWeight weight;
+    CharacterKind kind;
 };
 
-// The weights. Common text scores above zero, characters that turn up mostly when bytes are
-// read in the wrong encoding score below it. A GBK hanzi pair is two bytes, as is a UTF-8
-// Latin, Greek or Cyrillic letter, so one character of either reading stands for the same
-// bytes; a letter beside a letter of its script (+3 per such neighbour) outweighs the common
-// hanzi the other reading makes of it. Checked in order: the first range holding the character
-// gives its weight.
-constexpr int kLevel1 = 3;
-constexpr int kLevel2 = 2;
+constexpr CharacterKind kCommon = {false, Script::Other};
+constexpr CharacterKind kRare = {true, Script::Other};
+constexpr CharacterKind kLatin = {false, Script::Latin};
+constexpr CharacterKind kGreek = {false, Script::Greek};
+constexpr CharacterKind kCyrillic = {false, Script::Cyrillic};
+
+// What is rare in a link list. Checked in order: the first range holding the character gives
+// its kind; a character in none is rare (other symbols, scripts and planes).
 constexpr Range kRanges[] = {
-    {0x00, 0x7F, {0, Script::Other}},      // ASCII: the same in both readings
-    {0x80, 0x9F, {-4, Script::Other}},     // C1 controls
-    {0xA0, 0xBF, {-2, Script::Other}},     // Latin-1 signs, fractions
-    {0xD7, 0xD7, {-2, Script::Other}},     // ×
-    {0xF7, 0xF7, {-2, Script::Other}},     // ÷
-    {0xC0, 0x17F, {1, Script::Latin}},     // Latin-1 and Latin Extended-A letters
-    {0x180, 0x24F, {-2, Script::Other}},   // Latin Extended-B
-    {0x250, 0x2FF, {-2, Script::Other}},   // IPA, modifier letters
-    {0x300, 0x36F, {-2, Script::Other}},   // combining marks
-    {0x386, 0x386, {1, Script::Greek}},    // Ά
-    {0x388, 0x3CE, {1, Script::Greek}},    // Greek letters
-    {0x370, 0x3FF, {-2, Script::Other}},   // Greek symbols and archaic letters
-    {0x401, 0x45F, {1, Script::Cyrillic}}, // Russian and its neighbours' letters
-    {0x400, 0x52F, {-2, Script::Other}},   // the other Cyrillic letters
-    {0x2010, 0x2026, {1, Script::Other}},  // dashes, quotes, ellipsis
-    {0x2150, 0x218F, {-2, Script::Other}}, // fractions, Roman numerals
-    {0x3000, 0x303F, {2, Script::Other}},  // ideographic space and punctuation
-    {0x3040, 0x30FF, {1, Script::Other}},  // kana
-    {0xE000, 0xF8FF, {-4, Script::Other}}, // private use: code page's user-defined area
-    {0xFF01, 0xFF5E, {2, Script::Other}},  // full-width forms
-    {0xFFFD, 0xFFFD, {-4, Script::Other}}, // already a replacement
+    {0x00, 0x7F, kCommon},     // ASCII: the same in both readings (its letters count as Latin)
+    {0x80, 0x9F, kRare},       // C1 controls
+    {0xA1, 0xA1, kCommon},     // ¡
+    {0xAA, 0xAA, kLatin},      // ª, as in 1ª
+    {0xBA, 0xBA, kLatin},      // º
+    {0xBF, 0xBF, kCommon},     // ¿
+    {0xA0, 0xBF, kRare},       // the other Latin-1 signs and fractions
+    {0xD7, 0xD7, kRare},       // ×
+    {0xF7, 0xF7, kRare},       // ÷
+    {0xC0, 0xFF, kLatin},      // Latin-1 letters
+    {0x108, 0x10B, kRare},     // Ĉ ĉ Ċ ċ: Latin Extended-A letters that few languages use
+    {0x114, 0x115, kRare},     // Ĕ ĕ
+    {0x11C, 0x11D, kRare},     // Ĝ ĝ
+    {0x120, 0x121, kRare},     // Ġ ġ
+    {0x124, 0x129, kRare},     // Ĥ ĥ Ħ ħ Ĩ ĩ
+    {0x12C, 0x12D, kRare},     // Ĭ ĭ
+    {0x132, 0x135, kRare},     // Ĳ ĳ Ĵ ĵ
+    {0x138, 0x138, kRare},     // ĸ
+    {0x13F, 0x140, kRare},     // Ŀ ŀ
+    {0x149, 0x14B, kRare},     // ŉ Ŋ ŋ
+    {0x14E, 0x14F, kRare},     // Ŏ ŏ
+    {0x15C, 0x15D, kRare},     // Ŝ ŝ
+    {0x166, 0x169, kRare},     // Ŧ ŧ Ũ ũ
+    {0x16C, 0x16D, kRare},     // Ŭ ŭ
+    {0x174, 0x177, kRare},     // Ŵ ŵ Ŷ ŷ
+    {0x17F, 0x17F, kRare},     // ſ
+    {0x100, 0x17F, kLatin},    // the rest of Latin Extended-A: Central and Eastern Europe
+    {0x180, 0x36F, kRare},     // Latin Extended-B, IPA, modifier letters, combining marks
+    {0x386, 0x386, kGreek},    // Ά
+    {0x3A2, 0x3A2, kRare},     // unassigned
+    {0x388, 0x3CE, kGreek},    // Greek letters
+    {0x370, 0x3FF, kRare},     // Greek symbols and archaic letters
+    {0x400, 0x45F, kCyrillic}, // Russian and its neighbours' letters
+    {0x490, 0x491, kCyrillic}, // Ґ ґ
+    {0x460, 0x52F, kRare},     // the other Cyrillic letters
+    {0x1F00, 0x1FFF, kGreek},  // Greek with breathings and accents
+    {0x2010, 0x2026, kCommon}, // dashes, quotes, ellipsis
+    {0x3000, 0x303F, kCommon}, // ideographic space and punctuation
+    {0x3040, 0x30FF, kCommon}, // kana
+    {0xFF01, 0xFF5E, kCommon}, // full-width forms
 };
+
+// The character at `at` of well-formed UTF-8, and `at` moved past it.
+char32_t decodeAt(std::string_view utf8, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && at + k < utf8.size(); ++k) {
+        c = (c << 6) | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+    }
+    at += length;
+    return c;
+}
+
+Script scriptOf(char32_t c) {
+    if (c < 0x80) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? Script::Latin : Script::Other;
+    }
+    return characterKind(c).script;
+}
 
 } // namespace
 
-CharacterWeight characterWeight(char32_t character) {
+CharacterKind characterKind(char32_t character) {
     if (character >= 0x4E00 && character <= 0x9FFF) {
-        if (inSet(kLevel1Hanzi, character)) {
-            return {kLevel1, Script::Other};
-        }
-        if (inSet(kLevel2Hanzi, character)) {
-            return {kLevel2, Script::Other};
-        }
-        return {-2, Script::Other}; // beyond GB2312: GBK's extension and rarer still
+        const bool gb2312 = inSet(kLevel1Hanzi, character) || inSet(kLevel2Hanzi, character);
+        return gb2312 ? kCommon : kRare; // beyond GB2312: GBK's extension and rarer still
     }
     for (const Range& range : kRanges) {
         if (character >= range.first && character <= range.last) {
-            return range.weight;
+            return range.kind;
         }
     }
-    return {-1, Script::Other}; // other symbols, scripts and planes: rare in a link list
+    return kRare;
 }
 
-long readingPlausibility(std::string_view utf8) {
-    const auto decodeAt = [&utf8](std::size_t& at) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length && at + k < utf8.size(); ++k) {
-            c = (c << 6) | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
-        }
-        at += length;
-        return c;
-    };
-    const auto scriptOf = [](char32_t c) {
-        if (c < 0x80) {
-            return isAsciiLetter(c) ? Script::Latin : Script::Other;
-        }
-        return characterWeight(c).script;
-    };
-    if (utf8.empty()) {
-        return 0;
-    }
-    long total = 0;
+std::size_t countRareCharacters(std::string_view utf8) {
+    std::size_t rare = 0;
     Script before = Script::Other;
     std::size_t at = 0;
-    char32_t current = decodeAt(at);
-    while (true) {
+    char32_t current = 0;
+    bool hasCurrent = false;
+    if (at < utf8.size()) {
+        current = decodeAt(utf8, at);
+        hasCurrent = true;
+    }
+    while (hasCurrent) {
         const bool hasNext = at < utf8.size();
-        const char32_t next = hasNext ? decodeAt(at) : 0;
+        const char32_t next = hasNext ? decodeAt(utf8, at) : 0;
+        const Script after = hasNext ? scriptOf(next) : Script::Other;
         if (current >= 0x80) {
-            const CharacterWeight weight = characterWeight(current);
-            total += weight.weight;
-            if (weight.script != Script::Other) {
-                total += before == weight.script ? kSameScriptNeighbour : 0;
-                total += hasNext && scriptOf(next) == weight.script ? kSameScriptNeighbour : 0;
-            }
-        }
-        if (!hasNext) {
-            break;
+            const CharacterKind kind = characterKind(current);
+            const bool gluedToAnother = kind.script != Script::Other &&
+                                        ((before != Script::Other && before != kind.script) ||
+                                         (after != Script::Other && after != kind.script));
+            const bool aloneOfItsScript =
+                (kind.script == Script::Greek || kind.script == Script::Cyrillic) &&
+                before == Script::Other && after == Script::Other;
+            rare += kind.rare || gluedToAnother || aloneOfItsScript ? 1 : 0;
         }
         before = scriptOf(current);
         current = next;
+        hasCurrent = hasNext;
     }
-    return total;
+    return rare;
+}
+
+bool codePageReadsBetter(std::string_view codePageReading, std::string_view utf8Reading) {
+    const std::size_t inUtf8 = countRareCharacters(utf8Reading);
+    return inUtf8 != 0 && countRareCharacters(codePageReading) < inUtf8;
 }
 
 } // namespace batching::detail

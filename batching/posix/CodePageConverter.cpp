@@ -5,11 +5,14 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "BuildConfig.h"
 #include "posix/IconvConverter.h"
@@ -21,8 +24,8 @@ namespace batching::detail {
 // thread never shares them.
 class CodePageConverter {
   public:
-    CodePageConverter(iconv_t toCodePage, iconv_t fromCodePage)
-        : toCodePage_(toCodePage), fromCodePage_(fromCodePage) {}
+    CodePageConverter(std::string codePage, iconv_t toCodePage, iconv_t fromCodePage)
+        : codePage_(std::move(codePage)), toCodePage_(toCodePage), fromCodePage_(fromCodePage) {}
     CodePageConverter(const CodePageConverter&) = delete;
     CodePageConverter& operator=(const CodePageConverter&) = delete;
     ~CodePageConverter() {
@@ -32,9 +35,23 @@ class CodePageConverter {
     iconv_t toCodePage() const { return toCodePage_; }
     iconv_t fromCodePage() const { return fromCodePage_; }
 
+    // The bytes an undefined sequence at `at` takes: a lead byte and a byte that may end a
+    // character of two (GB18030's € A2 E3 in GBK) are one place, as Windows reads them, so the
+    // characters after it stay whole; anything else is one byte.
+    std::size_t undefinedLength(const char* at, std::size_t left);
+
   private:
+    // Which bytes begin a character of two and which may end one, asked of iconv once.
+    struct DoubleBytes {
+        std::array<bool, 256> lead{};
+        std::array<bool, 256> trail{};
+    };
+    DoubleBytes probeDoubleBytes() const;
+
+    std::string codePage_;
     iconv_t toCodePage_;   // from UTF-8
     iconv_t fromCodePage_; // to UTF-8
+    std::optional<DoubleBytes> doubleBytes_;
 };
 
 namespace {
@@ -88,6 +105,20 @@ bool keepsAscii(iconv_t toCodePage, iconv_t fromCodePage) {
            convertWhole(fromCodePage, sample, decoded) && decoded == sample;
 }
 
+// How iconv takes the bytes as a whole: 0 when it reads them, else its error.
+int readError(iconv_t converter, std::string_view in) {
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    char out[16];
+    char* inPtr = const_cast<char*>(in.data()); // iconv only reads it
+    std::size_t inLeft = in.size();
+    char* outPtr = out;
+    std::size_t outLeft = sizeof out;
+    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == kIconvFailed) {
+        return errno;
+    }
+    return inLeft == 0 ? 0 : EILSEQ;
+}
+
 // Runs one iconv call writing into the spare room at the end of `out`. A null `in` asks a
 // stateful code page to return to its initial shift state.
 std::size_t convertInto(iconv_t converter, char** in, std::size_t* inLeft, std::string& out,
@@ -115,6 +146,46 @@ void returnToInitialState(iconv_t converter, std::string& out) {
 
 } // namespace
 
+CodePageConverter::DoubleBytes CodePageConverter::probeDoubleBytes() const {
+    DoubleBytes shape;
+    // Its own descriptor: the conversion that asks is halfway through the other.
+    const Descriptor probe("UTF-8", codePage_);
+    if (!probe.valid()) {
+        return shape;
+    }
+    // A lead byte alone is a character cut off, not an undefined one.
+    std::vector<char> leads;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const char lead = static_cast<char>(byte);
+        if (readError(probe.get(), std::string_view(&lead, 1)) == EINVAL) {
+            shape.lead[static_cast<std::size_t>(byte)] = true;
+            leads.push_back(lead);
+        }
+    }
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        for (const char lead : leads) {
+            const char pair[] = {lead, static_cast<char>(byte)};
+            if (readError(probe.get(), std::string_view(pair, 2)) == 0) {
+                shape.trail[static_cast<std::size_t>(byte)] = true;
+                break;
+            }
+        }
+    }
+    return shape;
+}
+
+std::size_t CodePageConverter::undefinedLength(const char* at, std::size_t left) {
+    if (left < 2) {
+        return 1;
+    }
+    if (!doubleBytes_) {
+        doubleBytes_ = probeDoubleBytes();
+    }
+    const auto lead = static_cast<unsigned char>(at[0]);
+    const auto trail = static_cast<unsigned char>(at[1]);
+    return doubleBytes_->lead[lead] && doubleBytes_->trail[trail] ? 2 : 1;
+}
+
 const std::string& systemAnsiCodePage() {
     static const std::string codePage = PELLORAN_ANSI_CODEPAGE;
     return codePage;
@@ -135,7 +206,7 @@ CodePageConverter& converterFor(const std::string& codePage) {
         throw std::runtime_error("Code page '" + codePage +
                                  "' does not keep ASCII as it is, so links would change");
     }
-    return converters.try_emplace(codePage, toCodePage.release(), fromCodePage.release())
+    return converters.try_emplace(codePage, codePage, toCodePage.release(), fromCodePage.release())
         .first->second;
 }
 
@@ -162,7 +233,10 @@ std::size_t encodeUntilUnmappable(CodePageConverter& converter, std::string_view
 void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
                   const std::function<void(std::string_view)>& sink,
                   const std::function<void()>& replaced) {
-    decodeCodePageInto(converter.fromCodePage(), bytes, sink, replaced);
+    decodeCodePageInto(converter.fromCodePage(), bytes, sink, replaced,
+                       [&converter](const char* at, std::size_t left) {
+                           return converter.undefinedLength(at, left);
+                       });
 }
 
 bool decodesWithoutReplacement(CodePageConverter& converter, std::string_view bytes) {

@@ -13,8 +13,9 @@
 namespace batching::detail {
 
 // Runs all of `bytes` through iconv, handing the output to sink(std::string_view) in pieces. At a
-// sequence the code page does not define (or one cut off by the end of the input), undefined()
-// says whether to go on at the next byte; when it says no, the run stops and returns false.
+// sequence the code page does not define (or one cut off by the end of the input),
+// undefined(at, left) says how many bytes to pass over before going on; when it says none, the
+// run stops and returns false.
 template <typename Sink, typename Undefined>
 bool convertAll(iconv_t converter, std::string_view bytes, Sink&& sink, Undefined&& undefined) {
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
@@ -40,31 +41,33 @@ bool convertAll(iconv_t converter, std::string_view bytes, Sink&& sink, Undefine
         if ((error != EILSEQ && error != EINVAL) || inLeft == 0) {
             throw std::system_error(error, std::generic_category(), "Cannot decode text");
         }
-        if (!undefined()) {
+        const std::size_t passed = undefined(static_cast<const char*>(in), inLeft);
+        if (passed == 0) {
             return false;
         }
-        ++in;
-        --inLeft;
+        in += passed;
+        inLeft -= passed;
     }
 }
 
 // Decodes bytes of the code page to UTF-8, handing the output to sink(std::string_view) in
 // pieces. An undefined sequence becomes U+FFFD, reported to replaced() once it has gone to the
-// sink, and decoding goes on at the next byte.
-template <typename Sink, typename Replaced>
-void decodeCodePageInto(iconv_t converter, std::string_view bytes, Sink&& sink,
-                        Replaced&& replaced) {
-    convertAll(converter, bytes, sink, [&sink, &replaced] {
+// sink, and decoding goes on after the placeLength(at, left) bytes it takes.
+template <typename Sink, typename Replaced, typename PlaceLength>
+void decodeCodePageInto(iconv_t converter, std::string_view bytes, Sink&& sink, Replaced&& replaced,
+                        PlaceLength&& placeLength) {
+    convertAll(converter, bytes, sink, [&](const char* at, std::size_t left) {
         sink(std::string_view("\xEF\xBF\xBD"));
         replaced();
-        return true;
+        return placeLength(at, left);
     });
 }
 
 // Whether iconv reads all of the bytes, stopping at the first it cannot.
 inline bool decodesCleanly(iconv_t converter, std::string_view bytes) {
     return convertAll(
-        converter, bytes, [](std::string_view) {}, [] { return false; });
+        converter, bytes, [](std::string_view) {},
+        [](const char*, std::size_t) { return std::size_t{0}; });
 }
 
 } // namespace batching::detail

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <map>
@@ -115,9 +116,45 @@ class CodePageConverter {
 
     bool refusesMalformedInput() const { return !takesNoFlags(codePage_); }
 
+    // The bytes an undefined sequence at the start of `bytes` takes: a lead byte and a byte that
+    // may end a character of two (GB18030's € A2 E3 in GBK) are one place, so the characters
+    // after it stay whole; anything else is one byte.
+    std::size_t undefinedLength(std::string_view bytes) {
+        if (bytes.size() < 2 || ::IsDBCSLeadByteEx(codePage_, static_cast<BYTE>(bytes[0])) == 0) {
+            return 1;
+        }
+        if (!trails_) {
+            trails_ = probeTrails();
+        }
+        return (*trails_)[static_cast<unsigned char>(bytes[1])] ? 2 : 1;
+    }
+
   private:
+    // Which bytes end a character of two after some lead byte, asked of the system once.
+    std::array<bool, 256> probeTrails() const {
+        std::array<bool, 256> trails{};
+        std::vector<char> leads;
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            if (::IsDBCSLeadByteEx(codePage_, static_cast<BYTE>(byte)) != 0) {
+                leads.push_back(static_cast<char>(byte));
+            }
+        }
+        std::wstring wide;
+        for (int byte = 0; byte <= 0xFF; ++byte) {
+            for (const char lead : leads) {
+                const char pair[] = {lead, static_cast<char>(byte)};
+                if (decodeExactly(std::string_view(pair, 2), wide) && wide.size() == 1) {
+                    trails[static_cast<std::size_t>(byte)] = true;
+                    break;
+                }
+            }
+        }
+        return trails;
+    }
+
     UINT codePage_;
     std::wstring roundTrip_;
+    std::optional<std::array<bool, 256>> trails_;
 };
 
 namespace {
@@ -243,7 +280,7 @@ void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
             if (length > longest) {
                 sink(utf8::kReplacement);
                 replaced();
-                line.remove_prefix(1);
+                line.remove_prefix(converter.undefinedLength(line));
             } else {
                 sink(toUtf8(wide));
                 line.remove_prefix(length);

@@ -86,8 +86,50 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Utf8Chinese", "中文\nhttp://x/中\r", TextEncoding::Utf8,
                    "中文\r\nhttp://x/中\r\n"},
         DecodeCase{"Utf8Emoji", "😀\r\n", TextEncoding::Utf8, "😀\r\n"},
-        // Valid UTF-8 until a GBK line: the whole file is the code page.
-        DecodeCase{"Utf8ThenGbk", "\xC3\xA9\n\xD6\xD0", TextEncoding::AnsiCodePage, "茅\r\n中"}));
+        // Valid UTF-8 until a GBK line, and valid GBK as a whole: the whole file is the code page.
+        DecodeCase{"Utf8ThenGbk", "\xC3\xA9\n\xD6\xD0", TextEncoding::AnsiCodePage, "茅\r\n中"},
+        // UTF-8 Chinese that is valid GBK too, and common hanzi that way (骞村害璇句欢).
+        DecodeCase{"Utf8AlsoGbk", "http://edu.example.com/2014年度课件/lesson1.ppt\r\n",
+                   TextEncoding::Utf8, "http://edu.example.com/2014年度课件/lesson1.ppt\r\n"},
+        // GBK folder names that are valid UTF-8 too, with rare characters that way (Ŀ¼, ͼƬ).
+        DecodeCase{"GbkAlsoUtf8", "/\xC4\xBF\xC2\xBC/\xCD\xBC\xC6\xAC/\n",
+                   TextEncoding::AnsiCodePage, "/目录/图片/\r\n"},
+        // Valid in neither as a whole (UTF-8 中文 is no GBK): each line as it was written,
+        // whatever its break, though UTF-8 年度课件 and the GBK 目录 are valid both ways.
+        DecodeCase{"Utf8LinesThenGbkLines",
+                   "/年度课件/\r\n/中文/\n/\xCF\xC2\xD4\xD8/\r/\xC4\xBF\xC2\xBC/",
+                   TextEncoding::ByLine, "/年度课件/\r\n/中文/\r\n/下载/\r\n/目录/"},
+        DecodeCase{"GbkLinesThenUtf8Lines",
+                   "\xD6\xD0\xCE\xC4\r\nabc\r\n\r\ncafé\r\n价格表\r\n\xC4\xBF\xC2\xBC\r\n",
+                   TextEncoding::ByLine, "中文\r\nabc\r\n\r\ncafé\r\n价格表\r\n目录\r\n"},
+        // Valid GBK as a whole, UTF-8 下载 with it: the whole file is the code page.
+        DecodeCase{"Utf8AndGbkValidGbkAsAWhole", "/下载/\n/\xCF\xC2\xD4\xD8/",
+                   TextEncoding::AnsiCodePage, "/涓嬭浇/\r\n/下载/"},
+        // A damaged line among them takes the reading with fewer replacements; one that each
+        // reading replaces alike takes no side.
+        DecodeCase{"MixedWithDamagedLines",
+                   "下载\n\xD6\xD0\xCE\xC4\xFF\n\xE4\xB8\xAD\xE6\x96\n\xFF\n", TextEncoding::ByLine,
+                   "下载\r\n中文" + kFffd + "\r\n中" + kFffd + "\r\n" + kFffd + "\r\n"},
+        DecodeCase{"GbkWithOneDamagedLine", "\xD6\xD0\r\n\xFF\r\n\xCE\xC4\r\n",
+                   TextEncoding::AnsiCodePage, "中\r\n" + kFffd + "\r\n文\r\n"},
+        // GB18030's € in a GBK file: one place of two bytes, and 价格表 after it stays whole.
+        DecodeCase{"GbkUndefinedPair", "\xBC\xDB\xB8\xF1\xB1\xED\xA2\xE3\xBC\xDB\xB8\xF1\xB1\xED",
+                   TextEncoding::AnsiCodePage, "价格表" + kFffd + "价格表"},
+        // A lead byte before a byte that cannot end a character is one place; the byte stays.
+        DecodeCase{"GbkLeadBeforeBreak", "\xD6\xD0\xD6\r\n\xD6\xD0", TextEncoding::AnsiCodePage,
+                   "中" + kFffd + "\r\n中"},
+        // UTF-16 saved without its mark: every other byte NUL.
+        DecodeCase{"Utf16LittleEndianWithoutMark", le(u"http://a/1\r\nb\r\n"),
+                   TextEncoding::Utf16LittleEndian, "http://a/1\r\nb\r\n"},
+        DecodeCase{"Utf16BigEndianWithoutMark", be(u"a\nb\n"), TextEncoding::Utf16BigEndian,
+                   "a\r\nb\r\n"},
+        DecodeCase{"Utf16LittleEndianWithoutMarkOddByte", le(u"ab") + "c",
+                   TextEncoding::Utf16LittleEndian, "ab" + kFffd},
+        // A NUL in a line of 8-bit text, or a file of NULs, is text as it stands.
+        DecodeCase{"NulInsideLine", std::string("a\0b\r\n", 5), TextEncoding::AnsiCodePage,
+                   std::string("a\0b\r\n", 5)},
+        DecodeCase{"OnlyNuls", std::string(4, '\0'), TextEncoding::AnsiCodePage,
+                   std::string(4, '\0')}));
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8Mark, ImportedFiles,
@@ -303,17 +345,22 @@ TEST_P(Replacements, AreCountedWithTheFirstLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEncoding, Replacements,
-    testing::Values(ReplacementCase{"MarkedUtf8Clean", kUtf8Mark + "a\r\n中\r\n", 0, 0},
-                    ReplacementCase{"MarkedUtf8", kUtf8Mark + "a\r\nb\n\xFF\xFE\r\x80", 3, 3},
-                    // Lone CR and LF each end a line, and a CR LF ends one.
-                    ReplacementCase{"MarkedUtf8AfterMixedBreaks", kUtf8Mark + "a\rb\nc\r\nd\xC3", 1,
-                                    4},
-                    ReplacementCase{"Utf16LittleEndianLoneSurrogate",
-                                    kLeMark + le(u"a\r\nb\xDC00\xD800"), 2, 2},
-                    ReplacementCase{"Utf16BigEndianOddByte", kBeMark + be(u"a\nb\nc") + "x", 1, 3},
-                    ReplacementCase{"CodePageOnly", "\xD6\xD0\r\n\xD6\xD0\r\n\xD6\xD0\xFF", 1, 3},
-                    ReplacementCase{"CodePageAfterCrBreaks", "\xD6\xD0\r\r\r\xD6\x7F", 1, 4},
-                    ReplacementCase{"Ascii", "a\r\nb\n", 0, 0}),
+    testing::Values(
+        ReplacementCase{"MarkedUtf8Clean", kUtf8Mark + "a\r\n中\r\n", 0, 0},
+        ReplacementCase{"MarkedUtf8", kUtf8Mark + "a\r\nb\n\xFF\xFE\r\x80", 3, 3},
+        // Lone CR and LF each end a line, and a CR LF ends one.
+        ReplacementCase{"MarkedUtf8AfterMixedBreaks", kUtf8Mark + "a\rb\nc\r\nd\xC3", 1, 4},
+        ReplacementCase{"Utf16LittleEndianLoneSurrogate", kLeMark + le(u"a\r\nb\xDC00\xD800"), 2,
+                        2},
+        ReplacementCase{"Utf16BigEndianOddByte", kBeMark + be(u"a\nb\nc") + "x", 1, 3},
+        ReplacementCase{"CodePageOnly", "\xD6\xD0\r\n\xD6\xD0\r\n\xD6\xD0\xFF", 1, 3},
+        ReplacementCase{"CodePageAfterCrBreaks", "\xD6\xD0\r\r\r\xD6\x7F", 1, 4},
+        ReplacementCase{"Ascii", "a\r\nb\n", 0, 0},
+        // Read line by line: counted in the whole text, whichever reading each took.
+        ReplacementCase{"MixedLines", "下载\r\n\xD6\xD0\r\n中\xFF\r\n\xD6\xD0\xFF\xFF\r\n", 3, 3},
+        ReplacementCase{"MixedLoneBreaks", "下载\r\r\xD6\xD0\n\n\xFF", 1, 5},
+        ReplacementCase{"GbkUndefinedPairs", "a\r\n\xA2\xE3\xD6\xD0\xA2\xE3", 2, 2},
+        ReplacementCase{"Utf16WithoutMarkOddByte", le(u"a\r\nb\r\n") + "x", 1, 3}),
     [](const testing::TestParamInfo<ReplacementCase>& info) { return info.param.name; });
 
 } // namespace

@@ -75,6 +75,15 @@ const PiecesCase kCases[] = {
     {"Utf8FewerReplacements", repeated("链接\r\n", 8) + "\xFF\xFF\xFF\r\n", TextEncoding::Utf8},
     // Valid both ways (the GBK 目录 is also UTF-8 "Ŀ¼"): the readings are weighed.
     {"ValidBothWays", repeated("\xC4\xBF\xC2\xBC\r\n", 9), TextEncoding::AnsiCodePage},
+    // Valid both ways, and UTF-8 wins: 年度课件 is GBK 骞村害璇句欢.
+    {"ValidBothWaysUtf8", repeated("/2014年度课件/\r\n", 9), TextEncoding::Utf8},
+    // Valid in neither as a whole: line by line, damaged lines among them.
+    {"Utf8AndGbkLines",
+     repeated("链接\r\n\xC4\xBF\xC2\xBC\n\xD6\xD0\xFF\r\n\xFF\r中\xE4\xB8\r\n", 7),
+     TextEncoding::ByLine},
+    {"GbkUndefinedPairs", repeated("\xA2\xE3\xD6\xD0\r\n", 9), TextEncoding::AnsiCodePage},
+    {"Utf16WithoutMark", utf16(repeated("ab\r\ncd\r", 9), false).substr(2),
+     TextEncoding::Utf16LittleEndian},
 };
 
 class ListsInPieces : public testing::TestWithParam<PiecesCase> {};
@@ -159,6 +168,11 @@ TEST_F(ImportInPieces, GivesWhatTheWholeImportGives) {
         plain + repeated("http://a.example/lf\n", 2002),
         plain + repeated("http://a.example/file\r\n", 2001) + "last\r",
         plain + repeated("http://a.example/file\r\n", 2001) + std::string("\0last", 5),
+        // UTF-16 without its mark: its first bytes are no plain start.
+        utf16(plain + repeated("http://a.example/16\r\n", 2002), false).substr(2),
+        // A UTF-8 list and a GBK list joined, one damaged line between: line by line.
+        plain + repeated("http://中文/a\r\nhttp://年度课件/b\r\n", 500) + "\xFF\r\n" +
+            repeated("http://\xD6\xD0\xCE\xC4/a\r\n", 1001),
     };
     for (const std::string& bytes : lists) {
         const std::string path = write(bytes);

@@ -111,10 +111,8 @@ Reading readWithoutMark(std::string_view bytes) {
     Reading inCodePage = decodeCodePage(bytes);
     if (asUtf8.replaced.size() != inCodePage.replaced.size())
         return asUtf8.replaced.size() < inCodePage.replaced.size() ? asUtf8 : inCodePage;
-    return batching::detail::readingPlausibility(inCodePage.text) >
-                   batching::detail::readingPlausibility(asUtf8.text)
-               ? inCodePage
-               : asUtf8;
+    return batching::detail::codePageReadsBetter(inCodePage.text, asUtf8.text) ? inCodePage
+                                                                               : asUtf8;
 }
 
 } // namespace

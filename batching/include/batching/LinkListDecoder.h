@@ -11,7 +11,14 @@
 
 namespace batching {
 
-enum class TextEncoding { Utf8WithMark, Utf16LittleEndian, Utf16BigEndian, Utf8, AnsiCodePage };
+enum class TextEncoding {
+    Utf8WithMark,
+    Utf16LittleEndian,
+    Utf16BigEndian,
+    Utf8,
+    AnsiCodePage,
+    ByLine, // lines of both UTF-8 and the code page, each read as it was written
+};
 
 // An imported file read as text.
 struct DecodedLinkList {
@@ -21,12 +28,15 @@ struct DecodedLinkList {
     std::size_t firstReplacedLine = 0; // 1-based line of the first of them; 0 when none
 };
 
-// How the file is read. A byte-order mark decides. Without one (plain ASCII counts as the
+// How the file is read. A byte-order mark decides; a file whose every other byte is NUL (and
+// not the other way round) is UTF-16 without its mark. Otherwise (plain ASCII counts as the
 // code page, which reads it the same):
 // - valid in exactly one of UTF-8 and the code page: that one;
-// - valid in both: the more plausible reading by the characters each gives, UTF-8 on a tie
-//   (detail/ReadingPlausibility.cpp);
-// - valid in neither: the reading with fewer replacements, then the more plausible, then UTF-8.
+// - valid in both: UTF-8, unless its reading holds characters a link list rarely holds and the
+//   code page's holds fewer of them (detail/ReadingPlausibility.h); UTF-8 wins every tie;
+// - valid in neither as a whole: each line by the same rules, a line valid in neither taking the
+//   reading with fewer replacements (a list joined from a UTF-8 list and a GBK list reads each
+//   part as written).
 TextEncoding detectEncoding(std::string_view bytes, const std::string& codePage = ansiCodePage());
 
 // The file's bytes read by that rule as UTF-8 text with every line break made CR LF. Whatever
