@@ -6,7 +6,8 @@
 ; STAGE holds pelloran.exe, LICENSE.txt and LICENSE-Scintilla.txt. No administrator is asked
 ; for: everything goes under the user's own folders and HKCU. The uninstaller takes away what
 ; the setup wrote and nothing else: the .txt type itself and its default program stay as they
-; were.
+; were. The Start-menu shortcut starts the program in the user's Downloads folder, where a
+; pasted list's files are written, never beside pelloran.exe.
 
 !macro REQUIRE NAME
     !ifndef ${NAME}
@@ -81,6 +82,31 @@ LangString TYPE_NAME ${LANG_ENGLISH} "Download link list"
     System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 !macroend
 
+; Where the program starts from its shortcut, and so where a pasted list's files go: the user's
+; Downloads folder (FOLDERID_Downloads, which has no NSIS constant), or Documents where the call
+; fails or the folder is missing. Leaves the path in $R0.
+!define FOLDERID_DOWNLOADS "{374DE290-123F-4565-9164-39C4925E467B}"
+Function WorkingFolder
+    Push $0
+    Push $1
+    StrCpy $R0 ""
+    ; Kept 0 where the call cannot be made at all, so that nothing else is freed.
+    StrCpy $1 0
+    System::Call 'shell32::SHGetKnownFolderPath(g "${FOLDERID_DOWNLOADS}", i 0, p 0, *p .r1) i .r0'
+    ; The path is the shell's to free, whether the call succeeded or not.
+    StrCmp $0 0 0 free_path
+        System::Call '*$1(&w${NSIS_MAX_STRLEN} .R0)'
+    free_path:
+    System::Call 'ole32::CoTaskMemFree(p r1)'
+    StrCmp $R0 "" documents
+    IfFileExists "$R0\*.*" done
+    documents:
+        StrCpy $R0 "$DOCUMENTS"
+    done:
+    Pop $1
+    Pop $0
+FunctionEnd
+
 Section "Install"
     StrCpy $1 0
     IfFileExists "$LOCALAPPDATA\Programs\*.*" 0 +2
@@ -96,7 +122,11 @@ Section "Install"
     File "${STAGE}/LICENSE-Scintilla.txt"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
+    ; A shortcut's working folder is the output path when it is made; an upgrade makes it anew.
+    Call WorkingFolder
+    SetOutPath "$R0"
     CreateShortCut "$SMPROGRAMS\${APP_NAME}.lnk" "$INSTDIR\${APP_EXE}" "" "$INSTDIR\${APP_EXE}" 0
+    SetOutPath "$INSTDIR"
 
     ; "Open with" for .txt: the program by its file name, and a type of its own that .txt lists
     ; among its other types; the default program of .txt is left alone.

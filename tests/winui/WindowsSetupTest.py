@@ -2,14 +2,17 @@
 # SPDX-FileCopyrightText: 2026 Pelloran developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Installs the setup program under Wine as a user would, silently, and takes it away again:
-checks the installed files, the Start-menu shortcut and every registry value it writes, word for
-word; opens a list with the installed program the way "Open with" does (its own command from the
-registry, on a list in a folder with a Chinese name and a space) and generates beside the list;
-installs again over a damaged install and finds it whole; uninstalls with the quiet uninstall
-command Apps & Features runs, and finds nothing of it left, the user's own .txt settings as they
-were, and the user's list and list files still there; then the same in a folder of the user's
-choosing, where running the setup program again without one upgrades it, by a user whose
-Windows is in English.
+checks the installed files, the Start-menu shortcut (its target, and the user's Downloads folder
+as the folder it starts in) and every registry value it writes, word for word; starts the
+program as the shortcut starts it, pastes a list and generates: the list files land in Downloads,
+nothing beside pelloran.exe; opens a list with the installed program the way "Open with" does
+(its own command from the registry, on a list in a folder with a Chinese name and a space) and
+generates beside the list; installs again over a damaged install and finds it whole; installs
+over it once more with the Downloads folder gone, and the shortcut starts in Documents;
+uninstalls with the quiet uninstall command Apps & Features runs, and finds nothing of it left,
+the user's own .txt settings as they were, and the user's lists and list files still there; then
+the same in a folder of the user's choosing, where running the setup program again without one
+upgrades it, by a user whose Windows is in English.
 
 Usage: WindowsSetupTest.py SETUP PROGRAM PROBE
 SETUP is pelloran-<version>-setup-x64.exe (scripts/package-windows), PROGRAM the pelloran.exe it
@@ -31,7 +34,8 @@ sys.path.insert(0, str(HERE.parent / "support"))
 sys.path.insert(0, str(HERE))
 import desktop as shared  # noqa: E402
 import WindowsEndToEndTest as e2e  # noqa: E402  (the probe's view of the window under Wine)
-from desktop import Failure, centre, expect, folder_entries, list_bytes, same_bytes  # noqa: E402
+from desktop import (Failure, centre, expect, folder_entries, list_bytes, same_bytes,  # noqa: E402
+                     shell_link)
 
 SOURCE = HERE.parent.parent
 VERSION = "1.0.20140820"
@@ -184,6 +188,10 @@ class Setup:
         self.install_dir = wine.unix_path(self.install)
         self.shortcut = wine.unix_path(
             wine.variable("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs\Pelloran.lnk")
+        # Where the shell keeps the user's Downloads and Documents folders in a new prefix.
+        profile = wine.variable("USERPROFILE")
+        self.downloads = profile + r"\Downloads"
+        self.documents = profile + r"\Documents"
 
     def run_setup(self, folder=None):
         # /D= comes last, and unquoted: Wine would quote a folder with a space.
@@ -222,7 +230,10 @@ class Setup:
                      for path, data in kept.items()))]
                + [(problem, False) for problem in problems])
 
-    def check_installed(self):
+    def check_installed(self, starts_in=None):
+        """Checks the files, the shortcut and the registry; the shortcut starts the program in
+        starts_in, the user's Downloads folder unless told."""
+        starts_in = starts_in or self.downloads
         files = folder_entries(self.install_dir) if self.install_dir.is_dir() else None
         if files != INSTALLED:
             raise Failure(f"{self.install_dir} holds {files}, not {INSTALLED}")
@@ -235,6 +246,9 @@ class Setup:
                  b"Neil Hodgson" in (self.install_dir / "LICENSE-Scintilla.txt").read_bytes()),
                 (f"the shortcut {self.shortcut} points at the program",
                  self.shortcut.is_file() and self.points_at_program(self.shortcut.read_bytes()))])
+        link = shell_link(self.shortcut.read_bytes())
+        expect([(f"the shortcut starts the program in {starts_in}, not {link['working_dir']}",
+                 link["working_dir"] == starts_in)])
         size_kb = sum((self.install_dir / name).stat().st_size for name in INSTALLED) // 1024
         problems = []
         for key, expected in expected_registry(self.install, size_kb,
@@ -252,6 +266,49 @@ class Setup:
     def points_at_program(self, link):
         target = self.install + r"\pelloran.exe"
         return any(target.encode(encoding) in link for encoding in ("utf-16-le", "cp936"))
+
+
+def start_from_shortcut(wine, desktop, setup, root):
+    """Starts the installed program as its Start-menu shortcut does (its target, in the folder
+    it names), pastes a list and generates: the list files land there, in the user's Downloads
+    folder, and nothing beside pelloran.exe."""
+    shortcut = shell_link(setup.shortcut.read_bytes())
+    folder = wine.unix_path(shortcut["working_dir"])
+    downloads = wine.unix_path(setup.downloads)
+    before = folder_entries(downloads)
+    links = [f"http://example.com/开始菜单/{i}.zip" for i in range(1500)]
+    clip_file = root / "start menu clipboard.txt"
+    clip_file.write_text("".join(link + "\n" for link in links), encoding="utf-8")
+    app = subprocess.Popen(["wine", shortcut["target"]], cwd=folder, env=desktop.wine_env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    clip = None
+    try:
+        state = e2e.wait_for("the main window", desktop.main, timeout=120)
+        clip = desktop.put_on_clipboard(clip_file, links[0])
+        desktop.click(*centre(state["by_id"][e2e.MEMO1]["rect"]))
+        desktop.keys("ctrl+v")
+        e2e.wait_for("the pasted links in Memo1", lambda: desktop.main()["by_id"][e2e.MEMO1][
+            "text"] == "".join(link + "\r\n" for link in links))
+        desktop.click(*centre(state["by_id"][e2e.BUTTON3]["rect"]))
+        box = desktop.notice()
+        written = {"0.downlist": list_bytes(links[:999]), "1.downlist": list_bytes(links[999:])}
+        expect([("the notice says 生成完毕", box["text"] == e2e.DONE)]
+               + [(f"{name} in the Downloads folder", same_bytes(downloads / name, data))
+                  for name, data in written.items()]
+               + [("nothing more in the Downloads folder",
+                   folder_entries(downloads) == sorted([*before, *written])),
+                  (f"nothing beside pelloran.exe: {folder_entries(setup.install_dir)}",
+                   folder_entries(setup.install_dir) == INSTALLED)])
+        desktop.answer(box)
+        desktop.click(*centre(state["by_id"][e2e.BUTTON1]["rect"]))
+        expect([("exit status 0", shared.exit_status(app, "退出") == 0)])
+    except Failure:
+        desktop.screenshot("failure")
+        raise
+    finally:
+        shared.stop(app, clip, timeout=10)
+    return {downloads / name: (downloads / name).read_bytes() for name in written}
 
 
 def open_with(wine_env, desktop, command, root):
@@ -313,12 +370,15 @@ def scenario(wine, desktop, setup_path, program, root):
     expect([(f"the rest of .txt as it was: {txt}", txt == mine),
             ("the Programs folder was new in this prefix", setup.made_programs_folder)])
 
-    # 2: "Open with" runs the program's own command on a list elsewhere.
+    # 2: started from the Start menu, a pasted list's files go to the Downloads folder.
+    kept = start_from_shortcut(wine, desktop, setup, root)
+
+    # 3: "Open with" runs the program's own command on a list elsewhere.
     command = wine.registry(APP_KEY + r"\shell\open\command")[
         APP_KEY + r"\shell\open\command"][""][1]
-    kept = open_with(desktop.wine_env, desktop, command, root)
+    kept.update(open_with(desktop.wine_env, desktop, command, root))
 
-    # 3: installing again over an install that has been damaged puts it back whole.
+    # 4: installing again over an install that has been damaged puts it back whole.
     (setup.install_dir / "LICENSE.txt").write_bytes(b"old")
     (setup.install_dir / "pelloran.exe").write_bytes(b"old")
     setup.shortcut.unlink()
@@ -329,10 +389,21 @@ def scenario(wine, desktop, setup_path, program, root):
     setup.run_setup()
     setup.check_installed()
 
-    # 4: the quiet uninstall Apps & Features runs.
+    # 5: where the user has no Downloads folder, the setup run over the installed copy makes the
+    # shortcut start in Documents; the folder's own files are kept aside meanwhile.
+    downloads = wine.unix_path(setup.downloads)
+    aside = downloads.with_name(downloads.name + " (aside)")
+    downloads.rename(aside)
+    try:
+        setup.run_setup()
+        setup.check_installed(starts_in=setup.documents)
+    finally:
+        aside.rename(downloads)
+
+    # 6: the quiet uninstall Apps & Features runs.
     setup.uninstall(txt_before, kept)
 
-    # 5: installed into a folder of the user's choosing, the setup program installs there again
+    # 7: installed into a folder of the user's choosing, the setup program installs there again
     # when run once more without one, and the uninstaller leaves the default folder alone; this
     # user's Windows is in English.
     elsewhere = Setup(wine, setup_path, program, install=r"C:\绿色软件\Pelloran", english=True)
@@ -347,7 +418,7 @@ def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     setup_path, program, probe = (Path(arg).resolve() for arg in sys.argv[1:])
-    shared.require("wine", "winepath", "xdotool")
+    shared.require("wine", "winepath", "xdotool", "xclip")
     shared.require_wine_session("DISPLAY")
     if not setup_path.is_file():
         shared.skip(f"{setup_path.name} has not been made: run scripts/package-windows")
@@ -358,15 +429,22 @@ def main():
             filter(None, [wine_env.get("WINEDLLOVERRIDES"), "winemenubuilder.exe="]))
         desktop = e2e.Desktop(desktop_env, wine_env, str(probe),
                               os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
+        wine = Wine(wine_env)
         try:
-            scenario(Wine(wine_env), desktop, str(setup_path), program, Path(temporary))
+            # The prefix's Downloads and Documents link to the host's home folder: the lists the
+            # program writes there stay in the prefix.
+            with shared.own_user_folders(wine.unix_path(wine.variable("USERPROFILE"))):
+                scenario(wine, desktop, str(setup_path), program, Path(temporary))
         except Failure as failure:
             print(f"FAILED: {failure}", flush=True)
             return 1
     print("PASSED: installed silently for the user with its files, shortcut and registry values "
-          "word for word; opened a list through its \"Open with\" command and generated beside "
-          "it; installed again over a damaged install and found it whole; the quiet uninstall "
-          "left nothing of it, the user's .txt settings as they were and the user's list files; "
+          "word for word, the shortcut starting in the Downloads folder; started as the "
+          "shortcut starts it, a pasted list's files went to Downloads, none beside the "
+          "program; opened a list through its \"Open with\" command and generated beside "
+          "it; installed again over a damaged install and found it whole; without Downloads "
+          "the shortcut starts in Documents; the quiet uninstall left nothing of it, the "
+          "user's .txt settings as they were and the user's list files; "
           "installed in English into a folder of the user's choosing, upgraded there and "
           "removed",
           flush=True)
