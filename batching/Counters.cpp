@@ -3,6 +3,9 @@
 #include "batching/Counters.h"
 
 #include <limits>
+#include <optional>
+
+#include "batching/ListFile.h"
 
 namespace batching {
 
@@ -29,6 +32,34 @@ std::string IntToStr(std::int64_t value) {
     return std::to_string(value);
 }
 
+namespace {
+
+// Where this holder's record finds the file: the same number in another folder is another file.
+std::string recordedPath(std::int64_t listNumber) {
+    return fullPath(listFileName(listNumber));
+}
+
+} // namespace
+
+void CounterStore::recordWritten(std::int64_t listNumber) {
+    const std::string path = recordedPath(listNumber);
+    if (const std::optional<FileIdentity> identity = fileIdentity(path)) {
+        written_[path] = *identity;
+    } else {
+        // Gone at once (another program took it away): nothing of it is ours to write over.
+        written_.erase(path);
+    }
+}
+
+bool CounterStore::wasWritten(std::int64_t listNumber) const {
+    return written_.count(recordedPath(listNumber)) != 0;
+}
+
+bool CounterStore::stillAsWritten(std::int64_t listNumber) const {
+    const auto found = written_.find(recordedPath(listNumber));
+    return found != written_.end() && fileIdentity(found->first) == found->second;
+}
+
 void moveListNumberPastWritten(CounterStore& counters) {
     const std::int64_t listNumber = counters.listNumber();
     if (!counters.wasWritten(listNumber)) {
@@ -41,9 +72,10 @@ void moveListNumberPastWritten(CounterStore& counters) {
     counters.setListNumberText(IntToStr(listNumber + 1));
 }
 
-void applySourceReplaced(CounterStore& counters) {
+void applySourceReplaced(CounterStore& counters, const std::string& folder) {
     // Throws before it sets anything, so a refused move leaves both counters as they were.
-    moveListNumberPastWritten(counters);
+    const std::int64_t next = nextListNumber(folder);
+    counters.setListNumberText(IntToStr(next));
     counters.setResumeIndexText("0");
 }
 

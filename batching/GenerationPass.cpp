@@ -12,12 +12,38 @@ namespace batching {
 
 namespace {
 
-// Saves the group under the current list number and then records it; a failed save leaves the
-// counters and the group as they were.
-std::int64_t saveGroup(Group& group, CounterStore& counters) {
-    const std::int64_t number = counters.listNumber();
-    group.saveToFile(listFileName(number));
+[[noreturn]] void noNumberAfter(std::int64_t number) {
+    throw ConversionError("List number " + IntToStr(number) +
+                          " is the largest there can be; no list file can follow it");
+}
+
+// Saves the group under the current list number, or where that holds a file this holder did not
+// write (or one changed since), under the next number that is free; then records it and makes
+// it the list number. A failed save leaves the counters and the group as they were.
+std::int64_t saveGroup(Group& group, CounterStore& counters,
+                       std::vector<std::int64_t>* writtenNumbers) {
+    std::int64_t number = counters.listNumber();
+    while (true) {
+        const std::string name = listFileName(number);
+        if (counters.stillAsWritten(number)) {
+            group.saveToFile(name);
+            break;
+        }
+        if (group.saveAsNewFile(name)) {
+            break;
+        }
+        if (number == std::numeric_limits<std::int64_t>::max()) {
+            noNumberAfter(number);
+        }
+        ++number;
+    }
     counters.recordWritten(number);
+    if (number != counters.listNumber()) {
+        counters.setListNumberText(IntToStr(number));
+    }
+    if (writtenNumbers != nullptr) {
+        writtenNumbers->push_back(number);
+    }
     group.clear();
     return number;
 }
@@ -25,7 +51,8 @@ std::int64_t saveGroup(Group& group, CounterStore& counters) {
 } // namespace
 
 void runGenerationPass(const SourceLines& source, Group& group, CounterStore& counters,
-                       const std::function<void(std::string_view)>& notice) {
+                       const std::function<void(std::string_view)>& notice,
+                       std::vector<std::int64_t>* writtenNumbers) {
     group.clear();
     const std::int64_t resumeIndex = counters.resumeIndex();
     const std::size_t lineCount = source.count();
@@ -39,17 +66,19 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
             // not been added yet.
             const std::int64_t current = counters.listNumber();
             if (current == std::numeric_limits<std::int64_t>::max()) {
-                throw ConversionError("List number " + IntToStr(current) +
-                                      " is the largest there can be; no list file can follow it");
+                noNumberAfter(current);
             }
-            const std::int64_t number = saveGroup(group, counters);
+            const std::int64_t number = saveGroup(group, counters, writtenNumbers);
+            if (number == std::numeric_limits<std::int64_t>::max()) {
+                noNumberAfter(number);
+            }
             counters.setListNumberText(IntToStr(number + 1));
             counters.setResumeIndexText(IntToStr(static_cast<std::int64_t>(index)));
             continue;
         }
         group.add(source.line(index));
         if (index == lineCount - 1) {
-            saveGroup(group, counters);
+            saveGroup(group, counters, writtenNumbers);
             if (notice) {
                 notice(kCompletionNotice);
             }
@@ -60,14 +89,17 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
 }
 
 void runGenerationPass(const TextLines& source, Group& group, CounterStore& counters,
-                       WrittenLines& written, const std::function<void(std::string_view)>& notice) {
+                       WrittenLines& written, const std::function<void(std::string_view)>& notice,
+                       std::vector<std::int64_t>* writtenNumbers) {
     const std::size_t lineCount = source.count();
     // An empty box does nothing, whatever it held before; the counters wait for the next list.
-    const bool newList = lineCount != 0 && !written.stillLead(source);
+    // A list nothing of which was written yet starts where the folder's lists end: another
+    // window, or this program started before, may have written there.
+    const bool newList = lineCount != 0 && (!written.remembersAny() || !written.stillLead(source));
     const std::string listNumberBefore = counters.listNumberText();
     const std::string resumeIndexBefore = counters.resumeIndexText();
     if (newList) {
-        applySourceReplaced(counters);
+        applySourceReplaced(counters, workingFolder());
     }
     // The lines still lead, but the last file's were changed or replaced: rewriting that file
     // would lose its links, so it is kept and the rest goes into the files after it.
@@ -84,7 +116,7 @@ void runGenerationPass(const TextLines& source, Group& group, CounterStore& coun
                          lastFileCount);
     };
     try {
-        runGenerationPass(source, group, counters, notice);
+        runGenerationPass(source, group, counters, notice, writtenNumbers);
     } catch (...) {
         // The counters move only when a full file is written; unmoved, nothing was written and
         // the remembered lines still hold.

@@ -320,8 +320,47 @@ LoadedLinkList importLinkListInPieces(const std::string& path, const TextPieceSi
     list.size = check.size();
     list.replacements = reading.replacements;
     list.firstReplacedLine = reading.firstReplacedLine;
+    if (list.replacements != 0) {
+        list.firstReplacedFile = file;
+    }
     list.folder = parentFolder(file);
     return list;
+}
+
+LoadedLinkList importLinkListsInPieces(const std::vector<std::string>& paths,
+                                       const TextPieceSink& sink, const std::string& codePage,
+                                       std::size_t pieceSize) {
+    if (paths.size() == 1) {
+        return importLinkListInPieces(paths.front(), sink, codePage, pieceSize);
+    }
+    LoadedLinkList whole;
+    char lastByte = '\n';
+    const auto take = [&](std::string_view piece) {
+        // Each file fits on its own; together they must too.
+        if (piece.size() > kTextCapacity - whole.size) {
+            throw CapacityError();
+        }
+        whole.size += piece.size();
+        lastByte = piece.back();
+        sink(piece);
+    };
+    for (const std::string& path : paths) {
+        // A file whose last line has no break must not run into the next file's first line.
+        if (lastByte != '\n') {
+            take("\r\n");
+        }
+        const LoadedLinkList part = importLinkListInPieces(path, take, codePage, pieceSize);
+        if (whole.replacements == 0 && part.replacements != 0) {
+            whole.firstReplacedLine = whole.lineCount + part.firstReplacedLine;
+            whole.firstReplacedFile = part.firstReplacedFile;
+        }
+        whole.replacements += part.replacements;
+        whole.lineCount += part.lineCount;
+        if (whole.folder.empty()) {
+            whole.folder = part.folder;
+        }
+    }
+    return whole;
 }
 
 } // namespace batching

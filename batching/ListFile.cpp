@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batching/ListFile.h"
 
+#include <limits>
+
 #include "batching/CodePage.h"
 #include "batching/Counters.h"
 #include "batching/FileIo.h"
@@ -12,6 +14,61 @@ namespace batching {
 
 std::string listFileName(std::int64_t listNumber) {
     return IntToStr(listNumber) + ".downlist";
+}
+
+namespace {
+
+constexpr std::string_view kListFileEnding = ".downlist";
+
+bool sameEnding(std::string_view ending) {
+    if (!namesIgnoreCase()) {
+        return ending == kListFileEnding;
+    }
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+        const char c = ending[i];
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != kListFileEnding[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::int64_t> listFileNumber(std::string_view name) {
+    if (name.size() <= kListFileEnding.size() ||
+        !sameEnding(name.substr(name.size() - kListFileEnding.size()))) {
+        return std::nullopt;
+    }
+    const std::string digits(name.substr(0, name.size() - kListFileEnding.size()));
+    // "007.downlist" is not a name this program writes, nor is one past the counters.
+    if (digits.size() > 1 && digits.front() == '0') {
+        return std::nullopt;
+    }
+    try {
+        return StrToInt(digits);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+std::int64_t nextListNumber(const std::string& folder) {
+    std::optional<std::int64_t> highest;
+    for (const std::string& name : folderEntryNames(folder)) {
+        const std::optional<std::int64_t> number = listFileNumber(name);
+        if (number && (!highest || *number > *highest)) {
+            highest = number;
+        }
+    }
+    if (!highest) {
+        return 0;
+    }
+    if (*highest == std::numeric_limits<std::int64_t>::max()) {
+        throw ConversionError("List number " + IntToStr(*highest) +
+                              " is the largest there can be; no list file can follow it");
+    }
+    return *highest + 1;
 }
 
 void LineGroup::add(std::string_view line) {
@@ -40,16 +97,23 @@ void LineGroup::assign(std::string_view text) {
     count_ = countLines(text_);
 }
 
-void LineGroup::saveToFile(const std::string& fileName) {
+template <typename Write> auto LineGroup::encodedTo(Write write) const {
     const std::string& codePage = ansiCodePage();
     checkAnsiCodePage(codePage);
     // ASCII is the same in the code page (just checked): most lists need no copy at all.
     const char* const end = text_.data() + text_.size();
     if (scan::findNonAscii(text_.data(), end) == end) {
-        writeFileReplacing(fileName, text_);
-    } else {
-        writeFileReplacing(fileName, encodeToCodePage(text_, codePage));
+        return write(std::string_view(text_));
     }
+    return write(std::string_view(encodeToCodePage(text_, codePage)));
+}
+
+void LineGroup::saveToFile(const std::string& fileName) {
+    encodedTo([&](std::string_view bytes) { writeFileReplacing(fileName, bytes); });
+}
+
+bool LineGroup::saveAsNewFile(const std::string& fileName) {
+    return encodedTo([&](std::string_view bytes) { return writeNewFile(fileName, bytes); });
 }
 
 } // namespace batching

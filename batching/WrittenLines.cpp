@@ -37,11 +37,23 @@ std::string_view linesOf(const TextLines& source, std::size_t first, std::size_t
 
 } // namespace
 
+WrittenLines::Lines WrittenLines::Lines::of(const TextLines& source, std::size_t first,
+                                            std::size_t count) {
+    const std::string_view text = linesOf(source, first, count);
+    return Lines{count, text.size(), hashOf(text)};
+}
+
 void WrittenLines::remember(const TextLines& source, std::size_t count, std::size_t lastFileCount) {
-    const std::string_view before = linesOf(source, 0, count);
-    before_ = Lines{count, before.size(), hashOf(before)};
-    const std::string_view lastFile = linesOf(source, count, lastFileCount);
-    lastFile_ = Lines{lastFileCount, lastFile.size(), hashOf(lastFile)};
+    before_ = Lines::of(source, 0, count);
+    lastFile_ = Lines::of(source, count, lastFileCount);
+    remembered_ = true;
+}
+
+std::size_t WrittenLines::writtenLeadingLines(const TextLines& source) const {
+    if (!remembered_ || !stillLead(source)) {
+        return 0;
+    }
+    return lastFileStillLeads(source) ? before_.count + lastFile_.count : before_.count;
 }
 
 void WrittenLines::forget() {

@@ -87,6 +87,11 @@ class CountingGroup : public batching::Group {
         group_.saveToFile(fileName);
         ++saved_;
     }
+    bool saveAsNewFile(const std::string& fileName) override {
+        const bool saved = group_.saveAsNewFile(fileName);
+        saved_ += saved ? 1 : 0;
+        return saved;
+    }
     std::size_t saved() const { return saved_; }
 
   private:

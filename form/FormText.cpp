@@ -134,13 +134,87 @@ std::string noBrowserMessage(std::string_view address) {
 
 std::string replacementNotice(std::string_view fileName, std::size_t places,
                               std::size_t firstLine) {
-    const std::string where = " in \"" + std::string(fileName) + "\" could not be read and ";
-    const std::string line = std::to_string(firstLine) + ".";
-    if (places == 1) {
-        return "1 place" + where + "was replaced by \uFFFD; it is on line " + line;
+    std::string notice = "导入的文本中有 " + std::to_string(places) + " 处无法读取，已替换为 \uFFFD";
+    notice.append(places == 1 ? "，在 \"" : "；第一处在 \"");
+    // The line is the box's: with several files imported together it is not the file's own.
+    notice.append(fileName);
+    notice.append("\"，文本框第 ");
+    notice.append(std::to_string(firstLine));
+    notice.append(" 行。");
+    return notice;
+}
+
+std::string outputFolderText(std::string_view folder) {
+    return "保存到 " + std::string(folder);
+}
+
+std::string writtenFilesText(const std::vector<std::int64_t>& numbers, std::string_view folder) {
+    if (numbers.empty()) {
+        return outputFolderText(folder);
     }
-    return std::to_string(places) + " places" + where +
-           "were replaced by \uFFFD; the first is on line " + line;
+    // Runs of consecutive numbers as ranges: a run that passed over another's file says so.
+    std::string ranges;
+    for (std::size_t first = 0; first < numbers.size();) {
+        std::size_t last = first;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) {
+            ++last;
+        }
+        if (!ranges.empty()) {
+            ranges += "、";
+        }
+        ranges += std::to_string(numbers[first]);
+        if (last != first) {
+            ranges += "–" + std::to_string(numbers[last]);
+        }
+        first = last + 1;
+    }
+    return "已生成 " + ranges + ".downlist\u3000" + std::string(folder);
+}
+
+namespace {
+
+// Where the character that starts at or before `at` begins.
+std::size_t characterStart(std::string_view text, std::size_t at) {
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+        --at;
+    }
+    return at;
+}
+
+// Where the character that starts at or after `at` begins.
+std::size_t nextCharacterStart(std::string_view text, std::size_t at) {
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
+std::string elideMiddle(std::string_view text, int width,
+                        const std::function<int(std::string_view)>& measure) {
+    if (measure(text) <= width) {
+        return std::string(text);
+    }
+    const std::string ellipsis = "…";
+    // The most kept characters that fit, found by halving: the kept part is split evenly
+    // between the start and the end.
+    const auto elided = [&](std::size_t kept) {
+        const std::size_t head = characterStart(text, (kept + 1) / 2);
+        const std::size_t tail = nextCharacterStart(text, text.size() - kept / 2);
+        return std::string(text.substr(0, head)) + ellipsis + std::string(text.substr(tail));
+    };
+    std::size_t fits = 0;
+    std::size_t tooMany = text.size();
+    while (tooMany - fits > 1) {
+        const std::size_t kept = fits + (tooMany - fits) / 2;
+        if (measure(elided(kept)) <= width) {
+            fits = kept;
+        } else {
+            tooMany = kept;
+        }
+    }
+    return elided(fits);
 }
 
 } // namespace form

@@ -276,7 +276,7 @@ void TForm1::ImportFile(const std::string& path) {
         Memo1->useNewText(text);
     }
     StatusPanel0->setText(QString::fromStdString(form::lineCountText(list.lineCount)));
-    batching::applySourceReplaced(*counters_);
+    batching::applySourceReplaced(*counters_, list.folder);
     writtenLines_.forget();
     // As the open dialog does, but only for a list that loaded: the list files then land beside
     // it, and a failed choice cannot send the next run into another job's folder. The folder is

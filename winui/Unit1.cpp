@@ -435,7 +435,7 @@ void TForm1::ImportFile(const std::wstring& fileName) {
         Memo1.useNewText(text);
     }
     setStatusPanelText(0, batching::toWide(form::lineCountText(list.lineCount)));
-    batching::applySourceReplaced(*counters_);
+    batching::applySourceReplaced(*counters_, list.folder);
     writtenLines_.forget();
     // As the open dialog would, but only for a list that loaded: the list files then land beside
     // it, and a failed choice cannot send the next run into another job's folder.

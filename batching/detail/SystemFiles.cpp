@@ -140,7 +140,12 @@ Error readStatedFileInPieces(SystemFiles& system, Handle file, const std::string
     return 0;
 }
 
-void replaceFile(SystemFiles& system, const std::string& path, std::string_view bytes) {
+namespace {
+
+// The bytes in a complete temporary file beside `path`, flushed to the disk first where
+// `flushFirst`; returns its name. Throws FileError, leaving no temporary file.
+std::string writeTemporary(SystemFiles& system, const std::string& path, std::string_view bytes,
+                           bool flushFirst) {
     constexpr int kAttempts = 100;
     std::string temporary;
     SystemFiles::Opened created;
@@ -154,12 +159,8 @@ void replaceFile(SystemFiles& system, const std::string& path, std::string_view 
     if (created.file == SystemFiles::kNoFile) {
         throw fileError("Cannot create file", path, system.reason(created.error));
     }
-    // A rename can reach the disk before the data it points at: after a power cut the old list
-    // would be gone and the new one empty. So a file that takes the place of another goes to the
-    // disk first. A new name loses nothing that way, and a run into an empty folder stays fast.
-    const bool replacing = system.exists(path);
     Error error = writeAll(system, created.file, bytes);
-    if (error == 0 && replacing) {
+    if (error == 0 && flushFirst) {
         error = system.flush(created.file);
     }
     // A failed close can be the first sign of a full disk.
@@ -171,6 +172,17 @@ void replaceFile(SystemFiles& system, const std::string& path, std::string_view 
         system.remove(temporary);
         throw fileError("Cannot write file", path, system.reason(error));
     }
+    return temporary;
+}
+
+} // namespace
+
+void replaceFile(SystemFiles& system, const std::string& path, std::string_view bytes) {
+    // A rename can reach the disk before the data it points at: after a power cut the old list
+    // would be gone and the new one empty. So a file that takes the place of another goes to the
+    // disk first. A new name loses nothing that way, and a run into an empty folder stays fast.
+    const bool replacing = system.exists(path);
+    const std::string temporary = writeTemporary(system, path, bytes, replacing);
     if (const Error renameError = system.rename(temporary, path); renameError != 0) {
         system.remove(temporary);
         throw fileError("Cannot create file", path, system.reason(renameError));
@@ -181,6 +193,23 @@ void replaceFile(SystemFiles& system, const std::string& path, std::string_view 
             throw fileError("Cannot write file", path, system.reason(folderError));
         }
     }
+}
+
+bool writeNew(SystemFiles& system, const std::string& path, std::string_view bytes) {
+    // Asked first so a taken name costs no write; the rename alone decides, as another window
+    // may take the name meanwhile.
+    if (system.exists(path)) {
+        return false;
+    }
+    const std::string temporary = writeTemporary(system, path, bytes, false);
+    if (const Error renameError = system.renameNew(temporary, path); renameError != 0) {
+        system.remove(temporary);
+        if (system.nameTaken(renameError)) {
+            return false;
+        }
+        throw fileError("Cannot create file", path, system.reason(renameError));
+    }
+    return true;
 }
 
 } // namespace batching::detail
@@ -195,6 +224,10 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
             return detail::readStatedFile(detail::systemFiles(), file, path, size, data, maxBytes);
         });
     return data;
+}
+
+bool writeNewFile(const std::string& path, std::string_view bytes) {
+    return detail::writeNew(detail::systemFiles(), path, bytes);
 }
 
 void readFileInPieces(const std::string& path, std::size_t pieceBytes,

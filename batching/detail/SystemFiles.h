@@ -52,6 +52,9 @@ class SystemFiles {
     virtual bool exists(const std::string& path) = 0;
     // Puts `from` in the place of `to` in one step, replacing a file there.
     virtual Error rename(const std::string& from, const std::string& to) = 0;
+    // Gives `from` the name `to` in one step only where nothing has that name; nameTaken(error)
+    // tells where something has.
+    virtual Error renameNew(const std::string& from, const std::string& to) = 0;
     // Puts the folder's entries (a rename in it) on the disk.
     virtual Error flushFolder(const std::string& folder) = 0;
     virtual void remove(const std::string& path) = 0;
@@ -103,5 +106,8 @@ SystemFiles::Error readStatedFileInPieces(SystemFiles& system, SystemFiles::Hand
 
 // writeFileReplacing on the given system calls.
 void replaceFile(SystemFiles& system, const std::string& path, std::string_view bytes);
+
+// writeNewFile on the given system calls.
+bool writeNew(SystemFiles& system, const std::string& path, std::string_view bytes);
 
 } // namespace batching::detail

@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batching/FileIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "detail/LargeBuffers.h"
@@ -86,6 +89,36 @@ class PosixFiles final : public SystemFiles {
     Error rename(const std::string& from, const std::string& to) override {
         return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : static_cast<Error>(errno);
     }
+    Error renameNew(const std::string& from, const std::string& to) override {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            return 0;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+            return static_cast<Error>(errno);
+        }
+        // A file system without that rename: a second name for the file is made only where
+        // the name is free, in one step as well.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return 0;
+        }
+        if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) {
+            return static_cast<Error>(errno);
+        }
+        // Nor hard links (FAT): the name is claimed by an empty file made only where it is
+        // free, and the complete file then takes the place of that claim.
+        const int claim = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (claim < 0) {
+            return static_cast<Error>(errno);
+        }
+        ::close(claim);
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(to.c_str());
+            return static_cast<Error>(error);
+        }
+        return 0;
+    }
     Error flushFolder(const std::string& folder) override {
         // A folder we may write in but not read cannot be opened to flush; the file is in place
         // all the same.
@@ -121,18 +154,69 @@ SystemFiles& systemFiles() {
 
 } // namespace detail
 
+namespace {
+
+// The working directory, or nothing where it has no name (removed, or too deep to name).
+std::optional<std::string> currentFolder() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return std::nullopt;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data());
+}
+
+} // namespace
+
 std::string fullPath(const std::string& path) {
     if (!path.empty() && path.front() == '/') {
         return path;
     }
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return path; // no working directory to name: the name is all we have
-        }
-        buffer.resize(buffer.size() * 2);
+    const std::optional<std::string> folder = currentFolder();
+    if (!folder) {
+        return path; // no working directory to name: the name is all we have
     }
-    return std::string(buffer.data()) + "/" + path;
+    // The root folder ends in its separator already.
+    return folder->back() == '/' ? *folder + path : *folder + "/" + path;
+}
+
+std::string workingFolder() {
+    return currentFolder().value_or(".");
+}
+
+bool namesIgnoreCase() {
+    return false;
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    FileIdentity identity;
+    identity.volume = static_cast<std::uint64_t>(status.st_dev);
+    identity.file = static_cast<std::uint64_t>(status.st_ino);
+    identity.size = static_cast<std::uint64_t>(status.st_size);
+    identity.writeTime = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
+                         static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+    return identity;
+}
+
+std::vector<std::string> folderEntryNames(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    if (!listing) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    }
+    return names;
 }
 
 std::string parentFolder(const std::string& fullPath) {

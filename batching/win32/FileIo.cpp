@@ -108,6 +108,10 @@ class WindowsFiles final : public SystemFiles {
                    ? 0
                    : ::GetLastError();
     }
+    Error renameNew(const std::string& from, const std::string& to) override {
+        // Without MOVEFILE_REPLACE_EXISTING the move fails where the name is taken.
+        return ::MoveFileExW(toWide(from).c_str(), toWide(to).c_str(), 0) ? 0 : ::GetLastError();
+    }
     // NTFS journals the rename itself; Windows has no call that flushes a folder's entries.
     Error flushFolder(const std::string&) override { return 0; }
     void remove(const std::string& path) override { ::DeleteFileW(toWide(path).c_str()); }
@@ -147,6 +151,71 @@ std::string fullPath(const std::string& path) {
         }
         buffer.resize(length);
     }
+}
+
+std::string workingFolder() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD length =
+            ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) {
+            return ".";
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return toUtf8(buffer);
+        }
+        buffer.resize(length);
+    }
+}
+
+bool namesIgnoreCase() {
+    return true;
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+    // Asked without reading it, whoever else has it open.
+    FileHandle file(::CreateFileW(toWide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file.valid() || !::GetFileInformationByHandle(file.get(), &information)) {
+        return std::nullopt;
+    }
+    const auto join = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    FileIdentity identity;
+    identity.volume = information.dwVolumeSerialNumber;
+    identity.file = join(information.nFileIndexHigh, information.nFileIndexLow);
+    identity.size = join(information.nFileSizeHigh, information.nFileSizeLow);
+    identity.writeTime = static_cast<std::int64_t>(join(information.ftLastWriteTime.dwHighDateTime,
+                                                        information.ftLastWriteTime.dwLowDateTime));
+    return identity;
+}
+
+std::vector<std::string> folderEntryNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::wstring pattern = toWide(folder);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') {
+        pattern += L'\\';
+    }
+    pattern += L'*';
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                           FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(toUtf8(std::wstring(name)));
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
 }
 
 std::string parentFolder(const std::string& fullPath) {

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
+
+#include "TempDirectory.h"
 
 namespace {
 
@@ -57,26 +60,50 @@ TEST(Counters, IntToStrWritesDecimal) {
     EXPECT_EQ(IntToStr(std::numeric_limits<std::int64_t>::max()), "9223372036854775807");
 }
 
-TEST(Counters, SourceReplacedAfterWritingMovesPastTheLastFile) {
+// A new list goes after the folder's lists, whoever wrote them, and only names of the form this
+// program writes count.
+struct NewListCase {
+    const char* name;
+    std::vector<std::string> files;
+    std::string listNumber;
+};
+
+void PrintTo(const NewListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SourceReplaced : public testing::TestWithParam<NewListCase> {};
+
+TEST_P(SourceReplaced, NumbersAfterTheHighestListFileInTheFolder) {
+    const testing_support::TempDirectory folder;
+    for (const std::string& name : GetParam().files) {
+        testing_support::writeBytes(folder.file(name), "x\r\n");
+    }
     PlainCounters counters("2", "1998");
-    counters.recordWritten(2);
-    batching::applySourceReplaced(counters);
-    EXPECT_EQ(counters.listNumberText(), "3");
+    batching::applySourceReplaced(counters, folder.path());
+    EXPECT_EQ(counters.listNumberText(), GetParam().listNumber);
     EXPECT_EQ(counters.resumeIndexText(), "0");
 }
 
-TEST(Counters, SourceReplacedWithoutWritingKeepsTheListNumber) {
-    PlainCounters counters("4", "17");
-    counters.recordWritten(3); // an earlier file does not count
-    batching::applySourceReplaced(counters);
-    EXPECT_EQ(counters.listNumberText(), "4");
-    EXPECT_EQ(counters.resumeIndexText(), "0");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, SourceReplaced,
+    testing::Values(NewListCase{"EmptyFolder", {}, "0"},
+                    NewListCase{"ThreeLists", {"0.downlist", "1.downlist", "2.downlist"}, "3"},
+                    NewListCase{"GapsDoNotCount", {"0.downlist", "17.downlist"}, "18"},
+                    NewListCase{"OtherNamesAreNoLists",
+                                {"07.downlist", "-1.downlist", "+3.downlist", "5.downlist.tmp",
+                                 ".6.downlist.12.0.tmp", "8.txt", "9 .downlist", "x.downlist",
+                                 ".downlist", "99999999999999999999.downlist"},
+                                "0"},
+                    NewListCase{
+                        "AtTheLargest", {"9223372036854775806.downlist"}, "9223372036854775807"}));
 
-TEST(Counters, SourceReplacedWithBadListNumberMovesNothing) {
-    PlainCounters counters("x1", "17");
-    EXPECT_THROW(batching::applySourceReplaced(counters), ConversionError);
-    EXPECT_EQ(counters.listNumberText(), "x1");
+TEST(Counters, SourceReplacedAfterTheLargestListFileMovesNothing) {
+    const testing_support::TempDirectory folder;
+    testing_support::writeBytes(folder.file("9223372036854775807.downlist"), "x\r\n");
+    PlainCounters counters("2", "17");
+    EXPECT_THROW(batching::applySourceReplaced(counters, folder.path()), ConversionError);
+    EXPECT_EQ(counters.listNumberText(), "2");
     EXPECT_EQ(counters.resumeIndexText(), "17");
 }
 

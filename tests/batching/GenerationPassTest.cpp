@@ -53,6 +53,29 @@ std::string listBytes(std::size_t first, std::size_t last, const std::string& pr
     return bytes;
 }
 
+// A group whose save under a chosen name fails as a full disk would, the name then left free.
+class FailingGroup : public LineGroup {
+  public:
+    void failOn(const std::string& name) { failing_ = name; }
+    void saveToFile(const std::string& fileName) override {
+        failIfChosen(fileName);
+        LineGroup::saveToFile(fileName);
+    }
+    bool saveAsNewFile(const std::string& fileName) override {
+        failIfChosen(fileName);
+        return LineGroup::saveAsNewFile(fileName);
+    }
+
+  private:
+    void failIfChosen(const std::string& fileName) const {
+        if (fileName == failing_) {
+            throw FileError("Cannot write file \"" + batching::fullPath(fileName) +
+                            "\". No space left on device");
+        }
+    }
+    std::string failing_;
+};
+
 // Each pass runs in a fresh folder as its working directory, where the list files land.
 class GenerationPass : public testing::Test {
   protected:
@@ -72,7 +95,7 @@ class GenerationPass : public testing::Test {
 
     TempDirectory folder_;
     WorkingDirectory inside_;
-    LineGroup group_;
+    FailingGroup group_;
     PlainCounters counters_;
     std::vector<std::string> notices_;
 };
@@ -154,7 +177,6 @@ TEST_F(GenerationPass, SecondRunRewritesTheLastFile) {
     const std::string text = sourceText(2500);
     run(text);
     writeBytes("0.downlist", "kept");
-    writeBytes("2.downlist", "stale");
     run(text);
     EXPECT_EQ(readBytes("0.downlist"), "kept");
     EXPECT_EQ(readBytes("2.downlist"), listBytes(1998, 2500));
@@ -163,9 +185,30 @@ TEST_F(GenerationPass, SecondRunRewritesTheLastFile) {
     EXPECT_EQ(notices_.size(), 2U);
 }
 
+// A file this run would write over that another program (or window) wrote or changed since is
+// kept, whatever it holds; the run goes on at the next free number, passing over anything in
+// the way, a folder too.
+TEST_F(GenerationPass, FileChangedSinceItWasWrittenIsKept) {
+    const std::string text = sourceText(2500);
+    run(text);
+    writeBytes("2.downlist", "another job's links\r\n");
+    std::filesystem::create_directory("3.downlist");
+    writeBytes("4.downlist", "yet another\r\n");
+    run(text + "http://added\r\n");
+    EXPECT_EQ(readBytes("2.downlist"), "another job's links\r\n");
+    EXPECT_EQ(readBytes("4.downlist"), "yet another\r\n");
+    EXPECT_EQ(readBytes("5.downlist"), listBytes(1998, 2500) + "http://added\r\n");
+    expectCounters("5", "1998");
+    // Now its own again, the last file is completed in place.
+    run(text + "http://added\r\nhttp://more\r\n");
+    EXPECT_EQ(readBytes("5.downlist"), listBytes(1998, 2500) + "http://added\r\nhttp://more\r\n");
+    EXPECT_EQ(folderNames(".").size(), 6U);
+    expectCounters("5", "1998");
+}
+
 TEST_F(GenerationPass, ReplacedSourceContinuesTheNumbering) {
     run(sourceText(2500));
-    batching::applySourceReplaced(counters_);
+    batching::applySourceReplaced(counters_, ".");
     expectCounters("3", "0");
     run(sourceText(5000, "new-"));
     for (std::size_t file = 0; file < 6; ++file) {
@@ -212,31 +255,24 @@ INSTANTIATE_TEST_SUITE_P(Table, BadCounters,
                                          BadCounterCase{"9223372036854775807", "0"}));
 
 TEST_F(GenerationPass, FailedFirstWriteMovesNothing) {
-    std::filesystem::create_directory("0.downlist");
-    try {
-        run(sourceText(2500));
-        FAIL() << "no error";
-    } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" +
-                                                 batching::fullPath("0.downlist") + "\". " +
-                                                 testing_support::folderInTheWay());
-    }
+    group_.failOn("0.downlist");
+    EXPECT_THROW(run(sourceText(2500)), FileError);
     expectCounters("0", "0");
     EXPECT_FALSE(counters_.wasWritten(0));
     EXPECT_EQ(group_.text(), listBytes(0, 999));
-    EXPECT_EQ(folderNames("."), Names{"0.downlist"});
+    EXPECT_EQ(folderNames("."), Names{});
     EXPECT_TRUE(notices_.empty());
 }
 
 TEST_F(GenerationPass, FailedLaterWriteKeepsWhatWasWritten) {
-    std::filesystem::create_directory("1.downlist");
+    group_.failOn("1.downlist");
     writeBytes("2.downlist", "existing");
     EXPECT_THROW(run(sourceText(2500)), FileError);
     EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 999));
     EXPECT_EQ(readBytes("2.downlist"), "existing");
     expectCounters("1", "999");
     EXPECT_EQ(group_.text(), listBytes(999, 1998));
-    EXPECT_EQ(folderNames("."), (Names{"0.downlist", "1.downlist", "2.downlist"}));
+    EXPECT_EQ(folderNames("."), (Names{"0.downlist", "2.downlist"}));
     EXPECT_TRUE(notices_.empty());
 }
 
@@ -248,8 +284,10 @@ class WindowRuns : public GenerationPass {
         const TextLines lines(text);
         batching::runGenerationPass(
             lines, group_, counters_, written_,
-            [this](std::string_view notice) { notices_.emplace_back(notice); });
+            [this](std::string_view notice) { notices_.emplace_back(notice); }, &numbers_);
     }
+
+    std::vector<std::int64_t> numbers_;
 
     batching::WrittenLines written_;
 };
@@ -287,25 +325,26 @@ std::vector<BoxCase> boxCases() {
          {{"0.downlist", listBytes(0, 10, "a-")}, {"1.downlist", listBytes(0, 999, "b-")}},
          "1",
          "0"},
+        // The first run of a window numbers from the folder, whatever the edits held.
         {"OneFileListReplacedAfterDeletingEverything",
          "6",
          "0",
          {sourceText(500, "a-"), "", sourceText(500, "b-")},
-         {{"6.downlist", listBytes(0, 500, "a-")}, {"7.downlist", listBytes(0, 500, "b-")}},
-         "7",
+         {{"0.downlist", listBytes(0, 500, "a-")}, {"1.downlist", listBytes(0, 500, "b-")}},
+         "1",
          "0"},
         {"LongShortLongPastedInTurn",
-         "9",
+         "0",
          "0",
          {sourceText(2500, "a-"), sourceText(500, "b-"), sourceText(2500, "c-")},
-         {{"9.downlist", listBytes(0, 999, "a-")},
-          {"10.downlist", listBytes(999, 1998, "a-")},
-          {"11.downlist", listBytes(1998, 2500, "a-")},
-          {"12.downlist", listBytes(0, 500, "b-")},
-          {"13.downlist", listBytes(0, 999, "c-")},
-          {"14.downlist", listBytes(999, 1998, "c-")},
-          {"15.downlist", listBytes(1998, 2500, "c-")}},
-         "15",
+         {{"0.downlist", listBytes(0, 999, "a-")},
+          {"1.downlist", listBytes(999, 1998, "a-")},
+          {"2.downlist", listBytes(1998, 2500, "a-")},
+          {"3.downlist", listBytes(0, 500, "b-")},
+          {"4.downlist", listBytes(0, 999, "c-")},
+          {"5.downlist", listBytes(999, 1998, "c-")},
+          {"6.downlist", listBytes(1998, 2500, "c-")}},
+         "6",
          "1998"},
         {"LinksAddedAtTheEndCompleteTheLastFile",
          "0",
@@ -369,9 +408,10 @@ TEST_P(BoxCases, NoWrittenLinkIsLostAndTheLastFileIsRemembered) {
     expectCounters(c.finalListNumber, c.finalResumeIndex);
 
     const std::string last = c.finalListNumber + ".downlist";
-    writeBytes(last, "stale");
+    numbers_.clear();
     runFromBox(c.boxes.back());
     EXPECT_TRUE(readBytes(last) == c.files.at(last)) << last << " not rewritten as it was";
+    EXPECT_EQ(numbers_, std::vector<std::int64_t>{batching::StrToInt(c.finalListNumber)});
     EXPECT_EQ(folderNames("."), expectedNames);
     expectCounters(c.finalListNumber, c.finalResumeIndex);
 }
@@ -380,13 +420,13 @@ INSTANTIATE_TEST_SUITE_P(Table, BoxCases, testing::ValuesIn(boxCases()));
 
 TEST_F(WindowRuns, KeptLastFileWhoseNextWriteFailsMovesNothingAndIsKeptAgainNextTime) {
     runFromBox(sourceText(10, "a-"));
-    std::filesystem::create_directory("1.downlist");
+    group_.failOn("1.downlist");
     const std::string replaced = sourceText(999, "b-");
     EXPECT_THROW(runFromBox(replaced), FileError);
     expectCounters("0", "0");
     EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 10, "a-"));
 
-    std::filesystem::remove("1.downlist");
+    group_.failOn("");
     runFromBox(replaced);
     EXPECT_EQ(readBytes("0.downlist"), listBytes(0, 10, "a-"));
     EXPECT_EQ(readBytes("1.downlist"), listBytes(0, 999, "b-"));
@@ -395,22 +435,24 @@ TEST_F(WindowRuns, KeptLastFileWhoseNextWriteFailsMovesNothingAndIsKeptAgainNext
 
 // No file can follow the largest number: the last file is kept and nothing is written.
 TEST_F(WindowRuns, KeptLastFileAtTheLargestNumberWritesNothing) {
-    counters_ = PlainCounters("9223372036854775807", "0");
+    writeBytes("9223372036854775806.downlist", "another job\r\n");
     runFromBox(sourceText(10, "a-"));
+    expectCounters("9223372036854775807", "0");
     EXPECT_THROW(runFromBox(sourceText(10, "b-")), ConversionError);
     expectCounters("9223372036854775807", "0");
-    EXPECT_EQ(folderNames("."), Names{"9223372036854775807.downlist"});
+    EXPECT_EQ(folderNames("."),
+              (Names{"9223372036854775806.downlist", "9223372036854775807.downlist"}));
     EXPECT_EQ(readBytes("9223372036854775807.downlist"), listBytes(0, 10, "a-"));
 }
 
 TEST_F(WindowRuns, NewListWhoseFirstWriteFailsMovesNothingAndIsNewAgainNextTime) {
     runFromBox(sourceText(2500));
-    std::filesystem::create_directory("3.downlist");
+    group_.failOn("3.downlist");
     const std::string replaced = sourceText(500, "new-");
     EXPECT_THROW(runFromBox(replaced), FileError);
     expectCounters("2", "1998");
 
-    std::filesystem::remove("3.downlist");
+    group_.failOn("");
     runFromBox(replaced);
     EXPECT_EQ(readBytes("3.downlist"), listBytes(0, 500, "new-"));
     EXPECT_EQ(readBytes("2.downlist"), listBytes(1998, 2500));
@@ -419,16 +461,45 @@ TEST_F(WindowRuns, NewListWhoseFirstWriteFailsMovesNothingAndIsNewAgainNextTime)
 
 TEST_F(WindowRuns, NewListWhoseLaterWriteFailsResumesAfterWhatItWrote) {
     runFromBox(sourceText(2500));
-    std::filesystem::create_directory("4.downlist");
+    group_.failOn("4.downlist");
     const std::string replaced = sourceText(1500, "new-");
+    numbers_.clear();
     EXPECT_THROW(runFromBox(replaced), FileError);
     expectCounters("4", "999");
+    EXPECT_EQ(numbers_, std::vector<std::int64_t>{3});
 
-    std::filesystem::remove("4.downlist");
+    group_.failOn("");
     runFromBox(replaced);
     EXPECT_EQ(readBytes("3.downlist"), listBytes(0, 999, "new-"));
     EXPECT_EQ(readBytes("4.downlist"), listBytes(999, 1500, "new-"));
     expectCounters("4", "999");
+}
+
+// A second start, or a second window, in a folder that holds another job's lists: the new list
+// goes after them, whatever the edits held, and the first window's lists stay whole.
+TEST_F(WindowRuns, NewWindowNumbersAfterTheListsInTheFolder) {
+    runFromBox(sourceText(2500, "a-"));
+    batching::WrittenLines secondWritten;
+    PlainCounters secondCounters;
+    const std::string second = sourceText(1500, "b-");
+    const TextLines lines(second);
+    batching::runGenerationPass(lines, group_, secondCounters, secondWritten, nullptr);
+    for (std::size_t file = 0; file < 3; ++file) {
+        const std::size_t first = file * 999;
+        EXPECT_EQ(readBytes(batching::listFileName(static_cast<std::int64_t>(file))),
+                  listBytes(first, std::min<std::size_t>(first + 999, 2500), "a-"));
+    }
+    EXPECT_EQ(readBytes("3.downlist"), listBytes(0, 999, "b-"));
+    EXPECT_EQ(readBytes("4.downlist"), listBytes(999, 1500, "b-"));
+    EXPECT_EQ(secondCounters.listNumberText(), "4");
+    EXPECT_EQ(secondCounters.resumeIndexText(), "999");
+
+    // The first window's links appended go into a file of their own: 3 is not its file.
+    runFromBox(sourceText(2500, "a-") + sourceText(600, "c-"));
+    EXPECT_EQ(readBytes("2.downlist"), listBytes(1998, 2500, "a-") + listBytes(0, 497, "c-"));
+    EXPECT_EQ(readBytes("3.downlist"), listBytes(0, 999, "b-"));
+    EXPECT_EQ(readBytes("5.downlist"), listBytes(497, 600, "c-"));
+    expectCounters("5", "2997");
 }
 
 TEST_F(WindowRuns, EmptyBoxDoesNothingAndKeepsTheResumePoint) {
@@ -456,7 +527,7 @@ TEST_F(WindowRuns, ListCutBackToTheWrittenLinesIsNoNewList) {
         std::filesystem::remove("1.downlist");
         notices_.clear();
         counters_ = PlainCounters();
-        written_.forget();
+        written_ = batching::WrittenLines();
     }
 }
 

@@ -99,6 +99,9 @@ class RecordedFiles : public SystemFiles {
     Error rename(const std::string& from, const std::string& to) override {
         return fails("rename") ? kDiskFault : real_.rename(from, to);
     }
+    Error renameNew(const std::string& from, const std::string& to) override {
+        return fails("rename") ? kDiskFault : real_.renameNew(from, to);
+    }
     Error flushFolder(const std::string& folder) override {
         return fails("flush folder") ? kDiskFault : real_.flushFolder(folder);
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDirectory.h"
+
 #include <ostream>
 #include <string>
 
@@ -49,38 +51,17 @@ TEST(EditCounters, TextThatIsNoNumberIsAConversionError) {
     EXPECT_EQ(counters.resumeIndex(), 0);
 }
 
-struct ReplacedCase {
-    std::string name;
-    bool lastFileWritten;
-    std::string listNumberAfter;
-};
-
-// By name, so a case's test name does not carry the bytes of its strings.
-void PrintTo(const ReplacedCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class SourceReplaced : public testing::TestWithParam<ReplacedCase> {};
-
-// An import goes through the edits: the resume point restarts, the number moves past a written
-// file.
-TEST_P(SourceReplaced, RestartsTheResumePointInTheEdits) {
+// An import goes through the edits: the resume point restarts, the number follows the folder's
+// lists.
+TEST(EditCounters, SourceReplacedRestartsTheResumePointInTheEdits) {
+    const testing_support::TempDirectory folder;
+    testing_support::writeBytes(folder.file("4.downlist"), "x\r\n");
     FakeEdit edit1{"2"};
     FakeEdit edit2{"1998"};
     form::EditCounters<FakeEdit*> counters(&edit1, &edit2);
-    if (GetParam().lastFileWritten) {
-        counters.recordWritten(2);
-    }
-    batching::applySourceReplaced(counters);
-    EXPECT_EQ(edit1.text, GetParam().listNumberAfter);
+    batching::applySourceReplaced(counters, folder.path());
+    EXPECT_EQ(edit1.text, "5");
     EXPECT_EQ(edit2.text, "0");
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, SourceReplaced,
-                         testing::Values(ReplacedCase{"LastFileWritten", true, "3"},
-                                         ReplacedCase{"NothingWritten", false, "2"}),
-                         [](const testing::TestParamInfo<ReplacedCase>& info) {
-                             return info.param.name;
-                         });
 
 } // namespace

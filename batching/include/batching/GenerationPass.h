@@ -27,11 +27,11 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
 
 // A run as the window starts it. A first run, or a source that no longer begins with the lines
 // written before its resume point, is a new list: the run starts at its first line and numbers
-// its files after the highest list file in the working folder. A source that still begins with them, but whose lines from the resume
-// point on no longer begin with the last file's, keeps that file: the run starts at the resume
-// point and numbers its files after it. At the end `written` holds the lines before the new
-// resume point and those of the last file. A run that fails before its first file leaves the
-// counters and `written` as they were.
+// its files after the highest list file in the working folder. A source that still begins with
+// them, but whose lines from the resume point on no longer begin with the last file's, keeps that
+// file: the run starts at the resume point and numbers its files after it. At the end `written`
+// holds the lines before the new resume point and those of the last file. A run that fails before
+// its first file leaves the counters and `written` as they were.
 void runGenerationPass(const TextLines& source, Group& group, CounterStore& counters,
                        WrittenLines& written, const std::function<void(std::string_view)>& notice,
                        std::vector<std::int64_t>* writtenNumbers = nullptr);

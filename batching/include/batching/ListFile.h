@@ -40,6 +40,9 @@ class LineGroup : public Group {
     bool saveAsNewFile(const std::string& fileName) override;
 
   private:
+    // Calls `write` with the group's bytes in the code page.
+    template <typename Write> auto encodedTo(Write write) const;
+
     std::string text_;
     std::size_t count_ = 0;
 };

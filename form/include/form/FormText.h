@@ -56,7 +56,8 @@ std::string replacementNotice(std::string_view fileName, std::size_t places, std
 std::string outputFolderText(std::string_view folder);
 
 // Status panel 1 after a run: the numbers it wrote, as ranges, and the folder
-// ("已生成 3–5.downlist　D:\下载", "已生成 3、5–6.downlist　…"); outputFolderText where it wrote none.
+// ("已生成 3–5.downlist　D:\下载", "已生成 3、5–6.downlist　…"); outputFolderText where it wrote
+// none.
 std::string writtenFilesText(const std::vector<std::int64_t>& numbers, std::string_view folder);
 
 // The text shortened in the middle with "…" until `measure` (its width on the screen) fits
