@@ -6,8 +6,8 @@
 ; STAGE holds pelloran.exe, LICENSE.txt and LICENSE-Scintilla.txt. No administrator is asked
 ; for: everything goes under the user's own folders and HKCU. The uninstaller takes away what
 ; the setup wrote and nothing else: the .txt type itself and its default program stay as they
-; were. The Start-menu shortcut starts the program in the user's Downloads folder, where a
-; pasted list's files are written, never beside pelloran.exe.
+; were. The Start-menu shortcut and the last page start the program in the user's Downloads
+; folder, where a pasted list's files are written, never beside pelloran.exe.
 
 !macro REQUIRE NAME
     !ifndef ${NAME}
@@ -61,7 +61,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}, GPL-3
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\${APP_EXE}"
+; "Run Pelloran" on the last page starts it where the Start-menu shortcut does.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION RunFromFinishPage
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -105,6 +107,14 @@ Function WorkingFolder
     done:
     Pop $1
     Pop $0
+FunctionEnd
+
+; Exec starts a program in the output path.
+Function RunFromFinishPage
+    Call WorkingFolder
+    SetOutPath "$R0"
+    Exec '"$INSTDIR\${APP_EXE}"'
+    SetOutPath "$INSTDIR"
 FunctionEnd
 
 Section "Install"

@@ -10,9 +10,11 @@ nothing beside pelloran.exe; opens a list with the installed program the way "Op
 generates beside the list; installs again over a damaged install and finds it whole; installs
 over it once more with the Downloads folder gone, and the shortcut starts in Documents;
 uninstalls with the quiet uninstall command Apps & Features runs, and finds nothing of it left,
-the user's own .txt settings as they were, and the user's lists and list files still there; then
-the same in a folder of the user's choosing, where running the setup program again without one
-upgrades it, by a user whose Windows is in English.
+the user's own .txt settings as they were, and the user's lists and list files still there;
+installs through the setup program's pages, and the program 运行 Pelloran starts on the last one
+writes a pasted list's files into Downloads, after the first session's; then the same in a folder
+of the user's choosing, where running the setup program again without one upgrades it, by a user
+whose Windows is in English.
 
 Usage: WindowsSetupTest.py SETUP PROGRAM PROBE
 SETUP is pelloran-<version>-setup-x64.exe (scripts/package-windows), PROGRAM the pelloran.exe it
@@ -268,23 +270,23 @@ class Setup:
         return any(target.encode(encoding) in link for encoding in ("utf-16-le", "cp936"))
 
 
-def start_from_shortcut(wine, desktop, setup, root):
-    """Starts the installed program as its Start-menu shortcut does (its target, in the folder
-    it names), pastes a list and generates: the list files land there, in the user's Downloads
-    folder, and nothing beside pelloran.exe."""
-    shortcut = shell_link(setup.shortcut.read_bytes())
-    folder = wine.unix_path(shortcut["working_dir"])
+LIST_FILE = re.compile(r"(0|[1-9][0-9]*)\.downlist")
+
+
+def generate_in_downloads(wine, desktop, setup, app, links, clip_file, how):
+    """With the installed program just started as a user starts it (how), pastes the links and
+    generates: the list files land in the user's Downloads folder, numbered after the lists
+    already there, and nothing beside pelloran.exe; then quits. app is the program's process,
+    or None for one another program started, which is then seen to end by its window. Returns
+    the files written."""
     downloads = wine.unix_path(setup.downloads)
     before = folder_entries(downloads)
-    links = [f"http://example.com/开始菜单/{i}.zip" for i in range(1500)]
-    clip_file = root / "start menu clipboard.txt"
+    first = 1 + max((int(m.group(1)) for m in map(LIST_FILE.fullmatch, before) if m),
+                    default=-1)
     clip_file.write_text("".join(link + "\n" for link in links), encoding="utf-8")
-    app = subprocess.Popen(["wine", shortcut["target"]], cwd=folder, env=desktop.wine_env,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
     clip = None
     try:
-        state = e2e.wait_for("the main window", desktop.main, timeout=120)
+        state = e2e.wait_for(f"the main window, {how}", desktop.main, timeout=120)
         clip = desktop.put_on_clipboard(clip_file, links[0])
         desktop.click(*centre(state["by_id"][e2e.MEMO1]["rect"]))
         desktop.keys("ctrl+v")
@@ -292,23 +294,82 @@ def start_from_shortcut(wine, desktop, setup, root):
             "text"] == "".join(link + "\r\n" for link in links))
         desktop.click(*centre(state["by_id"][e2e.BUTTON3]["rect"]))
         box = desktop.notice()
-        written = {"0.downlist": list_bytes(links[:999]), "1.downlist": list_bytes(links[999:])}
-        expect([("the notice says 生成完毕", box["text"] == e2e.DONE)]
-               + [(f"{name} in the Downloads folder", same_bytes(downloads / name, data))
+        desktop.screenshot("generated " + how.replace(" ", "-").replace("'", ""))
+        written = {f"{first + n}.downlist": list_bytes(links[at:at + 999])
+                   for n, at in enumerate(range(0, len(links), 999))}
+        expect([(f"the notice says 生成完毕, {how}", box["text"] == e2e.DONE)]
+               + [(f"{name} in the Downloads folder, {how}", same_bytes(downloads / name, data))
                   for name, data in written.items()]
-               + [("nothing more in the Downloads folder",
+               + [(f"nothing more in the Downloads folder, {how}",
                    folder_entries(downloads) == sorted([*before, *written])),
-                  (f"nothing beside pelloran.exe: {folder_entries(setup.install_dir)}",
+                  (f"nothing beside pelloran.exe, {how}: {folder_entries(setup.install_dir)}",
                    folder_entries(setup.install_dir) == INSTALLED)])
         desktop.answer(box)
         desktop.click(*centre(state["by_id"][e2e.BUTTON1]["rect"]))
-        expect([("exit status 0", shared.exit_status(app, "退出") == 0)])
+        if app is not None:
+            expect([("exit status 0", shared.exit_status(app, "退出") == 0)])
+        else:
+            e2e.wait_for("the window to close after 退出", lambda: not desktop.main())
     except Failure:
         desktop.screenshot("failure")
+        if app is None and desktop.main():
+            desktop.probe("close")
         raise
     finally:
         shared.stop(app, clip, timeout=10)
     return {downloads / name: (downloads / name).read_bytes() for name in written}
+
+
+def start_from_shortcut(wine, desktop, setup, root):
+    """Starts the installed program as its Start-menu shortcut does (its target, in the folder
+    it names), pastes a list and generates."""
+    shortcut = shell_link(setup.shortcut.read_bytes())
+    app = subprocess.Popen(["wine", shortcut["target"]], cwd=wine.unix_path(
+        shortcut["working_dir"]), env=desktop.wine_env, stdin=subprocess.DEVNULL,
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    links = [f"http://example.com/开始菜单/{i}.zip" for i in range(1500)]
+    return generate_in_downloads(wine, desktop, setup, app, links,
+                                 root / "start menu clipboard.txt", "started from the Start menu")
+
+
+def install_through_pages(wine, desktop, setup, root):
+    """Runs the setup program as a user does, through its pages: 下一步, 安装, and 完成 with
+    运行 Pelloran ticked, as it is unless unticked; the program it starts pastes a list and
+    generates. Each key is a button's own access key, which no other page has, so a key that
+    comes early or late does nothing: it is pressed again until the program's window is up."""
+    app = subprocess.Popen(["wine", setup.setup], env=desktop.wine_env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+
+    def setup_window():
+        return next((window for window in desktop.visible_windows("Pelloran") if desktop.xdotool(
+            "getwindowname", str(window), check=False).startswith("Pelloran 安装")), None)
+
+    def next_page():
+        window = setup_window()
+        if window is not None:
+            frame = desktop.geometry(window)
+            if frame:
+                desktop.move(frame["X"] + frame["WIDTH"] // 2, frame["Y"] + 40)
+                desktop.keys(key_presses[0])
+                key_presses.append(key_presses.pop(0))
+        return desktop.main() if window is None else None
+
+    key_presses = ["alt+n", "alt+i", "alt+f"]
+    try:
+        e2e.wait_for("the setup program's window", setup_window, timeout=60)
+        e2e.wait_for("the program started from the last page", next_page, timeout=120)
+        # The setup program ends once it has started the program.
+        expect([("the setup program ended with status 0",
+                 shared.exit_status(app, "完成") == 0)])
+    except Failure:
+        desktop.screenshot("failure")
+        shared.stop(app, timeout=10)
+        raise
+    links = [f"http://example.com/安装完成/{i}.zip" for i in range(1200)]
+    return generate_in_downloads(wine, desktop, setup, None, links,
+                                 root / "finish page clipboard.txt",
+                                 "started from the setup program's last page")
 
 
 def open_with(wine_env, desktop, command, root):
@@ -403,7 +464,13 @@ def scenario(wine, desktop, setup_path, program, root):
     # 6: the quiet uninstall Apps & Features runs.
     setup.uninstall(txt_before, kept)
 
-    # 7: installed into a folder of the user's choosing, the setup program installs there again
+    # 7: installed through its pages, 运行 Pelloran on the last one starts the program where the
+    # shortcut does: a second session's files follow the first one's in Downloads.
+    kept.update(install_through_pages(wine, desktop, setup, root))
+    setup.check_installed()
+    setup.uninstall(txt_before, kept)
+
+    # 8: installed into a folder of the user's choosing, the setup program installs there again
     # when run once more without one, and the uninstaller leaves the default folder alone; this
     # user's Windows is in English.
     elsewhere = Setup(wine, setup_path, program, install=r"C:\绿色软件\Pelloran", english=True)
@@ -444,7 +511,9 @@ def main():
           "program; opened a list through its \"Open with\" command and generated beside "
           "it; installed again over a damaged install and found it whole; without Downloads "
           "the shortcut starts in Documents; the quiet uninstall left nothing of it, the "
-          "user's .txt settings as they were and the user's list files; "
+          "user's .txt settings as they were and the user's list files; installed through its "
+          "pages, the program its last page started wrote into Downloads after the first "
+          "session's files; "
           "installed in English into a folder of the user's choosing, upgraded there and "
           "removed",
           flush=True)
