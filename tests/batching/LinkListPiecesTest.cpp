@@ -296,13 +296,14 @@ TEST_F(ImportInPieces, AMissingFileIsAFileError) {
 // next, the replaced places counted in the whole and named by the file that holds the first.
 TEST_F(ImportInPieces, SeveralFilesAreOneListInTheirOrder) {
     const std::string utf8 = write("http://例子.测试/一\nhttp://例子.测试/二", "a.txt");
-    const std::string gbk = write("http://\xD6\xD0\xCE\xC4/\xFF\r\n", "b.txt"); // a byte no code has
+    const std::string gbk =
+        write("http://\xD6\xD0\xCE\xC4/\xFF\r\n", "b.txt"); // a byte no code has
     const std::string empty = write("", "c.txt");
     const std::string marked = write("\xEF\xBB\xBFhttp://x/三\r\n", "d.txt");
     std::string joined;
     const batching::LoadedLinkList loaded = batching::importLinkListsInPieces(
-        {utf8, empty, gbk, marked}, [&joined](std::string_view piece) { joined += piece; },
-        "CP936", 1000);
+        {utf8, empty, gbk, marked}, [&joined](std::string_view piece) { joined += piece; }, "CP936",
+        1000);
     EXPECT_EQ(joined, "http://例子.测试/一\r\nhttp://例子.测试/二\r\nhttp://中文/\uFFFD\r\n"
                       "http://x/三\r\n");
     EXPECT_EQ(loaded.lineCount, 4U);

@@ -121,12 +121,19 @@ TEST(NoBrowserMessage, NamesTheAddress) {
               "could be started");
 }
 
+TEST(NoFileManagerMessage, NamesTheFolder) {
+    EXPECT_EQ(form::errorBoxText(form::noFileManagerMessage("/home/u/下载")),
+              "Cannot open the folder /home/u/下载: no file manager could be started.");
+}
+
 TEST(ReplacementNotice, SaysHowManyPlacesAndTheFirstLineInChinese) {
-    EXPECT_EQ(form::replacementNotice("/home/u/链接.txt", 3, 500),
-              "导入的文本中有 3 处无法读取，已替换为 \uFFFD；第一处在 \"/home/u/链接.txt\"，文本框第 "
-              "500 行。");
-    EXPECT_EQ(form::replacementNotice("C:\\links.txt", 1, 7),
-              "导入的文本中有 1 处无法读取，已替换为 \uFFFD，在 \"C:\\links.txt\"，文本框第 7 行。");
+    EXPECT_EQ(
+        form::replacementNotice("/home/u/链接.txt", 3, 500),
+        "导入的文本中有 3 处无法读取，已替换为 \uFFFD；第一处在 \"/home/u/链接.txt\"，文本框第 "
+        "500 行。");
+    EXPECT_EQ(
+        form::replacementNotice("C:\\links.txt", 1, 7),
+        "导入的文本中有 1 处无法读取，已替换为 \uFFFD，在 \"C:\\links.txt\"，文本框第 7 行。");
 }
 
 // Status panel 1: where the lists go, and after a run the files it wrote, a range for each run
