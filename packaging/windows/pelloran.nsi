@@ -97,7 +97,8 @@ Function WorkingFolder
     System::Call 'shell32::SHGetKnownFolderPath(g "${FOLDERID_DOWNLOADS}", i 0, p 0, *p .r1) i .r0'
     ; The path is the shell's to free, whether the call succeeded or not.
     StrCmp $0 0 0 free_path
-        System::Call '*$1(&w${NSIS_MAX_STRLEN} .R0)'
+        ; Read up to its end, and no further than $R0 holds.
+        System::Call 'kernel32::lstrcpynW(w .R0, p r1, i ${NSIS_MAX_STRLEN})'
     free_path:
     System::Call 'ole32::CoTaskMemFree(p r1)'
     StrCmp $R0 "" documents

@@ -8,7 +8,8 @@ program as the shortcut starts it, pastes a list and generates: the list files l
 nothing beside pelloran.exe; opens a list with the installed program the way "Open with" does
 (its own command from the registry, on a list in a folder with a Chinese name and a space) and
 generates beside the list; installs again over a damaged install and finds it whole; installs
-over it once more with the Downloads folder gone, and the shortcut starts in Documents;
+over it once more with the Downloads folder moved elsewhere, and the shortcut starts there, and
+with the Downloads folder gone, and the shortcut starts in Documents;
 uninstalls with the quiet uninstall command Apps & Features runs, and finds nothing of it left,
 the user's own .txt settings as they were, and the user's lists and list files still there;
 installs through the setup program's pages, and the program 运行 Pelloran starts on the last one
@@ -46,6 +47,9 @@ PROG_ID_KEY = r"HKEY_CURRENT_USER\Software\Classes\Pelloran.LinkList"
 TXT_KEY = r"HKEY_CURRENT_USER\Software\Classes\.txt"
 UNINSTALL_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pelloran"
 INSTALLED = ["LICENSE-Scintilla.txt", "LICENSE.txt", "Uninstall.exe", "pelloran.exe"]
+# Where the shell finds the user's Downloads folder, which the user may move.
+USER_SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+FOLDERID_DOWNLOADS = "{374DE290-123F-4565-9164-39C4925E467B}"
 
 
 class Wine:
@@ -412,6 +416,14 @@ def open_with(wine_env, desktop, command, root):
     return {path: path.read_bytes() for path in folder.iterdir()}
 
 
+def move_downloads(wine, location):
+    """Moves the user's Downloads folder as its Location tab does, in the shell's own record."""
+    status, out = wine.run("reg", "add", USER_SHELL_FOLDERS, "/v", FOLDERID_DOWNLOADS,
+                           "/t", "REG_EXPAND_SZ", "/d", location, "/f")
+    if status != 0:
+        raise Failure(f"reg add {FOLDERID_DOWNLOADS} {location}: {out}")
+
+
 def scenario(wine, desktop, setup_path, program, root):
     # The user's own choices for .txt, which neither the setup nor the uninstaller may change.
     for args in (["/ve", "/d", "txtfile"], ["/v", "Other.Text", "/d", ""]):
@@ -450,8 +462,19 @@ def scenario(wine, desktop, setup_path, program, root):
     setup.run_setup()
     setup.check_installed()
 
-    # 5: where the user has no Downloads folder, the setup run over the installed copy makes the
-    # shortcut start in Documents; the folder's own files are kept aside meanwhile.
+    # 5: the setup run over the installed copy makes the shortcut anew where the shell now keeps
+    # the user's Downloads: moved to a folder of the user's choosing (its Location changed), it
+    # starts there; with no Downloads folder at all, in Documents. The folder's own files are
+    # kept aside meanwhile.
+    moved = r"C:\我的 下载"
+    wine.unix_path(moved).mkdir()
+    try:
+        move_downloads(wine, moved)
+        setup.run_setup()
+        setup.check_installed(starts_in=moved)
+    finally:
+        move_downloads(wine, r"%USERPROFILE%\Downloads")
+        wine.unix_path(moved).rmdir()
     downloads = wine.unix_path(setup.downloads)
     aside = downloads.with_name(downloads.name + " (aside)")
     downloads.rename(aside)
@@ -509,8 +532,8 @@ def main():
           "word for word, the shortcut starting in the Downloads folder; started as the "
           "shortcut starts it, a pasted list's files went to Downloads, none beside the "
           "program; opened a list through its \"Open with\" command and generated beside "
-          "it; installed again over a damaged install and found it whole; without Downloads "
-          "the shortcut starts in Documents; the quiet uninstall left nothing of it, the "
+          "it; installed again over a damaged install and found it whole; with Downloads "
+          "moved the shortcut starts where it went, without it in Documents; the quiet uninstall left nothing of it, the "
           "user's .txt settings as they were and the user's list files; installed through its "
           "pages, the program its last page started wrote into Downloads after the first "
           "session's files; "
