@@ -6,11 +6,15 @@ window's life: A (2,500 links) pasted, generated and quit, then a second start i
 with B (1,500 links) pasted and generated, which must leave A's 0-2.downlist as they were and
 write B into 3-4.downlist; 退出 and 导入下载列表 over pasted links not yet generated, answered 否
 (Escape) and then 是; Shift+Tab from the generate button back into a 50,000-line Chinese list,
-after which Ctrl+C must leave the clipboard as it was.
+after which Ctrl+C must leave the clipboard as it was; two files dragged from another program and
+dropped on Memo1 at once, a UTF-8 one whose last line has no break and a GBK one, which must be
+read as one list of 1,100 lines (共1100条, 0-1.downlist beside the first), and drops in which one
+file cannot be read, which must show the error naming it and leave the box, panel 0 and the
+folder as they were.
 
 Usage: KeepLinksTest.py PROGRAM
-Exits 77 (skipped) where Xvfb, xdotool or xclip is missing or the display cannot start; under
-CI=true that fails instead (tests/support/desktop.py).
+Exits 77 (skipped) where Xvfb, xdotool, xclip, ImageMagick's import or libX11 is missing or the
+display cannot start; under CI=true that fails instead (tests/support/desktop.py).
 PELLORAN_E2E_SCREENSHOTS names a folder for a screenshot of each step (needs ImageMagick).
 """
 
@@ -27,6 +31,42 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import desktop as shared  # noqa: E402  (the display, xdotool, the clipboard, skips, list files)
 import EndToEndTest as e2e  # noqa: E402  (the window's geometry and its message boxes)
 from desktop import Failure, wait_for  # noqa: E402
+
+
+# Status panel 0 in the window (Unit1.ui): the first 450 px of the 19 px status bar at its foot.
+PANEL0 = (0, 489, 440, 19)
+
+
+def region(image, rect):
+    """The pixels of a rectangle (left, top, width, height) of a captured image."""
+    width, _, data = image
+    x, y, w, h = rect
+    return b"".join(data[((y + row) * width + x) * 3:((y + row) * width + x + w) * 3]
+                    for row in range(h))
+
+
+def steady_pixels(desktop, window, rect=None, what="the window to settle"):
+    """A window's pixels (or a rectangle's of them), once two looks in a row agree."""
+    last = []
+
+    def look():
+        image = desktop.capture(window)
+        now = None if image is None else (region(image, rect) if rect else image[2])
+        same = bool(last) and now is not None and last[-1] == now
+        last[:] = [now]
+        return now if same else None
+    return wait_for(what, look)
+
+
+def shows(desktop, window, expected, rect=None, timeout=5):
+    """Whether the window (or the rectangle of it) comes to show exactly these pixels."""
+    def look():
+        image = desktop.capture(window)
+        return image is not None and (region(image, rect) if rect else image[2]) == expected
+    try:
+        return wait_for("the expected picture", look, timeout=timeout)
+    except Failure:
+        return False
 
 
 def links(count, stem):
@@ -54,6 +94,7 @@ class Session:
     def __init__(self, program, env, desktop, cwd):
         self.desktop = desktop
         self.helpers = []
+        self.drags = []
         self.app = subprocess.Popen([program], cwd=cwd, env=env, stdout=subprocess.PIPE,
                                     stderr=subprocess.STDOUT)
         self.window = wait_for("the main window",
@@ -109,7 +150,34 @@ class Session:
             desktop.keys("Return", window=dialog)
             wait_for("the dialog to close", lambda: dialog not in desktop.visible_windows("."))
 
+    def drop(self, *paths):
+        """Drags the files from another program onto Memo1 and drops them there. Returns the box
+        the drop opened, for the caller to answer, or None once the drop ended without one."""
+        drag = self.desktop.drag_files(paths, *self.memo1, window=self.window)
+        self.drags.append(drag)
+        if not drag.wait_accepted():
+            raise Failure("Memo1 refused the dragged files")
+        # The window asks for the files and imports them before it finishes the drop, and a box
+        # it opens holds the drop until it is answered.
+        ended = wait_for("the drop to end or open a box", lambda: drag.finished.is_set()
+                         or self.desktop.visible_windows(e2e.BOX_TITLE))
+        if ended is True:
+            drag.wait_finished()
+            return None
+        return ended[0]
+
+    def answer_drop(self, box):
+        """Answers the box a drop opened, and waits for the drop to end."""
+        self.desktop.answer(box)
+        self.drags[-1].wait_finished()
+
+    def panel0(self):
+        """Status panel 0 as the screen shows it."""
+        return steady_pixels(self.desktop, self.window, PANEL0)
+
     def end(self):
+        for drag in self.drags:
+            drag.stop()
         shared.stop(self.app, *self.helpers)
         return self.app.stdout.read().decode(errors="replace").strip()
 
@@ -246,11 +314,117 @@ def shift_tab_into_a_chinese_list(program, env, desktop, root):
             ("the list written whole", written)]
 
 
+def two_files_dropped_as_one_list(program, env, desktop, root):
+    # A UTF-8 list without a mark whose last line has no line break, and one in GBK with CR LF
+    # from a Windows machine, in two folders: the lists go beside the first.
+    first = [f"http://edu.example.com/2014年课件/lesson{i}.ppt" for i in range(600)]
+    second = [f"http://下载.example.cn/第{i}集/课堂实录.rmvb" for i in range(500)]
+    both = first + second
+    (root / "drop-a").mkdir()
+    (root / "drop-b").mkdir()
+    a_file = root / "drop-a" / "a.txt"
+    a_file.write_text("\n".join(first), encoding="utf-8")
+    b_file = root / "drop-b" / "b.txt"
+    b_file.write_bytes("".join(line + "\r\n" for line in second).encode("gbk"))
+
+    # What panel 0 shows for 共1100条: the same 1,100 lines dropped as one file.
+    (root / "drop-one").mkdir()
+    (root / "drop-one-start").mkdir()
+    one_file = write_lines(root / "drop-one" / "ab.txt", both)
+    reference = Session(program, env, desktop, root / "drop-one-start")
+    try:
+        empty_panel = reference.panel0()
+        if reference.drop(one_file) is not None:
+            raise Failure("a box opened on dropping the 1,100 lines as one file")
+        wait_for("panel 0 to change on the import", lambda: reference.panel0() != empty_panel)
+        counted = reference.panel0()
+    finally:
+        reference.end()
+
+    work = root / "drop"
+    work.mkdir()
+    session = Session(program, env, desktop, work)
+    try:
+        box = session.drop(a_file, b_file)
+        if box is not None:
+            desktop.screenshot("two-files-box")
+            session.answer_drop(box)
+            raise Failure("the drop of the two files opened a box")
+        desktop.screenshot("two-files-dropped")
+        panel = shows(desktop, session.window, counted, PANEL0)
+        session.generate()
+        files = list_files(both, 0)
+        written = all(shared.same_bytes(root / "drop-a" / n, d) for n, d in files.items())
+        first_list = root / "drop-a" / "0.downlist"
+        read_right = (first_list.is_file() and first_list.read_bytes().split(b"\r\n")[0]
+                      == shared.list_bytes(first[:1])[:-2])
+        entries = [shared.folder_entries(root / f) for f in ("drop-a", "drop-b", "drop")]
+    finally:
+        session.end()
+    return [("panel 0 reads 共1100条, as for the 1,100 lines in one file", panel),
+            ("a.txt read as the UTF-8 it is", read_right),
+            ("0-1.downlist hold a's 600 lines then b's 500, in GBK with CR LF", written),
+            ("the lists beside the first file, nothing beside the second or where it started",
+             entries == [sorted(["a.txt", *files]), ["b.txt"], []])]
+
+
+def a_drop_with_a_file_that_cannot_be_read(program, env, desktop, root):
+    work = root / "unreadable"
+    kept_folder = root / "unreadable-kept"
+    elsewhere = root / "unreadable-elsewhere"
+    for folder in (work, kept_folder, elsewhere):
+        folder.mkdir()
+    kept = links(300, "kept")
+    kept_file = write_lines(kept_folder / "kept.txt", kept)
+    readable = write_lines(elsewhere / "readable.txt", links(700, "readable"))
+    # A file chosen and then removed before the drop; a folder named like a list.
+    missing = elsewhere / "已删除.txt"
+    folder_file = elsewhere / "folder.txt"
+    folder_file.mkdir()
+    cases = [("a file that is gone, second", (readable, missing), missing),
+             ("a folder named like a file, first", (folder_file, readable), folder_file)]
+    checks = []
+    session = Session(program, env, desktop, work)
+    try:
+        blank_panel = session.panel0()
+        if session.drop(kept_file) is not None:
+            raise Failure("a box opened on dropping kept.txt")
+        wait_for("panel 0 to change on the import", lambda: session.panel0() != blank_panel)
+        kept_panel = session.panel0()
+        for name, paths, unreadable in cases:
+            # The box that names the file: the one its drop alone opens.
+            box = session.drop(unreadable)
+            if box is None:
+                raise Failure(f"no error box on dropping {unreadable.name} alone")
+            named = steady_pixels(desktop, box, what="the error box to settle")
+            session.answer_drop(box)
+            box = session.drop(*paths)
+            if box is None:
+                checks.append((f"{name}: an error box", False))
+                continue
+            desktop.screenshot("unreadable-" + unreadable.name)
+            checks.append((f"{name}: the error box names {unreadable.name}",
+                           shows(desktop, box, named)))
+            session.answer_drop(box)
+            checks.append((f"{name}: panel 0 as it was",
+                           shows(desktop, session.window, kept_panel, PANEL0)))
+        session.generate()
+        checks.append(("the box held kept.txt's lines and the folder was kept.txt's",
+                       shared.same_bytes(kept_folder / "0.downlist", shared.list_bytes(kept))))
+        checks.append(("no other file", [shared.folder_entries(f) for f in
+                                         (work, kept_folder, elsewhere)]
+                       == [[], ["0.downlist", "kept.txt"], ["folder.txt", "readable.txt"]]))
+    finally:
+        session.end()
+    return checks
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
-    shared.require("Xvfb", "xdotool", "xclip")
+    shared.require("Xvfb", "xdotool", "xclip", "import")
+    shared.require_file_drags()
     failed = 0
     with tempfile.TemporaryDirectory(prefix="pelloran-keep-") as temporary:
         root = Path(temporary)
@@ -259,7 +433,8 @@ def main():
             env["DISPLAY"] = display
             desktop = e2e.Desktop(env, os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
             for case in (restart_keeps_the_first_list, exit_over_unwritten_links,
-                         import_over_unwritten_links, shift_tab_into_a_chinese_list):
+                         import_over_unwritten_links, shift_tab_into_a_chinese_list,
+                         two_files_dropped_as_one_list, a_drop_with_a_file_that_cannot_be_read):
                 name = case.__name__.replace("_", " ")
                 try:
                     lost = [what for what, ok in case(program, env, desktop, root) if not ok]
