@@ -659,3 +659,83 @@ def same_bytes(path, expected):
 
 def folder_entries(folder):
     return sorted(entry.name for entry in Path(folder).iterdir())
+
+
+# The strings a Shell Link (.lnk) file may hold after its header, target and link info, in the
+# order they are stored, each with the bit of the header's LinkFlags that says it is there.
+LINK_STRINGS = (("name", 0x04), ("relative_path", 0x08), ("working_dir", 0x10),
+                ("arguments", 0x20), ("icon_location", 0x40))
+
+
+def shell_link(data, code_page=CODE_PAGE):
+    """What a Windows shortcut (.lnk) says, from its bytes in the Shell Link Binary File
+    Format: its target ("target", the link info's local path) and each string it holds
+    ("working_dir", "arguments", ... as LINK_STRINGS names them); a field it lacks is None.
+    Text the link stores in the system code page is read in code_page."""
+    def number(offset, size):
+        if offset + size > len(data):
+            raise Failure(f"the shortcut ends at byte {len(data)}, inside a field at {offset}")
+        return int.from_bytes(data[offset:offset + size], "little")
+
+    def c_string(offset, wide):
+        if wide:
+            end = offset
+            while end + 1 < len(data) and data[end:end + 2] != b"\0\0":
+                end += 2
+            return data[offset:end].decode("utf-16-le")
+        end = data.index(b"\0", offset)
+        return data[offset:end].decode(code_page)
+
+    if number(0, 4) != 0x4C or data[4:20] != bytes.fromhex("0114020000000000c000000000000046"):
+        raise Failure("not a shortcut: its header is not a Shell Link header")
+    flags = number(0x14, 4)
+    at = 0x4C
+    if flags & 0x01:  # HasLinkTargetIDList
+        at += 2 + number(at, 2)
+    found = {"target": None}
+    if flags & 0x02:  # HasLinkInfo
+        info_flags, header_size = number(at + 8, 4), number(at + 4, 4)
+        if info_flags & 0x01:  # VolumeIDAndLocalBasePath
+            wide = header_size >= 0x24
+            base = c_string(at + number(at + (0x1C if wide else 0x10), 4), wide)
+            suffix = c_string(at + number(at + (0x20 if wide else 0x18), 4), wide)
+            found["target"] = base + suffix
+        at += number(at, 4)
+    unicode = flags & 0x80  # IsUnicode
+    for name, bit in LINK_STRINGS:
+        found[name] = None
+        if flags & bit:
+            count = number(at, 2)
+            size = count * 2 if unicode else count
+            text = data[at + 2:at + 2 + size]
+            if len(text) != size:
+                raise Failure(f"the shortcut ends inside its {name}")
+            # Wine's writer counts the NUL that ends each string; the format has none.
+            found[name] = text.decode("utf-16-le" if unicode else code_page).rstrip("\0")
+            at += 2 + size
+    return found
+
+
+@contextlib.contextmanager
+def own_user_folders(profile, names=("Downloads", "Documents")):
+    """Wine links a new prefix's user folders (Downloads, Documents, ...) to the host's home
+    folder. For the length of the block each named folder of the profile (a Unix path) that is
+    such a link is a real, empty folder of the prefix instead, so that what a program writes
+    there stays in the prefix; after it, the links are as they were. Yields the folders."""
+    profile = Path(profile)
+    links = {}
+    try:
+        for name in names:
+            folder = profile / name
+            if folder.is_symlink():
+                links[folder] = os.readlink(folder)
+                folder.unlink()
+            folder.mkdir(exist_ok=True)
+        yield [profile / name for name in names]
+    finally:
+        for folder, target in links.items():
+            # Only what the block made is taken away: never through a link.
+            if folder.is_dir() and not folder.is_symlink():
+                shutil.rmtree(folder)
+            if not folder.exists() and not folder.is_symlink():
+                os.symlink(target, folder)
