@@ -49,6 +49,12 @@ std::string drawLine(Random& random, std::uint64_t number, char mix) {
                                       : words[random.below(words.size())]) +
                "/" + n + ".zip";
     }
+    if (mix == 'p') {
+        // Plain ASCII links.
+        if (random.chance(60))
+            return "http://example.com/files/" + n + ".zip";
+        return "ed2k://|file|Ubuntu-" + n + ".iso|3654957056|" + hexOf(random, 32) + "|/";
+    }
     const bool anyCharacter = mix != 'c';
     switch (random.pick({40, 10, 8, 8, 5, 4, 6, 3, 2, 3, 5, 6, 1, 1})) {
     case 0:

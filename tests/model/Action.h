@@ -17,7 +17,8 @@ struct TextRecipe {
     std::uint64_t seed = 0;
     char breaks = 'w'; // w: CR LF, n: LF, r: CR, m: each drawn from the three
     bool finalBreak = true;
-    char mix = 'a'; // a: the whole mix, c: only characters the ANSI code page represents
+    char mix = 'a'; // a: the whole mix, c: only characters the ANSI code page represents,
+                    // p: plain ASCII links
 };
 
 std::string textOf(const TextRecipe& recipe);
@@ -58,7 +59,8 @@ struct Action {
     // Import: where the file lies, how it is encoded, what goes wrong.
     std::string folder;
     std::string fileName;
-    std::string encoding; // utf8, utf8-bom, utf16le, utf16be, ansi
+    std::string encoding; // utf8, utf8-bom, utf16le, utf16be, ansi, mixed (UTF-8 and ansi
+                          // lines), utf16le-nomark, utf16be-nomark
     std::string damage;   // odd-byte, lone-surrogate, bad-utf8
     std::string failure;  // missing, folder, over-capacity, long-line, at-limit, existing
     // A drop of several files: how many, and which of them (from 1) cannot be read, and why.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace model {
 
@@ -216,16 +217,20 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
         const auto& folders = WindowModel::folders();
         a.folder = folders[random.pick({40, 20, 20, 20})];
         a.fileName = importName(random);
-        static const std::array<const char*, 5> encodings = {"utf8", "utf8-bom", "utf16le",
-                                                             "utf16be", "ansi"};
-        a.encoding = encodings[random.pick({30, 20, 15, 10, 25})];
+        static const std::array<const char*, 8> encodings = {
+            "utf8", "utf8-bom", "utf16le",        "utf16be",
+            "ansi", "mixed",    "utf16le-nomark", "utf16be-nomark"};
+        a.encoding = encodings[random.pick({30, 20, 15, 10, 25, 6, 3, 2})];
         // Now and then a list that UTF-8 and the code page could both claim.
         const bool ansi = a.encoding == std::string("ansi");
         const bool twoWays = (ansi || a.encoding == std::string("utf8")) && random.chance(25);
+        // UTF-16 without its mark is told by its NULs: mostly plain ASCII.
+        const bool noMark = std::string_view(a.encoding).ends_with("nomark");
         a.text = drawnText(random, random.chance(15) ? 0 : listLength(random),
-                           twoWays ? (ansi ? 'f' : 'l')
-                           : ansi  ? 'c'
-                                   : 'a');
+                           twoWays                                      ? (ansi ? 'f' : 'l')
+                           : ansi || a.encoding == std::string("mixed") ? 'c'
+                           : noMark && random.chance(80)                ? 'p'
+                                                                        : 'a');
         static const std::array<const char*, 7> failures = {
             "", "missing", "folder", "over-capacity", "long-line", "at-limit", "existing"};
         a.failure = failures[random.pick({72, 5, 4, 2, 4, 1, 12})];

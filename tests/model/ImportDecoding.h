@@ -15,10 +15,10 @@ struct ImportedText {
 };
 
 // What importing a file of these bytes must give: read by its mark (UTF-8, UTF-16 LE, UTF-16 BE,
-// skipped). Without one: in UTF-8 or the ANSI code page, whichever reads it without a
-// replacement; when both do, the more plausible reading (UTF-8 on a tie); when neither does,
-// the one with fewer replacements, then the more plausible, then UTF-8. Every line break then
-// CR LF.
+// skipped), or as UTF-16 without one when every other byte is NUL. Otherwise in UTF-8 or the
+// ANSI code page, whichever reads it without a replacement; when both do, UTF-8 unless the code
+// page's reading holds fewer rare characters; when neither does, each line so, a line neither
+// reads taking the reading with fewer replacements. Every line break then CR LF.
 ImportedText decodeImportedFile(std::string_view bytes);
 
 } // namespace model

@@ -38,8 +38,26 @@ std::string encoded(const std::string& text, const std::string& encoding) {
         return "\xFF\xFE" + toUtf16(text, false);
     if (encoding == "utf16be")
         return "\xFE\xFF" + toUtf16(text, true);
+    if (encoding == "utf16le-nomark")
+        return toUtf16(text, false);
+    if (encoding == "utf16be-nomark")
+        return toUtf16(text, true);
     if (encoding == "ansi")
         return ansiCodePage().encode(text);
+    if (encoding == "mixed") {
+        // A UTF-8 list and a list in the code page joined: the lines take turns.
+        std::string out;
+        bool inCodePage = false;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find_first_of("\r\n", start);
+            end = end == std::string::npos ? text.size() : end + 1;
+            const std::string line = text.substr(start, end - start);
+            out += inCodePage ? ansiCodePage().encode(line) : line;
+            inCodePage = !inCodePage;
+            start = end;
+        }
+        return out;
+    }
     return text;
 }
 
@@ -65,14 +83,17 @@ std::string importFileBytes(const Action& action) {
         text += lineOfBytes(kLineCapacity + (action.failure == "long-line" ? 1 : 0), chinese);
         text += "\r\nhttp://example.com/after-the-long-line\r\n";
     }
-    const bool utf16 = action.encoding == "utf16le" || action.encoding == "utf16be";
+    const bool utf16 = action.encoding.starts_with("utf16");
+    const bool littleEndian = action.encoding.starts_with("utf16le");
     std::string bytes = encoded(text, action.encoding);
     // Damage right after the mark, where it is sure to fall between characters.
-    const std::size_t markLength = action.encoding == "utf8-bom" ? 3 : utf16 ? 2 : 0;
+    const std::size_t markLength = action.encoding == "utf8-bom"                   ? 3
+                                   : utf16 && !action.encoding.ends_with("nomark") ? 2
+                                                                                   : 0;
     if (action.damage == "odd-byte")
         bytes += utf16 ? "A" : "\x80";
     else if (action.damage == "lone-surrogate" && utf16)
-        bytes.insert(markLength, action.encoding == "utf16le" ? "\x3D\xD8" : "\xD8\x3D");
+        bytes.insert(markLength, littleEndian ? "\x3D\xD8" : "\xD8\x3D");
     else if (action.damage == "bad-utf8" && !utf16)
         bytes.insert(markLength, action.encoding == "ansi" ? "\xFF" : "\xE4\xB8");
     return bytes;

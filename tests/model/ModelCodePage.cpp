@@ -81,11 +81,38 @@ std::string CodePage::decode(std::string_view bytes) {
             out += *decoded(bytes.substr(i, 2));
             i += 2;
         } else {
+            // A byte that begins some character of two and one that ends some are one place.
             appendUtf8(out, 0xFFFD);
-            i += 1;
+            i += i + 1 < bytes.size() && beginsAPair(bytes[i]) && endsAPair(bytes[i + 1]) ? 2 : 1;
         }
     }
     return out;
+}
+
+bool CodePage::beginsAPair(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    if (!pairs_) {
+        // Every pair of bytes asked once: which begin a character of two, which end one.
+        pairs_.emplace();
+        for (int first = 0x80; first <= 0xFF; ++first) {
+            const char lone = static_cast<char>(first);
+            std::string character;
+            if (conversions_->fromCodePage(std::string_view(&lone, 1), character))
+                continue;
+            for (int second = 0; second <= 0xFF; ++second) {
+                const char pair[] = {lone, static_cast<char>(second)};
+                if (conversions_->fromCodePage(std::string_view(pair, 2), character)) {
+                    pairs_->first[static_cast<std::size_t>(first)] = true;
+                    pairs_->second[static_cast<std::size_t>(second)] = true;
+                }
+            }
+        }
+    }
+    return pairs_->first[b];
+}
+
+bool CodePage::endsAPair(char byte) {
+    return pairs_->second[static_cast<unsigned char>(byte)];
 }
 
 } // namespace model

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace model {
 
@@ -38,17 +40,23 @@ class CodePage {
     // Valid UTF-8 to the bytes of a list file.
     std::string encode(std::string_view utf8);
     // The code page's bytes to UTF-8: a byte, or a byte and the next, that converts is that
-    // character; any other byte is U+FFFD and decoding goes on at the next byte.
+    // character; any other byte is U+FFFD and decoding goes on at the next byte, or after the
+    // next when the two are shaped as a character of two bytes (GB18030's € A2 E3 in GBK).
     std::string decode(std::string_view bytes);
     // Whether the character converts to some bytes (without percent-encoding).
     bool represents(std::string_view character);
 
   private:
+    // Whether the byte begins some character of two bytes; then endsAPair, whether one ends one.
+    bool beginsAPair(char byte);
+    bool endsAPair(char byte);
+
     std::string name_;
     std::unique_ptr<Conversions> conversions_;
     std::unordered_map<std::string, std::string> encoded_;
     std::optional<std::string> encodedAscii_[128];
     std::map<std::string, std::optional<std::string>> decoded_;
+    std::optional<std::pair<std::array<bool, 256>, std::array<bool, 256>>> pairs_;
 };
 
 // The code page list files are written in: on Linux as the build chose it, on Windows the
