@@ -114,6 +114,15 @@ class CodePageConverter {
         return true;
     }
 
+    // decodeExactly, and no character of the user's own: Windows gives the codes a code page
+    // leaves undefined or to its users (GB18030's € A2 E3, GBK's user-defined rows) private-use
+    // characters, which glibc does not read at all, so that both read such a code as replaced.
+    bool decodeDefined(std::string_view bytes, std::wstring& wide) const {
+        return decodeExactly(bytes, wide) &&
+               std::none_of(wide.begin(), wide.end(),
+                            [](wchar_t unit) { return unit >= 0xE000 && unit <= 0xF8FF; });
+    }
+
     bool refusesMalformedInput() const { return !takesNoFlags(codePage_); }
 
     // The bytes an undefined sequence at the start of `bytes` takes: a lead byte and a byte that
@@ -274,7 +283,7 @@ void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
         while (!line.empty()) {
             std::size_t length = 1;
             const std::size_t longest = std::min<std::size_t>(4, line.size());
-            while (length <= longest && !converter.decodeExactly(line.substr(0, length), wide)) {
+            while (length <= longest && !converter.decodeDefined(line.substr(0, length), wide)) {
                 ++length;
             }
             if (length > longest) {
@@ -293,7 +302,7 @@ void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
             const std::size_t length =
                 lineBreak == std::string_view::npos ? piece.size() : lineBreak + 1;
             const std::string_view line = piece.substr(0, length);
-            if (converter.decodeExactly(line, wide)) {
+            if (converter.decodeDefined(line, wide)) {
                 sink(toUtf8(wide));
             } else {
                 decodeCharacters(line);
@@ -304,7 +313,7 @@ void decodeToUtf8(CodePageConverter& converter, std::string_view bytes,
     for (std::size_t from = 0; from < bytes.size();) {
         const std::size_t end = pieceEnd(bytes, from);
         const std::string_view piece = bytes.substr(from, end - from);
-        if (converter.decodeExactly(piece, wide)) {
+        if (converter.decodeDefined(piece, wide)) {
             sink(toUtf8(wide));
         } else {
             decodeLines(piece);
@@ -322,12 +331,12 @@ bool decodesWithoutReplacement(CodePageConverter& converter, std::string_view by
     const std::size_t firstBreak = bytes.find_first_of("\r\n");
     const std::size_t firstLine =
         firstBreak == std::string_view::npos ? bytes.size() : firstBreak + 1;
-    if (!converter.decodeExactly(bytes.substr(0, firstLine), wide)) {
+    if (!converter.decodeDefined(bytes.substr(0, firstLine), wide)) {
         return false;
     }
     for (std::size_t from = firstLine; from < bytes.size();) {
         const std::size_t end = pieceEnd(bytes, from);
-        if (!converter.decodeExactly(bytes.substr(from, end - from), wide)) {
+        if (!converter.decodeDefined(bytes.substr(from, end - from), wide)) {
             return false;
         }
         from = end;

@@ -55,20 +55,57 @@ def main():
         "",
         "namespace corpus {",
         "",
-        "const std::vector<Hanzi>& gb2312Hanzi() {",
-        "    static const std::vector<Hanzi> all = {",
+        "namespace {",
+        "",
+        "// Plain arrays of pointers, set up before the program runs: no code to compile per entry.",
+        "struct Pair {",
+        "    const char* utf8;",
+        "    const char* gbk;",
+        "};",
+        "",
+        "const Pair kHanzi[] = {",
     ]
     for c in level1 + level2:
-        out.append(f"        {{{literal(c.encode('utf-8'))}, {literal(c.encode('gbk'))}}},")
-    out += ["    };", "    return all;", "}", "", "const std::vector<TranslatedLine>& translatedLines() {",
-            "    static const std::vector<TranslatedLine> all = {"]
+        out.append(f"    {{{literal(c.encode('utf-8'))}, {literal(c.encode('gbk'))}}},")
+    out += ["};", "", "const Pair kLines[] = {"]
     for line in lines:
         try:
             gbk = literal(line.encode("gbk"))
         except UnicodeEncodeError:
             gbk = '""'  # a character GBK lacks: read as UTF-8 only
-        out.append(f"        {{{literal(line.encode('utf-8'))}, {gbk}}},")
-    out += ["    };", "    return all;", "}", "", f"const char* const kTranslationsSource = {literal(catalogue.encode())};", "", "} // namespace corpus", ""]
+        out.append(f"    {{{literal(line.encode('utf-8'))}, {gbk}}},")
+    out += [
+        "};",
+        "",
+        "} // namespace",
+        "",
+        "const std::vector<Hanzi>& gb2312Hanzi() {",
+        "    static const std::vector<Hanzi> all = [] {",
+        "        std::vector<Hanzi> hanzi;",
+        "        for (const Pair& pair : kHanzi) {",
+        "            hanzi.push_back({pair.utf8, pair.gbk});",
+        "        }",
+        "        return hanzi;",
+        "    }();",
+        "    return all;",
+        "}",
+        "",
+        "const std::vector<TranslatedLine>& translatedLines() {",
+        "    static const std::vector<TranslatedLine> all = [] {",
+        "        std::vector<TranslatedLine> lines;",
+        "        for (const Pair& pair : kLines) {",
+        "            lines.push_back({pair.utf8, pair.gbk});",
+        "        }",
+        "        return lines;",
+        "    }();",
+        "    return all;",
+        "}",
+        "",
+        f"const char* const kTranslationsSource = {literal(catalogue.encode())};",
+        "",
+        "} // namespace corpus",
+        "",
+    ]
     with open(output, "w", encoding="ascii") as file:
         file.write("\n".join(out))
 

@@ -62,6 +62,11 @@ class AnsiConversions final : public CodePage::Conversions {
         std::wstring wide(static_cast<std::size_t>(units), L'\0');
         ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(),
                               units);
+        // A private-use character is a code the code page leaves undefined or to its users:
+        // no character of a list (glibc reads no character there either).
+        for (const wchar_t unit : wide)
+            if (unit >= 0xE000 && unit <= 0xF8FF)
+                return false;
         out = utf8Of(wide);
         return !out.empty();
     }
