@@ -10,6 +10,8 @@ there a test that cannot run is a broken machine, not a pass.
 """
 
 import contextlib
+import ctypes
+import ctypes.util
 import json
 import os
 import re
@@ -18,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 from pathlib import Path
 
 SKIP = 77
@@ -306,6 +309,128 @@ class Desktop:
         path = Path(self.screenshots) / f"{self.shot:02d}-{step}.png"
         subprocess.run(["import", "-window", "root", str(path)], env=self.env, timeout=20)
         print(f"screenshot {path}", flush=True)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("l", ctypes.c_long * 5)]
+
+
+class _SelectionRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("owner", ctypes.c_ulong),
+                ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
+                ("time", ctypes.c_ulong)]
+
+
+class _SelectionNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong),
+                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
+                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("client", _ClientMessage),
+                ("request", _SelectionRequest), ("notify", _SelectionNotify),
+                ("pad", ctypes.c_long * 24)]
+
+
+_CLIENT_MESSAGE, _SELECTION_REQUEST, _SELECTION_NOTIFY = 33, 30, 31
+
+
+def drop_files(env, target_window, x, y, paths, timeout=20.0):
+    """Drops the files on the X window at root point (x, y), in their order, as a file manager
+    does through the XDND protocol (text/uri-list); Wine hands such a drop to the window under
+    the point as WM_DROPFILES. Returns whether the target took it."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+    xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 4 \
+        + [ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+    xlib.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_ulong]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.c_void_p]
+    xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                     ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_char_p,
+                                     ctypes.c_int]
+    xlib.XPending.argtypes = [ctypes.c_void_p]
+    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    display = xlib.XOpenDisplay(env["DISPLAY"].encode())
+    if not display:
+        raise Failure(f"cannot open the display {env['DISPLAY']}")
+
+    def atom(name):
+        return xlib.XInternAtom(display, name.encode(), 0)
+
+    uri_list = atom("text/uri-list")
+    source = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display), 0, 0, 1, 1, 0,
+                                      0, 0)
+    uris = "".join("file://" + urllib.parse.quote(str(Path(path).resolve())) + "\r\n"
+                   for path in paths).encode()
+
+    def send(message, *values):
+        event = _Event()
+        event.client.type = _CLIENT_MESSAGE
+        event.client.window = target_window
+        event.client.message_type = atom(message)
+        event.client.format = 32
+        for i, value in enumerate(values):
+            event.client.l[i] = value
+        xlib.XSendEvent(display, target_window, 0, 0, ctypes.byref(event))
+        xlib.XFlush(display)
+
+    def wait_for_message(message):
+        wanted = atom(message)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            while xlib.XPending(display):
+                event = _Event()
+                xlib.XNextEvent(display, ctypes.byref(event))
+                if event.type == _SELECTION_REQUEST:
+                    request = event.request
+                    xlib.XChangeProperty(display, request.requestor, request.property,
+                                         request.target, 8, 0, uris, len(uris))
+                    reply = _Event()
+                    reply.notify.type = _SELECTION_NOTIFY
+                    reply.notify.requestor = request.requestor
+                    reply.notify.selection = request.selection
+                    reply.notify.target = request.target
+                    reply.notify.property = request.property
+                    reply.notify.time = request.time
+                    xlib.XSendEvent(display, request.requestor, 0, 0, ctypes.byref(reply))
+                    xlib.XFlush(display)
+                elif event.type == _CLIENT_MESSAGE and event.client.message_type == wanted:
+                    return event.client
+            time.sleep(0.02)
+        return None
+
+    try:
+        xlib.XSetSelectionOwner(display, atom("XdndSelection"), source, 0)
+        send("XdndEnter", source, 5 << 24, uri_list, 0, 0)
+        send("XdndPosition", source, 0, (x << 16) | y, 0, atom("XdndActionCopy"))
+        status = wait_for_message("XdndStatus")
+        if status is None or not status.l[1] & 1:
+            send("XdndLeave", source)
+            return False
+        send("XdndDrop", source, 0, 0)
+        return wait_for_message("XdndFinished") is not None
+    finally:
+        xlib.XDestroyWindow(display, source)
+        xlib.XCloseDisplay(display)
 
 
 def list_bytes(lines):
