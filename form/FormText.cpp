@@ -134,14 +134,22 @@ std::string noBrowserMessage(std::string_view address) {
 
 std::string replacementNotice(std::string_view fileName, std::size_t places,
                               std::size_t firstLine) {
+    std::string notice =
+        "导入的文本中有 " + std::to_string(places) + " 处无法读取，已替换为 \uFFFD";
+    notice.append(places == 1 ? "，在 \"" : "；第一处在 \"");
     // The line is the box's: with several files imported together it is not the file's own.
-    const std::string where =
-        "\"" + std::string(fileName) + "\"，文本框第 " + std::to_string(firstLine) + " 行。";
-    if (places == 1) {
-        return "导入的文本中有 1 处无法读取，已替换为 \uFFFD，在 " + where;
-    }
-    return "导入的文本中有 " + std::to_string(places) + " 处无法读取，已替换为 \uFFFD；第一处在 " +
-           where;
+    notice.append(fileName);
+    notice.append("\"，文本框第 ");
+    notice.append(std::to_string(firstLine));
+    notice.append(" 行。");
+    return notice;
+}
+
+std::string noFileManagerMessage(std::string_view folder) {
+    std::string message = "Cannot open the folder ";
+    message.append(folder);
+    message.append(": no file manager could be started");
+    return message;
 }
 
 std::string outputFolderText(std::string_view folder) {

@@ -3,14 +3,17 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -19,6 +22,7 @@
 #include <system_error>
 
 #include "BuildConfig.h"
+#include "batching/Counters.h"
 #include "batching/FileIo.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
@@ -27,6 +31,7 @@
 #include "form/ShownGroup.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
+#include "platform/ElidedLinkLabel.h"
 #include "platform/FileDrops.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OpenDialog.h"
@@ -105,9 +110,17 @@ void TForm1::setUpStatusBar() {
     StatusPanel0 = new QLabel(StatusBar1);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setGeometry(0, 0, 450, StatusBar1->height());
-    StatusPanel1 = new QLabel(QStringLiteral("Pelloran 自由软件 (GPL-3.0-or-later)"), StatusBar1);
+    StatusPanel1 = new ElidedLinkLabel(StatusBar1);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel1->setGeometry(450, 0, 300, StatusBar1->height());
+    showWhereListsGo();
+}
+
+void TForm1::showWhereListsGo(const std::vector<std::int64_t>& written) {
+    outputFolder_ = batching::workingFolder();
+    const std::string folder = form::validUtf8(outputFolder_);
+    StatusPanel1->setFullText(written.empty() ? form::outputFolderText(folder)
+                                              : form::writtenFilesText(written, folder));
 }
 
 void TForm1::centreOnDesktop() {
@@ -117,6 +130,10 @@ void TForm1::centreOnDesktop() {
     QRect frame = frameGeometry();
     centredFrameSize_ = frame.size();
     frame.moveCenter(screen->availableVirtualGeometry().center());
+    // A window taller or wider than the screen keeps its title bar, and its left edge, on it.
+    const QRect available = screen->availableGeometry();
+    frame.moveTop(std::max(frame.top(), available.top()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
     move(frame.topLeft());
 }
 
@@ -146,13 +163,19 @@ void TForm1::wireHandlers() {
     wire(Button3, &QPushButton::clicked, &TForm1::Button3Click);
     wire(Button4, &QPushButton::clicked, &TForm1::Button4Click);
     wire(Label2, &LinkLabel::clicked, &TForm1::Label2Click);
-    // A file dropped on the window or on either box is imported as a chosen one is.
+    wire(StatusPanel1, &LinkLabel::clicked, &TForm1::StatusPanel1Click);
+    // Files dropped on the window or on either box are imported as a chosen one is.
     auto* drops = new FileDrops(this);
     for (QWidget* target :
          {static_cast<QWidget*>(this), static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Memo2)})
         drops->watch(target);
-    connect(drops, &FileDrops::fileDropped, this,
-            [this](const std::string& path) { TApplication::handle([&] { ImportFile(path); }); });
+    connect(drops, &FileDrops::filesDropped, this, [this](const std::vector<std::string>& paths) {
+        TApplication::handle([&] { ImportFiles(paths); });
+    });
+    // The end of the session asks as a close does: the session manager closes no window itself.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        TApplication::handle([&] { commitData(manager); });
+    });
 }
 
 namespace {
@@ -223,6 +246,33 @@ void TForm1::Button1Click(QObject*) {
     close();
 }
 
+bool TForm1::mayDropUnwritten(form::Leaving leaving) {
+    // The question is made, and the view of Memo1 let go, before the box runs the event loop.
+    const std::optional<std::string> question =
+        form::unwrittenQuestion(memory_, batching::TextLines(Memo1->utf8View()), leaving);
+    return !question || AskYesNo(QString::fromStdString(*question));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Refused until asked: an error on the way keeps the window, and the links, open.
+    event->ignore();
+    if (mayDropUnwritten(form::Leaving::Exit))
+        event->accept();
+}
+
+void TForm1::commitData(QSessionManager& manager) {
+    if (!form::unwrittenQuestion(memory_, batching::TextLines(Memo1->utf8View()),
+                                 form::Leaving::Exit))
+        return;
+    // Without leave to ask, the session ends whatever the window would say.
+    if (!manager.allowsInteraction())
+        return;
+    const bool leave = mayDropUnwritten(form::Leaving::Exit);
+    manager.release();
+    if (!leave)
+        manager.cancel();
+}
+
 QString TForm1::webAddress(const char* host) const {
     return QString::fromStdString(
         form::webAddress(host, SoftId.toStdString(), Edit_SoftVer->text().toStdString()));
@@ -236,15 +286,28 @@ void TForm1::Label2Click(QObject*) {
     ShellOpen(webAddress(PELLORAN_BLOG_HOST));
 }
 
+void TForm1::StatusPanel1Click(QObject*) {
+    ShellOpenFolder(outputFolder_);
+}
+
 void TForm1::Button3Click(QObject*) {
     std::optional<std::string> notice;
-    {
+    std::vector<std::int64_t> written;
+    try {
         BusyCursor busy;
         // A view of Memo1's own buffer, valid only until Memo1 changes: it ends here, before the
         // notice's box runs the event loop.
         const batching::TextLines source(Memo1->utf8View());
-        notice = form::runShownPass(source, *Memo2, *counters_, writtenLines_);
+        notice = form::runShownPass(source, *Memo2, *counters_, memory_.written(), &written);
+    } catch (...) {
+        // The files a failed run wrote before it stopped are where the user must look too.
+        if (!written.empty())
+            showWhereListsGo(written);
+        throw;
     }
+    // An empty box does nothing, the panel included.
+    if (!written.empty())
+        showWhereListsGo(written);
     if (notice)
         ShowMessage(QString::fromStdString(*notice));
 }
@@ -260,31 +323,46 @@ void TForm1::ImportFile(const QString& fileName) {
 }
 
 void TForm1::ImportFile(const std::string& path) {
+    ImportFiles({path});
+}
+
+void TForm1::ImportFiles(const std::vector<std::string>& paths) {
+    if (paths.empty() || !mayDropUnwritten(form::Leaving::Import))
+        return;
     batching::LoadedLinkList list;
     {
         BusyCursor busy;
-        // The load holds the event loop: what the dialog uncovered, the pressed button among it,
-        // is painted now, or it stays blank until the list is in.
+        // The load holds the event loop: what the dialog or the question uncovered, the pressed
+        // button among it, is painted now, or it stays blank until the list is in.
         repaint();
         // Into a document of its own, shown only once the whole list is in: a list refused half
         // way leaves Memo1 as it was, and the decoded list is never held beside the box's copy.
-        std::error_code noSize; // a size the load does not find is its own error to report
-        const auto size = std::filesystem::file_size(std::filesystem::path(path), noSize);
-        PlainTextBox::NewText text(noSize ? 0 : static_cast<std::size_t>(size));
-        list = batching::importLinkListInPieces(
-            path, [&text](std::string_view piece) { text.append(piece); });
+        std::size_t size = 0;
+        for (const std::string& path : paths) {
+            std::error_code noSize; // a size the load does not find is its own error to report
+            const auto fileSize = std::filesystem::file_size(std::filesystem::path(path), noSize);
+            size += noSize ? 0 : static_cast<std::size_t>(fileSize);
+        }
+        PlainTextBox::NewText text(size);
+        list = batching::importLinkListsInPieces(
+            paths, [&text](std::string_view piece) { text.append(piece); });
+        // Before the box changes: where no number can follow the folder's lists, nothing moves.
+        batching::applySourceReplaced(*counters_, list.folder);
         Memo1->useNewText(text);
     }
     StatusPanel0->setText(QString::fromStdString(form::lineCountText(list.lineCount)));
-    batching::applySourceReplaced(*counters_);
-    writtenLines_.forget();
+    memory_.imported(batching::TextLines(Memo1->utf8View()));
     // As the open dialog does, but only for a list that loaded: the list files then land beside
     // it, and a failed choice cannot send the next run into another job's folder. The folder is
     // entered by its bytes, as the file was found.
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::path(list.folder), ignored);
+    showWhereListsGo();
     // The list is in and usable; the user is only told where to look for what was lost.
-    if (list.replacements != 0)
+    if (list.replacements != 0) {
+        const std::string file = list.firstReplacedFile.empty() ? batching::fullPath(paths.front())
+                                                                : list.firstReplacedFile;
         ShowMessage(QString::fromStdString(form::replacementNotice(
-            form::validUtf8(batching::fullPath(path)), list.replacements, list.firstReplacedLine)));
+            form::validUtf8(file), list.replacements, list.firstReplacedLine)));
+    }
 }

@@ -6,7 +6,8 @@
 ; STAGE holds pelloran.exe, LICENSE.txt and LICENSE-Scintilla.txt. No administrator is asked
 ; for: everything goes under the user's own folders and HKCU. The uninstaller takes away what
 ; the setup wrote and nothing else: the .txt type itself and its default program stay as they
-; were.
+; were. The Start-menu shortcut and the last page start the program in the user's Downloads
+; folder, where a pasted list's files are written, never beside pelloran.exe.
 
 !macro REQUIRE NAME
     !ifndef ${NAME}
@@ -60,7 +61,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}, GPL-3
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\${APP_EXE}"
+; "Run Pelloran" on the last page starts it where the Start-menu shortcut does.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION RunFromFinishPage
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -81,6 +84,40 @@ LangString TYPE_NAME ${LANG_ENGLISH} "Download link list"
     System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 !macroend
 
+; Where the program starts from its shortcut, and so where a pasted list's files go: the user's
+; Downloads folder (FOLDERID_Downloads, which has no NSIS constant), or Documents where the call
+; fails or the folder is missing. Leaves the path in $R0.
+!define FOLDERID_DOWNLOADS "{374DE290-123F-4565-9164-39C4925E467B}"
+Function WorkingFolder
+    Push $0
+    Push $1
+    StrCpy $R0 ""
+    ; Kept 0 where the call cannot be made at all, so that nothing else is freed.
+    StrCpy $1 0
+    System::Call 'shell32::SHGetKnownFolderPath(g "${FOLDERID_DOWNLOADS}", i 0, p 0, *p .r1) i .r0'
+    ; The path is the shell's to free, whether the call succeeded or not.
+    StrCmp $0 0 0 free_path
+        ; Read up to its end, and no further than $R0 holds.
+        System::Call 'kernel32::lstrcpynW(w .R0, p r1, i ${NSIS_MAX_STRLEN})'
+    free_path:
+    System::Call 'ole32::CoTaskMemFree(p r1)'
+    StrCmp $R0 "" documents
+    IfFileExists "$R0\*.*" done
+    documents:
+        StrCpy $R0 "$DOCUMENTS"
+    done:
+    Pop $1
+    Pop $0
+FunctionEnd
+
+; Exec starts a program in the output path.
+Function RunFromFinishPage
+    Call WorkingFolder
+    SetOutPath "$R0"
+    Exec '"$INSTDIR\${APP_EXE}"'
+    SetOutPath "$INSTDIR"
+FunctionEnd
+
 Section "Install"
     StrCpy $1 0
     IfFileExists "$LOCALAPPDATA\Programs\*.*" 0 +2
@@ -96,7 +133,11 @@ Section "Install"
     File "${STAGE}/LICENSE-Scintilla.txt"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
+    ; A shortcut's working folder is the output path when it is made; an upgrade makes it anew.
+    Call WorkingFolder
+    SetOutPath "$R0"
     CreateShortCut "$SMPROGRAMS\${APP_NAME}.lnk" "$INSTDIR\${APP_EXE}" "" "$INSTDIR\${APP_EXE}" 0
+    SetOutPath "$INSTDIR"
 
     ; "Open with" for .txt: the program by its file name, and a type of its own that .txt lists
     ; among its other types; the default program of .txt is left alone.

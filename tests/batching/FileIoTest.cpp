@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -46,6 +47,59 @@ TEST(FileIo, FullPathMakesRelativeNamesAbsolute) {
     EXPECT_EQ(fullPath("0.downlist"), here + kSeparator + "0.downlist");
     EXPECT_EQ(fullPath("sub/list.txt"), here + kSeparator + "sub" + kSeparator + "list.txt");
     EXPECT_EQ(fullPath(kAbsolutePath), kAbsolutePath);
+}
+
+// A list file in the root folder is named as the user would type it.
+TEST(FileIo, FullPathInTheRootFolderHasOneSeparator) {
+#ifdef _WIN32
+    const std::string root = "C:\\";
+#else
+    const std::string root = "/";
+#endif
+    const WorkingDirectory inside(root);
+    EXPECT_EQ(fullPath("0.downlist"), root + "0.downlist");
+    EXPECT_EQ(batching::workingFolder(), root);
+}
+
+// A new list file takes only a free name: whatever has the name stays as it was, and no
+// temporary file is left.
+TEST(FileIo, NewFileNeverReplacesWhatHasTheName) {
+    TempDirectory folder;
+    writeBytes(folder.file("0.downlist"), "another job\r\n");
+    std::filesystem::create_directory(folder.file("1.downlist"));
+    EXPECT_FALSE(batching::writeNewFile(folder.file("0.downlist"), "mine\r\n"));
+    EXPECT_FALSE(batching::writeNewFile(folder.file("1.downlist"), "mine\r\n"));
+    EXPECT_TRUE(batching::writeNewFile(folder.file("2.downlist"), "mine\r\n"));
+    EXPECT_EQ(readBytes(folder.file("0.downlist")), "another job\r\n");
+    EXPECT_EQ(readBytes(folder.file("2.downlist")), "mine\r\n");
+    EXPECT_EQ(folderNames(folder.path()), (Names{"0.downlist", "1.downlist", "2.downlist"}));
+}
+
+// What tells a file this window wrote from one that took its place or was rewritten since.
+TEST(FileIo, IdentityChangesWhenTheFileIsReplacedOrRewritten) {
+    TempDirectory folder;
+    const std::string path = folder.file("0.downlist");
+    EXPECT_FALSE(batching::fileIdentity(path));
+    writeFileReplacing(path, "first\r\n");
+    const auto written = batching::fileIdentity(path);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(batching::fileIdentity(path), written);
+    EXPECT_EQ(written->size, 7U);
+    writeFileReplacing(path, "other\r\n"); // the same size, another file
+    EXPECT_NE(batching::fileIdentity(path), written);
+    const auto replaced = batching::fileIdentity(path);
+    writeBytes(path, "longer\r\n"); // rewritten in place
+    EXPECT_NE(batching::fileIdentity(path), replaced);
+}
+
+TEST(FileIo, FolderEntriesAreListedByName) {
+    TempDirectory folder;
+    writeBytes(folder.file("0.downlist"), "");
+    std::filesystem::create_directory(folder.file("sub"));
+    std::vector<std::string> names = batching::folderEntryNames(folder.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Names{"0.downlist", "sub"}));
+    EXPECT_TRUE(batching::folderEntryNames(folder.file("missing")).empty());
 }
 
 TEST(FileIo, ReadsEveryByte) {

@@ -136,8 +136,8 @@ TEST(LinkListPieces, TextInFormIsHandedOnFromTheBytesThemselves) {
 
 class ImportInPieces : public testing::Test {
   protected:
-    std::string write(const std::string& bytes) {
-        const std::string path = folder_.file("list.txt");
+    std::string write(const std::string& bytes, const std::string& name = "list.txt") {
+        const std::string path = folder_.file(name);
         std::ofstream(testing_support::pathOf(path), std::ios::binary) << bytes;
         return path;
     }
@@ -290,6 +290,40 @@ TEST_F(ImportInPieces, AMissingFileIsAFileError) {
                                                   [&fed](std::string_view) { fed = true; }),
                  batching::FileError);
     EXPECT_FALSE(fed);
+}
+
+// Files dropped together are one list: each read in its own encoding, none running into the
+// next, the replaced places counted in the whole and named by the file that holds the first.
+TEST_F(ImportInPieces, SeveralFilesAreOneListInTheirOrder) {
+    const std::string utf8 = write("http://例子.测试/一\nhttp://例子.测试/二", "a.txt");
+    const std::string gbk =
+        write("http://\xD6\xD0\xCE\xC4/\xFF\r\n", "b.txt"); // a byte no code has
+    const std::string empty = write("", "c.txt");
+    const std::string marked = write("\xEF\xBB\xBFhttp://x/三\r\n", "d.txt");
+    std::string joined;
+    const batching::LoadedLinkList loaded = batching::importLinkListsInPieces(
+        {utf8, empty, gbk, marked}, [&joined](std::string_view piece) { joined += piece; }, "CP936",
+        1000);
+    EXPECT_EQ(joined, "http://例子.测试/一\r\nhttp://例子.测试/二\r\nhttp://中文/\uFFFD\r\n"
+                      "http://x/三\r\n");
+    EXPECT_EQ(loaded.lineCount, 4U);
+    EXPECT_EQ(loaded.size, joined.size());
+    EXPECT_EQ(loaded.replacements, 1U);
+    EXPECT_EQ(loaded.firstReplacedLine, 3U);
+    EXPECT_EQ(loaded.firstReplacedFile, batching::fullPath(gbk));
+    EXPECT_EQ(loaded.folder, batching::parentFolder(batching::fullPath(utf8)));
+}
+
+TEST_F(ImportInPieces, OneUnreadableFileOfSeveralIsAnErrorNamingIt) {
+    const std::string first = write("http://a/1\r\n", "a.txt");
+    const std::string missing = folder_.file("gone.txt");
+    try {
+        batching::importLinkListsInPieces({first, missing}, [](std::string_view) {});
+        FAIL() << "no error";
+    } catch (const batching::FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(batching::fullPath(missing)), std::string::npos)
+            << error.what();
+    }
 }
 
 } // namespace

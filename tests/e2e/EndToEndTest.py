@@ -239,7 +239,8 @@ def scenario(program, env, root, desktop, record):
         # 3: the code-editor shortcuts must leave the links alone; Tab then Space generates.
         step = ("pressed ctrl+u, ctrl+shift+u, ctrl+l, ctrl+shift+l, ctrl+t, ctrl+d, Insert in "
                 "Memo1, then Tab and Space")
-        (work / "3.downlist").write_bytes(b"stale")
+        # Told apart by which file has the name: a rewrite is a new file with the same bytes.
+        rewritten_from = (work / "3.downlist").stat().st_ino
         desktop.click(memo_x, memo_y + page_top, window=window)
         desktop.keys("ctrl+Home", "Down", "Down", window=window)
         desktop.keys("ctrl+u", "ctrl+shift+u", "ctrl+l", "ctrl+shift+l", "ctrl+t", "ctrl+d",
@@ -248,7 +249,8 @@ def scenario(program, env, root, desktop, record):
         box = desktop.notice()
         desktop.screenshot("keys")
         checks = [("3.downlist rewritten with the list unchanged",
-                   (work / "3.downlist").read_bytes() == expected_other),
+                   (work / "3.downlist").stat().st_ino != rewritten_from
+                   and (work / "3.downlist").read_bytes() == expected_other),
                   ("no other file", shared.folder_entries(work) == sorted(expected))]
         desktop.answer(box)
         failures += record.add(step, "Tab reached 按组(999条)生成下载列表 and Space pressed it; "
@@ -294,8 +296,9 @@ def scenario(program, env, root, desktop, record):
         desktop.click(BUTTON3_X, button_row, window=window)
         box = desktop.notice()
         desktop.screenshot("generated-again")
-        expected_beside = {"4.downlist": shared.list_bytes(imported[0:999]),
-                           "5.downlist": shared.list_bytes(imported[999:1200])}
+        # Numbered after the lists of that folder, which has none.
+        expected_beside = {"0.downlist": shared.list_bytes(imported[0:999]),
+                           "1.downlist": shared.list_bytes(imported[999:1200])}
         checks = [(f"{name} beside the imported list, byte for byte",
                    shared.same_bytes(elsewhere / name, data))
                   for name, data in expected_beside.items()]
@@ -307,7 +310,7 @@ def scenario(program, env, root, desktop, record):
         desktop.answer(box)
         failures += record.add(
             step,
-            "wrote 4.downlist (999 lines) and 5.downlist (201) beside the imported list",
+            "wrote 0.downlist (999 lines) and 1.downlist (201) beside the imported list",
             checks, growth_mb(app.pid, baseline))
 
         # 5: a short list pasted over the imported one, then a full one over it: the short
@@ -321,7 +324,7 @@ def scenario(program, env, root, desktop, record):
             desktop.click(BUTTON3_X, button_row, window=window)
             box = desktop.notice()
             desktop.answer(box)
-            expected_beside[f"{6 + number}.downlist"] = shared.list_bytes(links)
+            expected_beside[f"{2 + number}.downlist"] = shared.list_bytes(links)
         desktop.screenshot("short-then-full")
         checks = [(f"{name} beside the imported list, byte for byte",
                    shared.same_bytes(elsewhere / name, data))
@@ -329,7 +332,7 @@ def scenario(program, env, root, desktop, record):
         checks.append(("no other file", shared.folder_entries(elsewhere)
                        == sorted([*expected_beside, import_file.name])))
         failures += record.add(
-            step, "wrote 6.downlist (10 lines), then 7.downlist (999); 6.downlist kept", checks,
+            step, "wrote 2.downlist (10 lines), then 3.downlist (999); 2.downlist kept", checks,
             growth_mb(app.pid, baseline))
 
         # 5b: the primary selection, a NUL inside one of its links, pasted by a middle click into
@@ -344,10 +347,10 @@ def scenario(program, env, root, desktop, record):
         desktop.click(BUTTON3_X, button_row, window=window)
         box = desktop.notice()
         desktop.answer(box)
-        expected_beside["8.downlist"] = shared.list_bytes(primary)
-        checks = [("8.downlist holds every line of the selection",
-                   shared.same_bytes(elsewhere / "8.downlist", expected_beside["8.downlist"]))]
-        failures += record.add(step, "wrote 8.downlist (30 lines)", checks,
+        expected_beside["4.downlist"] = shared.list_bytes(primary)
+        checks = [("4.downlist holds every line of the selection",
+                   shared.same_bytes(elsewhere / "4.downlist", expected_beside["4.downlist"]))]
+        failures += record.add(step, "wrote 4.downlist (30 lines)", checks,
                                growth_mb(app.pid, baseline))
 
         # 6: quit.

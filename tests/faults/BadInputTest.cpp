@@ -105,7 +105,7 @@ class BadInputTest : public QObject {
         if (replaced != 0) {
             QCOMPARE(fixture.boxes().constFirst().kind, MessageKind::Notice);
             QVERIFY(fixture.boxes().constFirst().text.startsWith(
-                QStringLiteral("%1 place").arg(replaced)));
+                QStringLiteral("导入的文本中有 %1 处").arg(replaced)));
         }
         QCOMPARE(fixture.boxes().constLast().text, QStringLiteral("生成完毕"));
         row.keep(QStringLiteral("every line"), panelAfterImport == panel, panelAfterImport);

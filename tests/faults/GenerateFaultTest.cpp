@@ -5,14 +5,16 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <optional>
 
+#include "LoweredLimit.h"
 #include "ReliabilityRecord.h"
 #include "TmpfsMount.h"
 #include "UserState.h"
 #include "WindowFixture.h"
 
-enum class WriteFault { NameTakenByFolder, ReadOnlyFolder, DiskFull };
+enum class WriteFault { FileTooLarge, ReadOnlyFolder, DiskFull };
 Q_DECLARE_METATYPE(WriteFault)
 
 namespace {
@@ -40,15 +42,19 @@ class GenerateFaultTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { startReliabilityRecord(); }
+    void initTestCase() {
+        startReliabilityRecord();
+        // A write past the file size limit then fails with its error, as on a full quota.
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
 
     void failedListFileLosesNothing_data() {
         QTest::addColumn<WriteFault>("fault");
         QTest::addColumn<bool>("priorRun");
         QTest::addColumn<int>("filesBeforeFault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("0.downlist is a folder")
-            << WriteFault::NameTakenByFolder << false << 0 << "Is a directory";
+        QTest::newRow("the first list file is larger than the process may write")
+            << WriteFault::FileTooLarge << false << 0 << "File too large";
         QTest::newRow("the working folder is read-only")
             << WriteFault::ReadOnlyFolder << true << 0 << "Read-only file system";
         QTest::newRow("the disk is too full for the first list file")
@@ -61,7 +67,7 @@ class GenerateFaultTest : public QObject {
         QFETCH(bool, priorRun);
         QFETCH(int, filesBeforeFault);
         QFETCH(QString, reason);
-        const bool mounts = fault != WriteFault::NameTakenByFolder;
+        const bool mounts = fault != WriteFault::FileTooLarge;
         if (mounts && !whyMountsCannotRun().isEmpty())
             QSKIP(qPrintable(whyMountsCannotRun()));
 
@@ -89,9 +95,10 @@ class GenerateFaultTest : public QObject {
         QCOMPARE(form.Edit2->text(), QStringLiteral("0"));
         const qsizetype boxesBefore = fixture.boxes().size();
 
+        std::optional<testing_support::LoweredLimit> smallFiles;
         switch (fault) {
-        case WriteFault::NameTakenByFolder:
-            QVERIFY(QDir(folder).mkdir(listFile(first)));
+        case WriteFault::FileTooLarge:
+            smallFiles.emplace(RLIMIT_FSIZE, static_cast<rlim_t>(longListFile(0).size() / 2));
             break;
         case WriteFault::ReadOnlyFolder:
             QVERIFY2(disk->setReadOnly(true), qPrintable(disk->error()));
@@ -106,6 +113,7 @@ class GenerateFaultTest : public QObject {
         const UserState before = captureUserState(fixture, folder);
         PeakMemory memory;
         fixture.click(form.Button3);
+        smallFiles.reset();
         const double growth = memory.growthMb();
 
         ReliabilityRow row(ReliabilityRow::Kind::Fault,
@@ -138,9 +146,7 @@ class GenerateFaultTest : public QObject {
                  changes);
 
         switch (fault) {
-        case WriteFault::NameTakenByFolder:
-            QVERIFY(QDir(folder).rmdir(listFile(first)));
-            expected.remove(listFile(first));
+        case WriteFault::FileTooLarge:
             break;
         case WriteFault::ReadOnlyFolder:
             QVERIFY2(disk->setReadOnly(false), qPrintable(disk->error()));

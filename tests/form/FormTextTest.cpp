@@ -121,17 +121,67 @@ TEST(NoBrowserMessage, NamesTheAddress) {
               "could be started");
 }
 
-TEST(ReplacementNotice, SaysHowManyPlacesAndTheFirstLine) {
-    EXPECT_EQ(form::replacementNotice("/home/u/链接.txt", 3, 500),
-              "3 places in \"/home/u/链接.txt\" could not be read and were replaced by \uFFFD; the "
-              "first is on line 500.");
-    EXPECT_EQ(form::replacementNotice("C:\\links.txt", 1, 7),
-              "1 place in \"C:\\links.txt\" could not be read and was replaced by \uFFFD; it is "
-              "on line 7.");
-    EXPECT_EQ(form::replacementNotice("a.txt", 12000, 1),
-              "12000 places in \"a.txt\" could not be read and were replaced by \uFFFD; the first "
-              "is on line 1.");
+TEST(NoFileManagerMessage, NamesTheFolder) {
+    EXPECT_EQ(form::errorBoxText(form::noFileManagerMessage("/home/u/下载")),
+              "Cannot open the folder /home/u/下载: no file manager could be started.");
 }
+
+TEST(ReplacementNotice, SaysHowManyPlacesAndTheFirstLineInChinese) {
+    EXPECT_EQ(
+        form::replacementNotice("/home/u/链接.txt", 3, 500),
+        "导入的文本中有 3 处无法读取，已替换为 \uFFFD；第一处在 \"/home/u/链接.txt\"，文本框第 "
+        "500 行。");
+    EXPECT_EQ(
+        form::replacementNotice("C:\\links.txt", 1, 7),
+        "导入的文本中有 1 处无法读取，已替换为 \uFFFD，在 \"C:\\links.txt\"，文本框第 7 行。");
+}
+
+// Status panel 1: where the lists go, and after a run the files it wrote, a range for each run
+// of numbers (a run passes over numbers another window took).
+TEST(WhereListsGo, FolderAndTheFilesARunWrote) {
+    EXPECT_EQ(form::outputFolderText("D:\\下载"), "保存到 D:\\下载");
+    EXPECT_EQ(form::writtenFilesText({}, "/srv"), "保存到 /srv");
+    EXPECT_EQ(form::writtenFilesText({0}, "/srv"), "已生成 0.downlist\u3000/srv");
+    EXPECT_EQ(form::writtenFilesText({3, 4, 5}, "D:\\下载"), "已生成 3–5.downlist\u3000D:\\下载");
+    EXPECT_EQ(form::writtenFilesText({3, 5, 6, 9}, "/srv"), "已生成 3、5–6、9.downlist\u3000/srv");
+}
+
+// A monospaced measure: each character (not byte) one unit wide.
+int characters(std::string_view text) {
+    int count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+struct ElideCase {
+    const char* name;
+    std::string text;
+    int width;
+    std::string shown;
+};
+
+void PrintTo(const ElideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ElideMiddle : public testing::TestWithParam<ElideCase> {};
+
+TEST_P(ElideMiddle, KeepsBothEndsAndFits) {
+    const std::string shown = form::elideMiddle(GetParam().text, GetParam().width, characters);
+    EXPECT_EQ(shown, GetParam().shown);
+    EXPECT_LE(characters(shown), GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ElideMiddle,
+    testing::Values(ElideCase{"Fits", "保存到 /srv", 8, "保存到 /srv"},
+                    ElideCase{"Ascii", "abcdefghij", 5, "ab…ij"},
+                    ElideCase{"CutBetweenCharacters", "已生成 3–5.downlist　/home/用户/下载", 12,
+                              "已生成 3–…用户/下载"},
+                    ElideCase{"NothingButTheMark", "abcdef", 1, "…"}),
+    [](const testing::TestParamInfo<ElideCase>& info) { return info.param.name; });
 
 class ValidUtf8 : public testing::TestWithParam<TextCase> {};
 

@@ -78,13 +78,18 @@ TEST_F(ShownPass, EmptySourceGivesNoNotice) {
     EXPECT_TRUE(folderNames(".").empty());
 }
 
-TEST_F(ShownPass, FailedWriteShowsTheGroupItHeldAndRaises) {
-    std::filesystem::create_directory("0.downlist");
-    const std::string text = numberedLines(0, 3);
+// A folder whose lists end at the number before the largest: the first file takes the largest,
+// and no second file can follow it.
+constexpr char kNoSecondFile[] = "9223372036854775806.downlist";
+
+TEST_F(ShownPass, FailedPassShowsTheGroupItHeldAndRaises) {
+    testing_support::writeBytes(kNoSecondFile, "another job\r\n");
+    const std::string text = numberedLines(0, 1000);
     const batching::TextLines source(text);
     EXPECT_THROW(form::runShownPass(source, memo2_, counters_, written_), std::runtime_error);
-    EXPECT_EQ(memo2_.shown, Names{text});
+    EXPECT_EQ(memo2_.shown, Names{numberedLines(0, 999)});
     EXPECT_EQ(counters_.listNumberText(), "0");
+    EXPECT_EQ(folderNames("."), Names{kNoSecondFile});
 }
 
 // An edit that counts how often its text was set: each set is a round trip to the window system.
@@ -111,7 +116,8 @@ TEST_F(ShownPass, CountersInEditsAreSetOnceAtTheEnd) {
             std::filesystem::remove_all(entry.path());
         }
         if (failing) {
-            std::filesystem::create_directory("2.downlist");
+            // The second file takes the largest number, and the third cannot follow.
+            testing_support::writeBytes("9223372036854775805.downlist", "another job\r\n");
         }
         CountingEdit edit1{"0"};
         CountingEdit edit2{"0"};
@@ -125,8 +131,8 @@ TEST_F(ShownPass, CountersInEditsAreSetOnceAtTheEnd) {
             EXPECT_EQ(form::runShownPass(source, memo2_, counters, written),
                       std::optional<std::string>("生成完毕"));
         }
-        EXPECT_EQ(edit1.text, "2");
-        EXPECT_EQ(edit2.text, "1998");
+        EXPECT_EQ(edit1.text, failing ? "9223372036854775807" : "2");
+        EXPECT_EQ(edit2.text, failing ? "999" : "1998");
         EXPECT_EQ(edit1.sets, 1);
         EXPECT_EQ(edit2.sets, 1);
         // Once the pass is over the edits are read and set again as they are.

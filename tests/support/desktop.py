@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Pelloran developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What the end-to-end tests share to drive a program on a virtual X display as a user would:
-the display, xdotool, the clipboard, waiting, skipping where the tools are missing, stopping what
-they started, and the bytes a list file must hold.
+the display, xdotool, the clipboard, files dragged from another program, waiting, skipping where
+the tools are missing, stopping what they started, and the bytes a list file must hold.
 
 A test that cannot run here exits 77 (ctest's skip) with the reason, and adds the reason to the
 file PELLORAN_SKIP_LOG names, where scripts/test collects them. Under CI=true it fails instead:
@@ -15,10 +15,12 @@ import ctypes.util
 import json
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.parse
 from pathlib import Path
@@ -287,6 +289,13 @@ class Desktop:
             raise
         return server
 
+    def drag_files(self, paths, x, y, window=None):
+        """Files dragged from another program to a point on the screen or inside a window and
+        dropped there once accepted; the FileDrag returned goes on until stopped."""
+        drag = FileDrag(self.env, paths, x, y, window)
+        drag.start()
+        return drag
+
     def capture(self, window="root"):
         """The window's pixels as (width, height, rgb bytes), or None without ImageMagick."""
         if not self.can_capture:
@@ -311,126 +320,311 @@ class Desktop:
         print(f"screenshot {path}", flush=True)
 
 
+# A drag of files from another program, by the XDND protocol (version 5) as a file manager does
+# it; xdotool cannot be a drag source. Over libX11 through ctypes, so it needs nothing Python
+# lacks (the tests may run under any Python 3).
+_CLIENT_MESSAGE, _SELECTION_REQUEST, _SELECTION_NOTIFY, _PROPERTY_NOTIFY = 33, 30, 31, 28
+_PROPERTY_CHANGE_MASK = 1 << 22
+_XDND_VERSION = 5
+
+
 class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("l", ctypes.c_long * 5)]
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
 
 
 class _SelectionRequest(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("owner", ctypes.c_ulong),
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("owner", ctypes.c_ulong), ("requestor", ctypes.c_ulong),
+                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
+                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class _SelectionNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
                 ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
                 ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
                 ("time", ctypes.c_ulong)]
 
 
-class _SelectionNotify(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong),
-                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
-                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+class _PropertyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("atom", ctypes.c_ulong),
+                ("time", ctypes.c_ulong), ("state", ctypes.c_int)]
 
 
 class _Event(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("client", _ClientMessage),
                 ("request", _SelectionRequest), ("notify", _SelectionNotify),
-                ("pad", ctypes.c_long * 24)]
+                ("property", _PropertyEvent), ("pad", ctypes.c_long * 24)]
 
 
-_CLIENT_MESSAGE, _SELECTION_REQUEST, _SELECTION_NOTIFY = 33, 30, 31
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+# Xlib's default handler ends the process on an error, as for a target window that has gone.
+_ignore_x_errors = _ERROR_HANDLER(lambda display, error: 0)
+_libx11 = None
 
 
-def drop_files(env, target_window, x, y, paths, timeout=20.0):
-    """Drops the files on the X window at root point (x, y), in their order, as a file manager
-    does through the XDND protocol (text/uri-list); Wine hands such a drop to the window under
-    the point as WM_DROPFILES. Returns whether the target took it."""
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
-    xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 4 \
-        + [ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
-    xlib.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                        ctypes.c_ulong]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.c_void_p]
-    xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                     ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_char_p,
-                                     ctypes.c_int]
-    xlib.XPending.argtypes = [ctypes.c_void_p]
-    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+def _x11():
+    """libX11 with the signatures the drag uses; None where it is not installed."""
+    global _libx11
+    if _libx11 is None:
+        name = ctypes.util.find_library("X11") or "libX11.so.6"
+        try:
+            x = ctypes.CDLL(name)
+        except OSError:
+            return None
+        ulong, long_, int_, vp = ctypes.c_ulong, ctypes.c_long, ctypes.c_int, ctypes.c_void_p
+        for function, result, arguments in [
+                ("XOpenDisplay", vp, [ctypes.c_char_p]),
+                ("XCloseDisplay", int_, [vp]),
+                ("XDefaultRootWindow", ulong, [vp]),
+                ("XInternAtom", ulong, [vp, ctypes.c_char_p, int_]),
+                ("XCreateSimpleWindow", ulong,
+                 [vp, ulong, int_, int_, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ulong,
+                  ulong]),
+                ("XDestroyWindow", int_, [vp, ulong]),
+                ("XSelectInput", int_, [vp, ulong, long_]),
+                ("XChangeProperty", int_,
+                 [vp, ulong, ulong, ulong, int_, int_, ctypes.c_char_p, int_]),
+                ("XGetWindowProperty", int_,
+                 [vp, ulong, ulong, long_, long_, int_, ulong, ctypes.POINTER(ulong),
+                  ctypes.POINTER(int_), ctypes.POINTER(ulong), ctypes.POINTER(ulong),
+                  ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]),
+                ("XFree", int_, [vp]),
+                ("XSetSelectionOwner", int_, [vp, ulong, ulong, ulong]),
+                ("XGetSelectionOwner", ulong, [vp, ulong]),
+                ("XTranslateCoordinates", int_,
+                 [vp, ulong, ulong, int_, int_, ctypes.POINTER(int_), ctypes.POINTER(int_),
+                  ctypes.POINTER(ulong)]),
+                ("XSendEvent", int_, [vp, ulong, int_, long_, ctypes.POINTER(_Event)]),
+                ("XPending", int_, [vp]),
+                ("XNextEvent", int_, [vp, ctypes.POINTER(_Event)]),
+                ("XConnectionNumber", int_, [vp]),
+                ("XFlush", int_, [vp]),
+                ("XSetErrorHandler", vp, [_ERROR_HANDLER])]:
+            getattr(x, function).restype = result
+            getattr(x, function).argtypes = arguments
+        x.XSetErrorHandler(_ignore_x_errors)
+        _libx11 = x
+    return _libx11
 
-    display = xlib.XOpenDisplay(env["DISPLAY"].encode())
-    if not display:
-        raise Failure(f"cannot open the display {env['DISPLAY']}")
 
-    def atom(name):
-        return xlib.XInternAtom(display, name.encode(), 0)
+def require_file_drags():
+    """Skips the test unless libX11 is there for the drag source."""
+    if _x11() is None:
+        skip("libX11 not found for the drag source (Debian package: libx11-6)")
 
-    uri_list = atom("text/uri-list")
-    source = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display), 0, 0, 1, 1, 0,
-                                      0, 0)
-    uris = "".join("file://" + urllib.parse.quote(str(Path(path).resolve())) + "\r\n"
-                   for path in paths).encode()
 
-    def send(message, *values):
+def file_uri_list(paths):
+    """text/uri-list as a file manager offers it: file:// addresses of the paths' bytes,
+    percent-encoded, each line ended by CR LF."""
+    return b"".join(b"file://" + urllib.parse.quote(os.fsencode(path), safe="/").encode()
+                    + b"\r\n" for path in paths)
+
+
+class FileDrag(threading.Thread):
+    """Files dragged from another program and dropped at a point of a window (or of the screen):
+    owns XdndSelection, finds the XdndAware top-level window under the point, sends XdndEnter
+    (text/uri-list), XdndPosition (XdndActionCopy) and, once XdndStatus accepts, XdndDrop;
+    answers every request for the selection until XdndFinished. Runs beside the test, since the
+    program asks for the files during the drop and may open a box before it finishes."""
+
+    def __init__(self, env, paths, x, y, window=None):
+        super().__init__(daemon=True)
+        self.display_name = env["DISPLAY"].encode()
+        self.uris = file_uri_list(paths)
+        self.point = (x, y)
+        self.window = window
+        self.accepted = None  # as XdndStatus said
+        self.finished_accepted = None  # as XdndFinished said
+        self.error = None
+        self.status_seen = threading.Event()
+        self.finished = threading.Event()
+        self.stopping = threading.Event()
+
+    def wait_accepted(self, timeout=15):
+        """Whether the window accepted the drag over the point."""
+        if not self.status_seen.wait(timeout) and self.error is None:
+            raise Failure(f"no XdndStatus within {timeout} s")
+        if self.error:
+            raise Failure(self.error)
+        return self.accepted
+
+    def wait_finished(self, timeout=15):
+        """Whether the window said, in XdndFinished, that it took the drop."""
+        if not self.finished.wait(timeout) and self.error is None:
+            raise Failure(f"no XdndFinished within {timeout} s of the drop")
+        if self.error:
+            raise Failure(self.error)
+        return self.finished_accepted
+
+    def stop(self):
+        self.stopping.set()
+        self.join(timeout=10)
+
+    def run(self):
+        x = _x11()
+        display = x.XOpenDisplay(self.display_name)
+        if not display:
+            self.error = f"cannot open the display {self.display_name.decode()}"
+            self.status_seen.set()
+            self.finished.set()
+            return
+        try:
+            self._drag(x, display)
+        except Failure as failure:
+            self.error = str(failure)
+        except Exception as error:  # shown to the test, which waits on this thread
+            self.error = f"the drag source failed: {error!r}"
+        finally:
+            self.status_seen.set()
+            self.finished.set()
+            x.XCloseDisplay(display)
+
+    def _drag(self, x, display):
+        atom = {name: x.XInternAtom(display, name.encode(), 0) for name in (
+            "XdndAware", "XdndProxy", "XdndSelection", "XdndEnter", "XdndPosition",
+            "XdndStatus", "XdndLeave", "XdndDrop", "XdndFinished", "XdndActionCopy",
+            "text/uri-list", "TARGETS", "ATOM", "WM_NAME")}
+        root = x.XDefaultRootWindow(display)
+        source = x.XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0)
+        x.XSelectInput(display, source, _PROPERTY_CHANGE_MASK)
+        # A timestamp from the server, as the press that starts a drag would give.
+        x.XChangeProperty(display, source, atom["WM_NAME"], atom["WM_NAME"], 8, 0,
+                          b"pelloran drag source", 20)
+        event = self._next(x, display, atom, lambda e: e.type == _PROPERTY_NOTIFY,
+                           "the drag source's own property change")
+        time_ = event.property.time
+        x.XSetSelectionOwner(display, atom["XdndSelection"], source, time_)
+        if x.XGetSelectionOwner(display, atom["XdndSelection"]) != source:
+            raise Failure("the drag source could not own XdndSelection")
+        target, version, (root_x, root_y) = self._drop_window(x, display, root, atom)
+
+        def send(message, *data):
+            self._send(x, display, target, atom[message], [source, *data])
+
+        send("XdndEnter", min(version, _XDND_VERSION) << 24, atom["text/uri-list"], 0, 0)
+        send("XdndPosition", 0, (root_x << 16) | root_y, time_, atom["XdndActionCopy"])
+        status = self._next(x, display, atom, lambda e: self._message(e, atom, "XdndStatus"),
+                            "XdndStatus")
+        self.accepted = bool(status.client.l[1] & 1)
+        self.status_seen.set()
+        if not self.accepted:
+            send("XdndLeave", 0, 0, 0, 0)
+            x.XFlush(display)
+            return
+        send("XdndDrop", 0, time_, 0, 0)
+        finished = self._next(x, display, atom,
+                              lambda e: self._message(e, atom, "XdndFinished"),
+                              "XdndFinished", timeout=None)
+        self.finished_accepted = bool(finished.client.l[1] & 1)
+        x.XDestroyWindow(display, source)
+        x.XFlush(display)
+
+    def _drop_window(self, x, display, root, atom):
+        """The top-level window that takes drops under the point, its XDND version and the
+        point on the screen."""
+        point_x, point_y = ctypes.c_int(), ctypes.c_int()
+        child = ctypes.c_ulong()
+        x.XTranslateCoordinates(display, self.window or root, root, *self.point,
+                                ctypes.byref(point_x), ctypes.byref(point_y), ctypes.byref(child))
+        window = root
+        while True:
+            inner_x, inner_y = ctypes.c_int(), ctypes.c_int()
+            if not x.XTranslateCoordinates(display, root, window, point_x.value, point_y.value,
+                                           ctypes.byref(inner_x), ctypes.byref(inner_y),
+                                           ctypes.byref(child)) or not child.value:
+                raise Failure(f"no window that takes drops at {point_x.value},{point_y.value}")
+            window = child.value
+            aware = self._property(x, display, window, atom["XdndAware"])
+            if aware:
+                proxy = self._property(x, display, window, atom["XdndProxy"])
+                return (proxy[0] if proxy else window), aware[0], (point_x.value, point_y.value)
+
+    @staticmethod
+    def _property(x, display, window, name):
+        """A 32-bit property's values, or []."""
+        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
+        count, after = ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.POINTER(ctypes.c_ubyte)()
+        if x.XGetWindowProperty(display, window, name, 0, 16, 0, 0, ctypes.byref(actual_type),
+                                ctypes.byref(actual_format), ctypes.byref(count),
+                                ctypes.byref(after), ctypes.byref(data)) != 0:
+            return []
+        try:
+            if actual_format.value != 32 or not data:
+                return []
+            return list(ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[:count.value])
+        finally:
+            if data:
+                x.XFree(data)
+
+    @staticmethod
+    def _send(x, display, window, message_type, data):
         event = _Event()
         event.client.type = _CLIENT_MESSAGE
-        event.client.window = target_window
-        event.client.message_type = atom(message)
+        event.client.window = window
+        event.client.message_type = message_type
         event.client.format = 32
-        for i, value in enumerate(values):
+        for i, value in enumerate(data):
             event.client.l[i] = value
-        xlib.XSendEvent(display, target_window, 0, 0, ctypes.byref(event))
-        xlib.XFlush(display)
+        x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+        x.XFlush(display)
 
-    def wait_for_message(message):
-        wanted = atom(message)
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            while xlib.XPending(display):
-                event = _Event()
-                xlib.XNextEvent(display, ctypes.byref(event))
+    @staticmethod
+    def _message(event, atom, name):
+        return event.type == _CLIENT_MESSAGE and event.client.message_type == atom[name]
+
+    def _next(self, x, display, atom, wanted, what, timeout=15):
+        """The next event `wanted` takes, answering requests for the files meanwhile. With no
+        timeout it waits until stopped."""
+        deadline = None if timeout is None else time.monotonic() + timeout
+        connection = x.XConnectionNumber(display)
+        event = _Event()
+        while True:
+            while x.XPending(display):
+                x.XNextEvent(display, ctypes.byref(event))
                 if event.type == _SELECTION_REQUEST:
-                    request = event.request
-                    xlib.XChangeProperty(display, request.requestor, request.property,
-                                         request.target, 8, 0, uris, len(uris))
-                    reply = _Event()
-                    reply.notify.type = _SELECTION_NOTIFY
-                    reply.notify.requestor = request.requestor
-                    reply.notify.selection = request.selection
-                    reply.notify.target = request.target
-                    reply.notify.property = request.property
-                    reply.notify.time = request.time
-                    xlib.XSendEvent(display, request.requestor, 0, 0, ctypes.byref(reply))
-                    xlib.XFlush(display)
-                elif event.type == _CLIENT_MESSAGE and event.client.message_type == wanted:
-                    return event.client
-            time.sleep(0.02)
-        return None
+                    self._answer(x, display, atom, event.request)
+                elif wanted(event):
+                    return event
+            if self.stopping.is_set():
+                raise Failure(f"stopped before {what}")
+            if deadline is not None and time.monotonic() > deadline:
+                raise Failure(f"no {what} within {timeout} s")
+            select.select([connection], [], [], 0.05)
 
-    try:
-        xlib.XSetSelectionOwner(display, atom("XdndSelection"), source, 0)
-        send("XdndEnter", source, 5 << 24, uri_list, 0, 0)
-        send("XdndPosition", source, 0, (x << 16) | y, 0, atom("XdndActionCopy"))
-        status = wait_for_message("XdndStatus")
-        if status is None or not status.l[1] & 1:
-            send("XdndLeave", source)
-            return False
-        send("XdndDrop", source, 0, 0)
-        return wait_for_message("XdndFinished") is not None
-    finally:
-        xlib.XDestroyWindow(display, source)
-        xlib.XCloseDisplay(display)
+    def _answer(self, x, display, atom, request):
+        """Hands the window the files as text/uri-list (or the list of targets)."""
+        target = request.target
+        # A requestor of before ICCCM 2 names no property: the target is the property then.
+        into = request.property or target
+        if request.selection != atom["XdndSelection"]:
+            into = 0
+        elif target == atom["text/uri-list"]:
+            x.XChangeProperty(display, request.requestor, into, target, 8, 0, self.uris,
+                              len(self.uris))
+        elif target == atom["TARGETS"]:
+            targets = (ctypes.c_ulong * 2)(atom["TARGETS"], atom["text/uri-list"])
+            x.XChangeProperty(display, request.requestor, into, atom["ATOM"], 32, 0,
+                              ctypes.cast(targets, ctypes.c_char_p), 2)
+        else:
+            into = 0
+        reply = _Event()
+        reply.notify.type = _SELECTION_NOTIFY
+        reply.notify.requestor = request.requestor
+        reply.notify.selection = request.selection
+        reply.notify.target = target
+        reply.notify.property = into
+        reply.notify.time = request.time
+        x.XSendEvent(display, request.requestor, 0, 0, ctypes.byref(reply))
+        x.XFlush(display)
 
 
 def list_bytes(lines):
@@ -465,3 +659,83 @@ def same_bytes(path, expected):
 
 def folder_entries(folder):
     return sorted(entry.name for entry in Path(folder).iterdir())
+
+
+# The strings a Shell Link (.lnk) file may hold after its header, target and link info, in the
+# order they are stored, each with the bit of the header's LinkFlags that says it is there.
+LINK_STRINGS = (("name", 0x04), ("relative_path", 0x08), ("working_dir", 0x10),
+                ("arguments", 0x20), ("icon_location", 0x40))
+
+
+def shell_link(data, code_page=CODE_PAGE):
+    """What a Windows shortcut (.lnk) says, from its bytes in the Shell Link Binary File
+    Format: its target ("target", the link info's local path) and each string it holds
+    ("working_dir", "arguments", ... as LINK_STRINGS names them); a field it lacks is None.
+    Text the link stores in the system code page is read in code_page."""
+    def number(offset, size):
+        if offset + size > len(data):
+            raise Failure(f"the shortcut ends at byte {len(data)}, inside a field at {offset}")
+        return int.from_bytes(data[offset:offset + size], "little")
+
+    def c_string(offset, wide):
+        if wide:
+            end = offset
+            while end + 1 < len(data) and data[end:end + 2] != b"\0\0":
+                end += 2
+            return data[offset:end].decode("utf-16-le")
+        end = data.index(b"\0", offset)
+        return data[offset:end].decode(code_page)
+
+    if number(0, 4) != 0x4C or data[4:20] != bytes.fromhex("0114020000000000c000000000000046"):
+        raise Failure("not a shortcut: its header is not a Shell Link header")
+    flags = number(0x14, 4)
+    at = 0x4C
+    if flags & 0x01:  # HasLinkTargetIDList
+        at += 2 + number(at, 2)
+    found = {"target": None}
+    if flags & 0x02:  # HasLinkInfo
+        info_flags, header_size = number(at + 8, 4), number(at + 4, 4)
+        if info_flags & 0x01:  # VolumeIDAndLocalBasePath
+            wide = header_size >= 0x24
+            base = c_string(at + number(at + (0x1C if wide else 0x10), 4), wide)
+            suffix = c_string(at + number(at + (0x20 if wide else 0x18), 4), wide)
+            found["target"] = base + suffix
+        at += number(at, 4)
+    unicode = flags & 0x80  # IsUnicode
+    for name, bit in LINK_STRINGS:
+        found[name] = None
+        if flags & bit:
+            count = number(at, 2)
+            size = count * 2 if unicode else count
+            text = data[at + 2:at + 2 + size]
+            if len(text) != size:
+                raise Failure(f"the shortcut ends inside its {name}")
+            # Wine's writer counts the NUL that ends each string; the format has none.
+            found[name] = text.decode("utf-16-le" if unicode else code_page).rstrip("\0")
+            at += 2 + size
+    return found
+
+
+@contextlib.contextmanager
+def own_user_folders(profile, names=("Downloads", "Documents")):
+    """Wine links a new prefix's user folders (Downloads, Documents, ...) to the host's home
+    folder. For the length of the block each named folder of the profile (a Unix path) that is
+    such a link is a real, empty folder of the prefix instead, so that what a program writes
+    there stays in the prefix; after it, the links are as they were. Yields the folders."""
+    profile = Path(profile)
+    links = {}
+    try:
+        for name in names:
+            folder = profile / name
+            if folder.is_symlink():
+                links[folder] = os.readlink(folder)
+                folder.unlink()
+            folder.mkdir(exist_ok=True)
+        yield [profile / name for name in names]
+    finally:
+        for folder, target in links.items():
+            # Only what the block made is taken away: never through a link.
+            if folder.is_dir() and not folder.is_symlink():
+                shutil.rmtree(folder)
+            if not folder.exists() and not folder.is_symlink():
+                os.symlink(target, folder)

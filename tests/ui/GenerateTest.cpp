@@ -7,10 +7,15 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
+#include <csignal>
 #include <functional>
+#include <optional>
+#include <sys/resource.h>
 
+#include "LoweredLimit.h"
 #include "WindowFixture.h"
 #include "batching/LineRule.h"
+#include "platform/ElidedLinkLabel.h"
 #include "platform/PlainTextBox.h"
 
 namespace {
@@ -91,12 +96,21 @@ class GenerateTest : public QObject {
     }
 
     void failedWriteShowsTheFileAndKeepsCountersAndGroup() {
+        // A write past the file size limit then fails with its error, as on a full quota.
+        std::signal(SIGXFSZ, SIG_IGN);
         WindowFixture fixture;
         TForm1& form = fixture.form();
-        fixture.setMemo1(numberedLines(1500));
-        QVERIFY(QDir(fixture.workDir()).mkdir("1.downlist"));
+        // The second file's links are long: it alone is larger than the process may write.
+        const std::string longLinks = "http://example.com/" + std::string(200, 'x') + "/file";
+        const std::string memo = numberedLines(999) + numberedLines(501, longLinks);
+        fixture.setMemo1(memo);
+        const QByteArray secondFile = linesOf(memo, 999, 1500);
+        QVERIFY(numberedListFile(0, 999).size() < 60000 && secondFile.size() > 60000);
+        std::optional<testing_support::LoweredLimit> smallFiles;
+        smallFiles.emplace(RLIMIT_FSIZE, rlim_t{60000});
 
         fixture.click(form.Button3);
+        smallFiles.reset();
 
         QCOMPARE(fixture.boxes().size(), 1);
         const ShownBox& box = fixture.boxes()[0];
@@ -104,23 +118,26 @@ class GenerateTest : public QObject {
         QCOMPARE(box.title, QStringLiteral("Pelloran"));
         QVERIFY2(box.text.contains(QDir(fixture.workDir()).filePath("1.downlist")),
                  qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("File too large")), qPrintable(box.text));
         QVERIFY2(box.text.endsWith(u'.'), qPrintable(box.text));
         // File 0 was written, so the counters moved to file 1 and stayed there.
         QCOMPARE(readFileBytes(fixture.workDir() + "/0.downlist"), numberedListFile(0, 999));
         QCOMPARE(form.Edit1->text(), QStringLiteral("1"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("999"));
         QCOMPARE(form.Memo2->lineCount(), std::size_t{501});
-        QCOMPARE(QByteArray::fromStdString(std::string(form.Memo2->utf8View())),
-                 numberedListFile(999, 501));
-        QCOMPARE(filesIn(fixture.workDir()), QStringList({"0.downlist", "1.downlist"}));
+        QCOMPARE(QByteArray::fromStdString(std::string(form.Memo2->utf8View())), secondFile);
+        QCOMPARE(filesIn(fixture.workDir()), QStringList({"0.downlist"}));
         QVERIFY(!QApplication::overrideCursor());
+        // The file the failed run did write is named where the user looks for the lists.
+        const QString folder = QDir(fixture.workDir()).canonicalPath();
+        QCOMPARE(form.StatusPanel1->fullText(), "已生成 0.downlist\u3000" + folder);
 
-        // The window carries on: with the way cleared the same click completes the list.
-        QVERIFY(QDir(fixture.workDir()).rmdir("1.downlist"));
+        // The window carries on: with the limit gone the same click completes the list.
         fixture.click(form.Button3);
-        QCOMPARE(readFileBytes(fixture.workDir() + "/1.downlist"), numberedListFile(999, 501));
+        QCOMPARE(readFileBytes(fixture.workDir() + "/1.downlist"), secondFile);
         QCOMPARE(fixture.boxes().size(), 2);
         QCOMPARE(fixture.boxes()[1].text, QStringLiteral("生成完毕"));
+        QCOMPARE(form.StatusPanel1->fullText(), "已生成 1.downlist\u3000" + folder);
     }
 
     // After a run over 2500 lines (0-2.downlist, counters 2 and 1998) the user changes Memo1 and
@@ -188,24 +205,30 @@ class GenerateTest : public QObject {
         TForm1& form = fixture.form();
         fixture.setMemo1(numberedLines(2500));
         fixture.click(form.Button3);
-        QMap<QString, QByteArray> before;
-        for (const QString& name : filesIn(fixture.workDir()))
-            before[name] = readFileBytes(fixture.workDir() + "/" + name);
-        // Marks what the second run rewrites, even with the same bytes.
-        writeFileBytes(fixture.workDir() + "/2.downlist", "old");
-        before["2.downlist"] = "old";
+        // Tells what the second run writes, even with the same bytes, from what it leaves.
+        const QMap<QString, FileMark> before = markFiles(fixture.workDir());
 
         edit(form.Memo1);
         const std::string edited = fixture.memo1Text();
         fixture.click(form.Button3);
 
-        QMap<QString, QByteArray> expected = before;
-        for (auto file = files.cbegin(); file != files.cend(); ++file)
-            expected[file.key()] = linesOf(edited, file.value().first, file.value().second);
-        QCOMPARE(filesIn(fixture.workDir()), expected.keys());
-        for (auto file = expected.cbegin(); file != expected.cend(); ++file)
-            QVERIFY2(readFileBytes(fixture.workDir() + "/" + file.key()) == file.value(),
+        const QMap<QString, FileMark> after = markFiles(fixture.workDir());
+        QStringList names = before.keys();
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            QVERIFY2(!before.contains(file.key()) ||
+                         before[file.key()].file != after.value(file.key()).file,
+                     qPrintable(file.key() + " was not written"));
+            QVERIFY2(after.value(file.key()).bytes ==
+                         linesOf(edited, file.value().first, file.value().second),
                      qPrintable(file.key()));
+            if (!names.contains(file.key()))
+                names.append(file.key());
+        }
+        names.sort();
+        QCOMPARE(after.keys(), names);
+        for (auto file = before.cbegin(); file != before.cend(); ++file)
+            if (!files.contains(file.key()))
+                QVERIFY2(after.value(file.key()) == file.value(), qPrintable(file.key()));
         QCOMPARE(form.Edit1->text(), listNumber);
         QCOMPARE(form.Edit2->text(), resumeIndex);
         QCOMPARE(fixture.boxes().size(), notices);
@@ -235,13 +258,16 @@ class GenerateTest : public QObject {
         fixture.click(form.Button3);
         QCOMPARE(notices, 1);
         QCOMPARE(fixture.memo1Text(), numberedLines(2500));
-        writeFileBytes(fixture.workDir() + "/2.downlist", "old");
+        const QMap<QString, FileMark> before = markFiles(fixture.workDir());
 
         fixture.click(form.Button3);
         QCOMPARE(notices, 2);
-        QCOMPARE(filesIn(fixture.workDir()),
-                 QStringList({"0.downlist", "1.downlist", "2.downlist"}));
-        QCOMPARE(readFileBytes(fixture.workDir() + "/2.downlist"), numberedListFile(1998, 502));
+        const QMap<QString, FileMark> after = markFiles(fixture.workDir());
+        QCOMPARE(after.keys(), QStringList({"0.downlist", "1.downlist", "2.downlist"}));
+        QCOMPARE(after["0.downlist"], before["0.downlist"]);
+        QCOMPARE(after["1.downlist"], before["1.downlist"]);
+        QVERIFY(after["2.downlist"].file != before["2.downlist"].file);
+        QCOMPARE(after["2.downlist"].bytes, numberedListFile(1998, 502));
         QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("1998"));
     }

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDir>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "WindowFixture.h"
 #include "batching/LinkListDecoder.h"
 #include "batching/TextCapacity.h"
+#include "platform/ElidedLinkLabel.h"
 #include "platform/LinkLabel.h"
 #include "platform/PlainTextBox.h"
 #include "platform/Shell.h"
@@ -41,12 +44,282 @@ void dropFile(QWidget* target, const QString& path) {
     dropUriList(target, QUrl::fromLocalFile(path).toEncoded() + "\r\n");
 }
 
+void dropFiles(QWidget* target, const QStringList& paths) {
+    QByteArray uriList;
+    for (const QString& path : paths)
+        uriList += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    dropUriList(target, uriList);
+}
+
+// What the user sees of the window and what the next run depends on.
+struct WindowState {
+    std::string memo;
+    bool undo = false;
+    QString panel0, panel1, listNumber, resumeIndex, folder;
+    bool operator==(const WindowState&) const = default;
+};
+
+WindowState stateOf(TForm1& form) {
+    return {memoText(form),
+            form.Memo1->isUndoAvailable(),
+            form.StatusPanel0->text(),
+            form.StatusPanel1->fullText(),
+            form.Edit1->text(),
+            form.Edit2->text(),
+            QDir::currentPath()};
+}
+
+// How an import is started.
+enum class ImportWay { Button, DropOnMemo1, DropOnWindow };
+
+void startImport(WindowFixture& fixture, ImportWay way, const QString& file) {
+    switch (way) {
+    case ImportWay::Button:
+        fixture.importFile(file);
+        break;
+    case ImportWay::DropOnMemo1:
+        dropFile(fixture.form().Memo1, file);
+        break;
+    case ImportWay::DropOnWindow:
+        dropFile(&fixture.form(), file);
+        break;
+    }
+}
+
 } // namespace
 
 class ImportTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // 1,200 links imported and generated, then 600 pasted after them: an import asks first,
+    // naming them. 否 keeps everything as it was, the paste's undo included; 是 imports.
+    void unwrittenLinksAreAskedAboutBeforeAnImport_data() {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("yes");
+        for (const auto& [name, way] :
+             {std::pair{"导入下载列表", ImportWay::Button},
+              std::pair{"dropped on Memo1", ImportWay::DropOnMemo1},
+              std::pair{"dropped on the window", ImportWay::DropOnWindow}}) {
+            QTest::addRow("%s, 否", name) << int(way) << false;
+            QTest::addRow("%s, 是", name) << int(way) << true;
+        }
+    }
+    void unwrittenLinksAreAskedAboutBeforeAnImport() {
+        QFETCH(int, way);
+        QFETCH(bool, yes);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        writeFileBytes(fixture.workDir() + "/first.txt", QByteArray(numberedLines(1200).c_str()));
+        fixture.importFile(fixture.workDir() + "/first.txt");
+        fixture.click(form.Button3);
+        form.Memo1->setFocus();
+        QApplication::clipboard()->setText(QString::fromStdString(numberedLines(600, "http://p/")));
+        QTest::keyClick(form.Memo1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(form.Memo1, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(QDir(fixture.workDir()).mkpath("other"));
+        const QString second = fixture.workDir() + "/other/second.txt";
+        writeFileBytes(second, "http://s/1\r\nhttp://s/2\r\n");
+        const WindowState before = stateOf(form);
+        fixture.answerQuestions(yes);
+
+        startImport(fixture, ImportWay(way), second);
+
+        QCOMPARE(fixture.questions().size(), 1);
+        QCOMPARE(fixture.questions()[0].title, QStringLiteral("Pelloran"));
+        QCOMPARE(fixture.questions()[0].text,
+                 QStringLiteral("文本框中有 600 条链接尚未生成下载列表，仍要导入吗？"));
+        QCOMPARE(fixture.boxes().size(), 1); // the run's 生成完毕
+        if (!yes) {
+            QVERIFY(stateOf(form) == before);
+            form.Memo1->undo();
+            QCOMPARE(memoText(form), numberedLines(1200));
+            return;
+        }
+        QCOMPARE(memoText(form), std::string("http://s/1\r\nhttp://s/2\r\n"));
+        QCOMPARE(form.StatusPanel0->text(), QStringLiteral("共2条"));
+        QCOMPARE(QDir::currentPath(), QDir(fixture.workDir() + "/other").canonicalPath());
+        QCOMPARE(form.StatusPanel1->fullText(), "保存到 " + QDir::currentPath());
+    }
+
+    // Nothing would be lost, so nothing is asked: an empty box, the list just imported, a list
+    // whose every line a run wrote.
+    void importAsksNothingWhereNoLinkIsLost_data() {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("before");
+        for (const auto& [name, way] : {std::pair{"导入下载列表", ImportWay::Button},
+                                        std::pair{"dropped on Memo1", ImportWay::DropOnMemo1}}) {
+            QTest::addRow("%s, empty box", name) << int(way) << "empty";
+            QTest::addRow("%s, the imported list", name) << int(way) << "imported";
+            QTest::addRow("%s, every line written", name) << int(way) << "written";
+        }
+    }
+    void importAsksNothingWhereNoLinkIsLost() {
+        QFETCH(int, way);
+        QFETCH(QString, before);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        writeFileBytes(fixture.workDir() + "/first.txt", QByteArray(numberedLines(1200).c_str()));
+        if (before == "imported") {
+            fixture.importFile(fixture.workDir() + "/first.txt");
+        } else if (before == "written") {
+            fixture.setMemo1(numberedLines(1200));
+            fixture.click(form.Button3);
+        }
+        const QString second = fixture.workDir() + "/second.txt";
+        writeFileBytes(second, "http://s/1\r\n");
+
+        startImport(fixture, ImportWay(way), second);
+
+        QVERIFY(fixture.questions().isEmpty());
+        QCOMPARE(memoText(form), std::string("http://s/1\r\n"));
+        QCOMPARE(form.StatusPanel0->text(), QStringLiteral("共1条"));
+    }
+
+    // Two files dropped together are one list, in their order: each decoded on its own, a break
+    // after a last line that has none, 共N条 the total, the folder the first file's.
+    void droppedFilesAreImportedAsOneList() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QVERIFY(QDir(fixture.workDir()).mkpath("first"));
+        QVERIFY(QDir(fixture.workDir()).mkpath("second"));
+        const QString first = fixture.workDir() + "/first/a.txt";
+        const QString second = fixture.workDir() + "/second/b.txt";
+        writeFileBytes(first, "http://a/\xE4\xB8\xAD"
+                              "1\nhttp://a/2");                        // UTF-8, no final break
+        writeFileBytes(second, "http://b/\xD6\xD0\r\nhttp://b/2\r\n"); // GBK
+
+        dropFiles(form.Memo1, {first, second});
+
+        QVERIFY(fixture.boxes().isEmpty());
+        QCOMPARE(memoText(form), std::string("http://a/中1\r\nhttp://a/2\r\nhttp://b/中\r\n"
+                                             "http://b/2\r\n"));
+        QCOMPARE(form.StatusPanel0->text(), QStringLiteral("共4条"));
+        QCOMPARE(QDir::currentPath(), QDir(fixture.workDir() + "/first").canonicalPath());
+        QCOMPARE(form.StatusPanel1->fullText(), "保存到 " + QDir::currentPath());
+        fixture.click(form.Button3);
+        QCOMPARE(readFileBytes(fixture.workDir() + "/first/0.downlist"),
+                 QByteArray("http://a/\xD6\xD0"
+                            "1\r\nhttp://a/2\r\nhttp://b/\xD6\xD0\r\n"
+                            "http://b/2\r\n"));
+    }
+
+    // One of the dropped files cannot be read: nothing changes, and the error names that one.
+    void droppedFilesWithOneUnreadableChangeNothing_data() {
+        QTest::addColumn<bool>("firstUnreadable");
+        QTest::newRow("the first") << true;
+        QTest::newRow("the second") << false;
+    }
+    void droppedFilesWithOneUnreadableChangeNothing() {
+        QFETCH(bool, firstUnreadable);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        writeFileBytes(fixture.workDir() + "/first.txt", QByteArray(numberedLines(1200).c_str()));
+        fixture.importFile(fixture.workDir() + "/first.txt");
+        fixture.click(form.Button3);
+        QVERIFY(QDir(fixture.workDir()).mkpath("other"));
+        const QString readable = fixture.workDir() + "/other/readable.txt";
+        writeFileBytes(readable, "http://r/1\r\n");
+        const QString missing = fixture.workDir() + "/other/missing.txt";
+        const WindowState before = stateOf(form);
+
+        dropFiles(form.Memo1, firstUnreadable ? QStringList{missing, readable}
+                                              : QStringList{readable, missing});
+
+        QCOMPARE(fixture.boxes().size(), 2);
+        const ShownBox& box = fixture.boxes()[1];
+        QCOMPARE(box.kind, MessageKind::Error);
+        QVERIFY2(box.text.contains(missing) && box.text.contains("No such file or directory"),
+                 qPrintable(box.text));
+        QVERIFY(stateOf(form) == before);
+    }
+
+    // Panel 1 names the folder the lists go to, whole in its tooltip, and follows it: at the
+    // start, after an import from another folder, after a run with the files it wrote.
+    void panel1ShowsWhereTheListsGo() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        const QString start = QDir::currentPath();
+        QCOMPARE(form.StatusPanel1->fullText(), "保存到 " + start);
+        QCOMPARE(form.StatusPanel1->toolTip(), "保存到 " + start);
+        QVERIFY(!form.StatusPanel1->text().contains(QStringLiteral("GPL")));
+
+        QVERIFY(QDir(fixture.workDir()).mkpath("lists"));
+        const QString lists = QDir(fixture.workDir() + "/lists").canonicalPath();
+        writeFileBytes(lists + "/links.txt", QByteArray(numberedLines(2500).c_str()));
+        fixture.importFile(lists + "/links.txt");
+        QCOMPARE(form.StatusPanel1->fullText(), "保存到 " + lists);
+
+        fixture.click(form.Button3);
+        QCOMPARE(form.StatusPanel1->fullText(), "已生成 0–2.downlist\u3000" + lists);
+        QCOMPARE(form.StatusPanel1->toolTip(), form.StatusPanel1->fullText());
+        // An empty box does nothing, to the panel too.
+        fixture.setMemo1("");
+        fixture.click(form.Button3);
+        QCOMPARE(form.StatusPanel1->fullText(), "已生成 0–2.downlist\u3000" + lists);
+    }
+
+    // A folder too long for the panel keeps its start and its last folder in view, the middle
+    // elided, and fits the part of the panel the window shows.
+    void panel1ElidesALongFolderInTheMiddle() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QString deep = fixture.workDir();
+        for (int level = 0; level < 8; ++level)
+            deep += QStringLiteral("/文件夹-%1").arg(level);
+        deep += QStringLiteral("/最后的文件夹");
+        QVERIFY(QDir().mkpath(deep));
+        writeFileBytes(deep + "/links.txt", "http://a/1\r\n");
+        fixture.importFile(deep + "/links.txt");
+
+        ElidedLinkLabel* panel = form.StatusPanel1;
+        const QString full = "保存到 " + QDir(deep).canonicalPath();
+        QCOMPARE(panel->fullText(), full);
+        QCOMPARE(panel->toolTip(), full);
+        const QString shown = panel->text();
+        QVERIFY2(shown != full && shown.contains(QStringLiteral("…")), qPrintable(shown));
+        QVERIFY2(shown.startsWith(QStringLiteral("保存到 /")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("/最后的文件夹")), qPrintable(shown));
+        // The window ends 20 px before the panel does.
+        QCOMPARE(panel->shownWidth(), form.width() - 450);
+        QVERIFY(panel->fontMetrics().horizontalAdvance(shown) <= panel->shownWidth());
+        QCOMPARE(panel->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    // A click on panel 1 opens its folder in the file manager; where none can, an error says so.
+    void panel1ClickOpensTheFolder_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("opened") << true;
+        QTest::newRow("no file manager") << false;
+    }
+    void panel1ClickOpensTheFolder() {
+        QFETCH(bool, opens);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        // A name that a file address must encode.
+        const QString folder = QDir(fixture.workDir()).canonicalPath() + "/下载 50%#";
+        QVERIFY(QDir().mkpath(folder));
+        writeFileBytes(folder + "/links.txt", "http://a/1\r\n");
+        fixture.importFile(folder + "/links.txt");
+        QStringList opened;
+        const AddressOpener previous = setAddressOpener([&](const QString& address) {
+            opened.append(address);
+            return opens;
+        });
+        fixture.click(form.StatusPanel1);
+        setAddressOpener(previous);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QUrl(opened[0]).toLocalFile(), folder);
+        if (opens) {
+            QVERIFY(fixture.boxes().isEmpty());
+            return;
+        }
+        QCOMPARE(fixture.boxes().size(), 1);
+        QCOMPARE(fixture.boxes()[0].kind, MessageKind::Error);
+        QCOMPARE(fixture.boxes()[0].text,
+                 "Cannot open the folder " + folder + ": no file manager could be started.");
+    }
+
     void importDecodesAndCountsLines_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("memo");
@@ -75,6 +348,7 @@ class ImportTest : public QObject {
         QFETCH(QString, panel);
         WindowFixture fixture;
         fixture.setMemo1("typed by hand\r\n");
+        fixture.answerQuestions(true);
         const QString file = fixture.workDir() + "/links.txt";
         writeFileBytes(file, bytes);
         fixture.answerOpenDialog(file);
@@ -82,6 +356,7 @@ class ImportTest : public QObject {
         fixture.click(fixture.form().Button4);
 
         QCOMPARE(fixture.openDialogRuns(), 1);
+        QCOMPARE(fixture.questions().size(), 1);
         QVERIFY(fixture.boxes().isEmpty());
         QCOMPARE(QByteArray::fromStdString(memoText(fixture.form())), memo);
         QCOMPARE(fixture.form().StatusPanel0->text(), panel);
@@ -94,6 +369,7 @@ class ImportTest : public QObject {
         TForm1& form = fixture.form();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         fixture.setMemo1("typed by hand\r\n");
+        fixture.answerQuestions(true);
         const QString file = fixture.workDir() + "/links.txt";
         writeFileBytes(file, "loaded\r\n");
         struct PaintWatch : QObject {
@@ -137,12 +413,11 @@ class ImportTest : public QObject {
         QTest::newRow("UTF-8, one bad byte")
             << QByteArray("http://a/中\r\nhttp://a/\xFF文\r\nhttp://a/3\r\n")
             << QByteArray("http://a/中\r\nhttp://a/\xEF\xBF\xBD文\r\nhttp://a/3\r\n") << "共3条"
-            << "1 place in \"%1\" could not be read and was replaced by \uFFFD; it is on line 2.";
+            << "导入的文本中有 1 处无法读取，已替换为 \uFFFD，在 \"%1\"，文本框第 2 行。";
         QTest::newRow("GBK, two bad bytes")
             << QByteArray("\xD6\xD0\na\n\xCE\xC4\xFF\n\xFF")
             << QByteArray("中\r\na\r\n文\xEF\xBF\xBD\r\n\xEF\xBF\xBD") << "共4条"
-            << "2 places in \"%1\" could not be read and were replaced by \uFFFD; the first is "
-               "on line 3.";
+            << "导入的文本中有 2 处无法读取，已替换为 \uFFFD；第一处在 \"%1\"，文本框第 3 行。";
     }
     void damagedFileImportsWithANotice() {
         QFETCH(QByteArray, bytes);
@@ -238,6 +513,7 @@ class ImportTest : public QObject {
         form.Memo1->setFocus();
         QTest::keyClick(form.Memo1, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(form.Memo1, QStringLiteral("typed"));
+        fixture.answerQuestions(true);
         const std::string before = memoText(form);
         const long caret = form.Memo1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
         QVERIFY(QDir(fixture.workDir()).mkpath("other"));
@@ -271,6 +547,7 @@ class ImportTest : public QObject {
         WindowFixture fixture;
         TForm1& form = fixture.form();
         fixture.setMemo1("typed by hand\r\n");
+        fixture.answerQuestions(true);
         std::string bytes;
         for (int k = 0; k < 200000; ++k)
             bytes += "http://a/\xD6\xD0\xCE\xC4/" + std::to_string(k) + (k % 3 ? "\n" : "\r\n");

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,9 +14,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "BuildConfig.h"
 #include "WindowFixture.h"
+#include "platform/ElidedLinkLabel.h"
 #include "platform/LinkLabel.h"
 #include "platform/PlainTextBox.h"
 #include "platform/StyleManager.h"
@@ -279,6 +283,97 @@ class MainWindowTest : public QObject {
         }
         QVERIFY(form.Memo1->utf8View().empty());
         QVERIFY(form.Memo2->utf8View().empty());
+    }
+
+    // Tab and Shift+Tab into a box holding a long Chinese list leave its caret and selection as
+    // they were: Ctrl+C then copies what was selected before, here nothing or all of it.
+    void tabIntoABoxKeepsItsSelection_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<bool>("allSelected");
+        QTest::newRow("Shift+Tab from Button3, caret only") << "Button3" << true << false;
+        QTest::newRow("Shift+Tab from Button3, all selected") << "Button3" << true << true;
+        QTest::newRow("Tab from the tabs, caret only") << "tabs" << false << false;
+        QTest::newRow("Tab from Button3 into Memo2, caret only") << "Button3" << false << false;
+    }
+    void tabIntoABoxKeepsItsSelection() {
+        QFETCH(QString, from);
+        QFETCH(bool, back);
+        QFETCH(bool, allSelected);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        std::string list;
+        for (int i = 0; i < 50000; ++i)
+            list += "http://例子.cn/第" + std::to_string(i) + "集/中文名称.zip\r\n";
+        PlainTextBox* box = from == "tabs" || back ? form.Memo1 : form.Memo2;
+        box->setUtf8Text(list);
+        const long length = box->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        if (allSelected)
+            box->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0UL, length);
+        else
+            box->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 12345UL);
+        const auto selection = [box] {
+            return std::make_pair(box->SendScintilla(QsciScintillaBase::SCI_GETANCHOR),
+                                  box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+        };
+        const auto before = selection();
+        QWidget* start = from == "tabs" ? static_cast<QWidget*>(form.PageControl1->tabBar())
+                                        : static_cast<QWidget*>(form.Button3);
+        start->setFocus(Qt::OtherFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("on the clipboard before"));
+
+        QTest::keyClick(start, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(selection(), before);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+
+        QCOMPARE(QApplication::clipboard()->text().toStdString(),
+                 allSelected ? list : std::string("on the clipboard before"));
+        QVERIFY(box->utf8View() == list);
+    }
+
+    // 退出 and the close box (Alt+F4 and the window manager's close come the same way) over
+    // lines no file holds ask first; 否 keeps the window and the links.
+    void closingOverUnwrittenLinksAsks_data() {
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("退出, 否") << true << false;
+        QTest::newRow("退出, 是") << true << true;
+        QTest::newRow("close box, 否") << false << false;
+        QTest::newRow("close box, 是") << false << true;
+    }
+    void closingOverUnwrittenLinksAsks() {
+        QFETCH(bool, button);
+        QFETCH(bool, yes);
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        fixture.setMemo1(numberedLines(600));
+        fixture.answerQuestions(yes);
+
+        if (button)
+            fixture.click(form.Button1);
+        else
+            QVERIFY(form.close() == yes);
+
+        QCOMPARE(fixture.questions().size(), 1);
+        QCOMPARE(fixture.questions()[0].text,
+                 QStringLiteral("文本框中有 600 条链接尚未生成下载列表，仍要退出吗？"));
+        QCOMPARE(form.isVisible(), !yes);
+        QCOMPARE(fixture.memo1Text(), numberedLines(600));
+        QVERIFY(fixture.boxes().isEmpty());
+    }
+
+    void closingAsksNothingWhenEveryLinkIsWritten() {
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        fixture.setMemo1(numberedLines(600));
+        fixture.click(form.Button3);
+        fixture.click(form.Button1);
+        QVERIFY(fixture.questions().isEmpty());
+        QVERIFY(!form.isVisible());
     }
 
     void exitButtonClosesTheWindow() {

@@ -403,36 +403,44 @@ class PlainTextBoxTest : public QObject {
         QCOMPARE(textOf(*box_), std::string("abc"));
     }
 
-    // Text dragged in from another program arrives whole where it is dropped.
-    void droppedTextArrivesWhole() {
-        box_->setUtf8Text("abc\r\n");
+    // Dragged text, copied or moved, is refused: a plain edit takes no drop, and a word dragged
+    // from one link into another cut both.
+    void droppedTextIsRefused_data() {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("copied") << false;
+        QTest::newRow("moved") << true;
+    }
+    void droppedTextIsRefused() {
+        QFETCH(bool, moved);
+        box_->setUtf8Text("http://a/1\r\nhttp://a/2\r\n");
         QMimeData dragged;
-        dragged.setText(QString::fromUtf8(std::string_view("x\0y\nz", 5)));
-        const QPoint at = pointOf(box_, 1);
+        dragged.setText(QStringLiteral("inserted"));
+        const QPoint at = pointOf(box_, 12);
         QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(box_->viewport(), &enter);
-        QVERIFY(enter.isAccepted());
+        QVERIFY(!enter.isAccepted());
         QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
                             Qt::NoModifier);
         QApplication::sendEvent(box_->viewport(), &move);
-        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+        QVERIFY(!move.isAccepted());
+        QDropEvent drop(at, moved ? Qt::MoveAction : Qt::CopyAction, &dragged, Qt::LeftButton,
                         Qt::NoModifier);
         QApplication::sendEvent(box_->viewport(), &drop);
-        QVERIFY(drop.isAccepted());
-        QCOMPARE(textOf(*box_), std::string("ax\0y\r\nzbc\r\n", 11));
+        QVERIFY(!drop.isAccepted());
+        QCOMPARE(textOf(*box_), std::string("http://a/1\r\nhttp://a/2\r\n"));
     }
 
-    // A drag of selected text offers it whole, NUL included, to wherever it is dropped. The
-    // offscreen platform ends the drag at once; its data stays with the box's drag.
-    void draggedTextLeavesWhole() {
-        box_->setUtf8Text(std::string("ab\0cd\r\nxyz\r\n", 12));
-        select(box_, 1, 4);
-        drag(box_, 2, 9, Qt::NoModifier);
-        const QList<QDrag*> drags = box_->findChildren<QDrag*>();
-        QCOMPARE(drags.size(), 1);
-        QCOMPARE(drags[0]->mimeData()->text(), QString::fromUtf8(std::string_view("b\0c", 3)));
-        QCOMPARE(textOf(*box_), std::string("ab\0cd\r\nxyz\r\n", 12));
+    // A press inside the selection that moves starts a new selection, as in a plain edit, and
+    // no drag: the text stays where it is.
+    void dragInsideTheSelectionSelectsAnew() {
+        box_->setUtf8Text("http://a/word1\r\nhttp://a/word2\r\n");
+        select(box_, 9, 14);
+        drag(box_, 11, 25, Qt::NoModifier);
+        QVERIFY(box_->findChildren<QDrag*>().isEmpty());
+        QCOMPARE(textOf(*box_), std::string("http://a/word1\r\nhttp://a/word2\r\n"));
+        QVERIFY(isStreamSelection(box_));
+        QCOMPARE(selection(box_), std::make_pair(11L, 25L));
     }
 
     void pastedLineEndsBecomeCrLf() {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "platform/OpenDialog.h"
 #include "platform/PlainTextBox.h"
@@ -13,7 +14,8 @@
 WindowFixture::WindowFixture() : previousDir_(QDir::currentPath()) {
     QDir::setCurrent(dir_.path());
     setMessagePresenter([this](MessageKind kind, const QString& title, const QString& text) {
-        boxes_.append({kind, title, text});
+        (kind == MessageKind::Question ? questions_ : boxes_).append({kind, title, text});
+        return kind != MessageKind::Question || questionAnswer_;
     });
     TOpenDialog::setRunner([this](QWidget*, const QString&) {
         ++dialogRuns_;
@@ -78,4 +80,16 @@ QByteArray numberedListFile(int first, int count, const std::string& prefix) {
 QStringList filesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                                QDir::Name);
+}
+
+QMap<QString, FileMark> markFiles(const QString& dir) {
+    QMap<QString, FileMark> marks;
+    for (const QString& name : filesIn(dir)) {
+        const QString path = dir + "/" + name;
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            qFatal("cannot look at %s", qPrintable(path));
+        marks[name] = {static_cast<qulonglong>(status.st_ino), readFileBytes(path)};
+    }
+    return marks;
 }

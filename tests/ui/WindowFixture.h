@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,15 +21,20 @@ struct ShownBox {
     QString text;
 };
 
-// A fresh window in a fresh working directory, with message boxes captured and the open dialog
-// answered by the test.
+// A fresh window in a fresh working directory, with message boxes captured, the questions and the
+// open dialog answered by the test.
 class WindowFixture {
   public:
     WindowFixture();
     ~WindowFixture();
 
     TForm1& form() { return *form_; }
+    // The notices and errors shown.
     const QList<ShownBox>& boxes() const { return boxes_; }
+    // The questions asked, apart from the boxes: each is answered as answerQuestions says, 否
+    // unless told.
+    const QList<ShownBox>& questions() const { return questions_; }
+    void answerQuestions(bool yes) { questionAnswer_ = yes; }
     QString workDir() const { return dir_.path(); }
 
     // What the open dialog answers next: a file, or nothing for Cancel.
@@ -51,6 +57,8 @@ class WindowFixture {
     QTemporaryDir dir_;
     std::unique_ptr<TForm1> form_;
     QList<ShownBox> boxes_;
+    QList<ShownBox> questions_;
+    bool questionAnswer_ = false;
     std::optional<QString> dialogAnswer_;
     std::function<std::optional<QString>()> dialogAnswerer_;
     int dialogRuns_ = 0;
@@ -65,3 +73,12 @@ std::string numberedLines(int count, const std::string& prefix = "http://example
 QByteArray numberedListFile(int first, int count,
                             const std::string& prefix = "http://example.com/file");
 QStringList filesIn(const QString& dir);
+// Which file has the name now: a file written anew (a temporary renamed over the name) is
+// another file, even with the same bytes.
+struct FileMark {
+    qulonglong file = 0;
+    QByteArray bytes;
+    bool operator==(const FileMark&) const = default;
+};
+// Every file of the folder by name.
+QMap<QString, FileMark> markFiles(const QString& dir);

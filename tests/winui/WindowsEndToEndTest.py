@@ -111,9 +111,12 @@ class Desktop(shared.Desktop):
 
     def drop(self, paths, on):
         """Drops the files on the main window at the rectangle, as a file manager does."""
-        windows = self.visible_windows(MAIN_TITLE)
-        if not windows or not shared.drop_files(self.env, windows[0], *centre(on), paths):
-            raise Failure(f"the window took no drop of {[str(p) for p in paths]}")
+        drag = self.drag_files(paths, *centre(on))
+        try:
+            if not drag.wait_accepted() or not drag.wait_finished():
+                raise Failure(f"the window took no drop of {[str(p) for p in paths]}")
+        finally:
+            drag.stop()
 
 
 def open_dialog_and_choose(desktop, state, path):
@@ -480,6 +483,7 @@ def main():
         sys.exit(__doc__)
     program, probe = (os.path.abspath(arg) for arg in sys.argv[1:])
     shared.require("wine", "Xvfb", "xdotool", "xclip")
+    shared.require_file_drags()
     shared.require_wine_session()
     with tempfile.TemporaryDirectory(prefix="pelloran-wine-e2e-") as temporary:
         root = Path(temporary)

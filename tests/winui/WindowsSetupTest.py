@@ -2,14 +2,20 @@
 # SPDX-FileCopyrightText: 2026 Pelloran developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Installs the setup program under Wine as a user would, silently, and takes it away again:
-checks the installed files, the Start-menu shortcut and every registry value it writes, word for
-word; opens a list with the installed program the way "Open with" does (its own command from the
-registry, on a list in a folder with a Chinese name and a space) and generates beside the list;
-installs again over a damaged install and finds it whole; uninstalls with the quiet uninstall
-command Apps & Features runs, and finds nothing of it left, the user's own .txt settings as they
-were, and the user's list and list files still there; then the same in a folder of the user's
-choosing, where running the setup program again without one upgrades it, by a user whose
-Windows is in English.
+checks the installed files, the Start-menu shortcut (its target, and the user's Downloads folder
+as the folder it starts in) and every registry value it writes, word for word; starts the
+program as the shortcut starts it, pastes a list and generates: the list files land in Downloads,
+nothing beside pelloran.exe; opens a list with the installed program the way "Open with" does
+(its own command from the registry, on a list in a folder with a Chinese name and a space) and
+generates beside the list; installs again over a damaged install and finds it whole; installs
+over it once more with the Downloads folder moved elsewhere, and the shortcut starts there, and
+with the Downloads folder gone, and the shortcut starts in Documents;
+uninstalls with the quiet uninstall command Apps & Features runs, and finds nothing of it left,
+the user's own .txt settings as they were, and the user's lists and list files still there;
+installs through the setup program's pages, and the program 运行 Pelloran starts on the last one
+writes a pasted list's files into Downloads, after the first session's; then the same in a folder
+of the user's choosing, where running the setup program again without one upgrades it, by a user
+whose Windows is in English.
 
 Usage: WindowsSetupTest.py SETUP PROGRAM PROBE
 SETUP is pelloran-<version>-setup-x64.exe (scripts/package-windows), PROGRAM the pelloran.exe it
@@ -31,7 +37,8 @@ sys.path.insert(0, str(HERE.parent / "support"))
 sys.path.insert(0, str(HERE))
 import desktop as shared  # noqa: E402
 import WindowsEndToEndTest as e2e  # noqa: E402  (the probe's view of the window under Wine)
-from desktop import Failure, centre, expect, folder_entries, list_bytes, same_bytes  # noqa: E402
+from desktop import (Failure, centre, expect, folder_entries, list_bytes, same_bytes,  # noqa: E402
+                     shell_link)
 
 SOURCE = HERE.parent.parent
 VERSION = "1.0.20140820"
@@ -40,6 +47,9 @@ PROG_ID_KEY = r"HKEY_CURRENT_USER\Software\Classes\Pelloran.LinkList"
 TXT_KEY = r"HKEY_CURRENT_USER\Software\Classes\.txt"
 UNINSTALL_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pelloran"
 INSTALLED = ["LICENSE-Scintilla.txt", "LICENSE.txt", "Uninstall.exe", "pelloran.exe"]
+# Where the shell finds the user's Downloads folder, which the user may move.
+USER_SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+FOLDERID_DOWNLOADS = "{374DE290-123F-4565-9164-39C4925E467B}"
 
 
 class Wine:
@@ -184,6 +194,10 @@ class Setup:
         self.install_dir = wine.unix_path(self.install)
         self.shortcut = wine.unix_path(
             wine.variable("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs\Pelloran.lnk")
+        # Where the shell keeps the user's Downloads and Documents folders in a new prefix.
+        profile = wine.variable("USERPROFILE")
+        self.downloads = profile + r"\Downloads"
+        self.documents = profile + r"\Documents"
 
     def run_setup(self, folder=None):
         # /D= comes last, and unquoted: Wine would quote a folder with a space.
@@ -222,7 +236,10 @@ class Setup:
                      for path, data in kept.items()))]
                + [(problem, False) for problem in problems])
 
-    def check_installed(self):
+    def check_installed(self, starts_in=None):
+        """Checks the files, the shortcut and the registry; the shortcut starts the program in
+        starts_in, the user's Downloads folder unless told."""
+        starts_in = starts_in or self.downloads
         files = folder_entries(self.install_dir) if self.install_dir.is_dir() else None
         if files != INSTALLED:
             raise Failure(f"{self.install_dir} holds {files}, not {INSTALLED}")
@@ -235,6 +252,9 @@ class Setup:
                  b"Neil Hodgson" in (self.install_dir / "LICENSE-Scintilla.txt").read_bytes()),
                 (f"the shortcut {self.shortcut} points at the program",
                  self.shortcut.is_file() and self.points_at_program(self.shortcut.read_bytes()))])
+        link = shell_link(self.shortcut.read_bytes())
+        expect([(f"the shortcut starts the program in {starts_in}, not {link['working_dir']}",
+                 link["working_dir"] == starts_in)])
         size_kb = sum((self.install_dir / name).stat().st_size for name in INSTALLED) // 1024
         problems = []
         for key, expected in expected_registry(self.install, size_kb,
@@ -252,6 +272,108 @@ class Setup:
     def points_at_program(self, link):
         target = self.install + r"\pelloran.exe"
         return any(target.encode(encoding) in link for encoding in ("utf-16-le", "cp936"))
+
+
+LIST_FILE = re.compile(r"(0|[1-9][0-9]*)\.downlist")
+
+
+def generate_in_downloads(wine, desktop, setup, app, links, clip_file, how):
+    """With the installed program just started as a user starts it (how), pastes the links and
+    generates: the list files land in the user's Downloads folder, numbered after the lists
+    already there, and nothing beside pelloran.exe; then quits. app is the program's process,
+    or None for one another program started, which is then seen to end by its window. Returns
+    the files written."""
+    downloads = wine.unix_path(setup.downloads)
+    before = folder_entries(downloads)
+    first = 1 + max((int(m.group(1)) for m in map(LIST_FILE.fullmatch, before) if m),
+                    default=-1)
+    clip_file.write_text("".join(link + "\n" for link in links), encoding="utf-8")
+    clip = None
+    try:
+        state = e2e.wait_for(f"the main window, {how}", desktop.main, timeout=120)
+        clip = desktop.put_on_clipboard(clip_file, links[0])
+        desktop.click(*centre(state["by_id"][e2e.MEMO1]["rect"]))
+        desktop.keys("ctrl+v")
+        e2e.wait_for("the pasted links in Memo1", lambda: desktop.main()["by_id"][e2e.MEMO1][
+            "text"] == "".join(link + "\r\n" for link in links))
+        desktop.click(*centre(state["by_id"][e2e.BUTTON3]["rect"]))
+        box = desktop.notice()
+        desktop.screenshot("generated " + how.replace(" ", "-").replace("'", ""))
+        written = {f"{first + n}.downlist": list_bytes(links[at:at + 999])
+                   for n, at in enumerate(range(0, len(links), 999))}
+        expect([(f"the notice says 生成完毕, {how}", box["text"] == e2e.DONE)]
+               + [(f"{name} in the Downloads folder, {how}", same_bytes(downloads / name, data))
+                  for name, data in written.items()]
+               + [(f"nothing more in the Downloads folder, {how}",
+                   folder_entries(downloads) == sorted([*before, *written])),
+                  (f"nothing beside pelloran.exe, {how}: {folder_entries(setup.install_dir)}",
+                   folder_entries(setup.install_dir) == INSTALLED)])
+        desktop.answer(box)
+        desktop.click(*centre(state["by_id"][e2e.BUTTON1]["rect"]))
+        if app is not None:
+            expect([("exit status 0", shared.exit_status(app, "退出") == 0)])
+        else:
+            e2e.wait_for("the window to close after 退出", lambda: not desktop.main())
+    except Failure:
+        desktop.screenshot("failure")
+        if app is None and desktop.main():
+            desktop.probe("close")
+        raise
+    finally:
+        shared.stop(app, clip, timeout=10)
+    return {downloads / name: (downloads / name).read_bytes() for name in written}
+
+
+def start_from_shortcut(wine, desktop, setup, root):
+    """Starts the installed program as its Start-menu shortcut does (its target, in the folder
+    it names), pastes a list and generates."""
+    shortcut = shell_link(setup.shortcut.read_bytes())
+    app = subprocess.Popen(["wine", shortcut["target"]], cwd=wine.unix_path(
+        shortcut["working_dir"]), env=desktop.wine_env, stdin=subprocess.DEVNULL,
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    links = [f"http://example.com/开始菜单/{i}.zip" for i in range(1500)]
+    return generate_in_downloads(wine, desktop, setup, app, links,
+                                 root / "start menu clipboard.txt", "started from the Start menu")
+
+
+def install_through_pages(wine, desktop, setup, root):
+    """Runs the setup program as a user does, through its pages: 下一步, 安装, and 完成 with
+    运行 Pelloran ticked, as it is unless unticked; the program it starts pastes a list and
+    generates. Each key is a button's own access key, which no other page has, so a key that
+    comes early or late does nothing: it is pressed again until the program's window is up."""
+    app = subprocess.Popen(["wine", setup.setup], env=desktop.wine_env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+
+    def setup_window():
+        return next((window for window in desktop.visible_windows("Pelloran") if desktop.xdotool(
+            "getwindowname", str(window), check=False).startswith("Pelloran 安装")), None)
+
+    def next_page():
+        window = setup_window()
+        if window is not None:
+            frame = desktop.geometry(window)
+            if frame:
+                desktop.move(frame["X"] + frame["WIDTH"] // 2, frame["Y"] + 40)
+                desktop.keys(key_presses[0])
+                key_presses.append(key_presses.pop(0))
+        return desktop.main() if window is None else None
+
+    key_presses = ["alt+n", "alt+i", "alt+f"]
+    try:
+        e2e.wait_for("the setup program's window", setup_window, timeout=60)
+        e2e.wait_for("the program started from the last page", next_page, timeout=120)
+        # The setup program ends once it has started the program.
+        expect([("the setup program ended with status 0",
+                 shared.exit_status(app, "完成") == 0)])
+    except Failure:
+        desktop.screenshot("failure")
+        shared.stop(app, timeout=10)
+        raise
+    links = [f"http://example.com/安装完成/{i}.zip" for i in range(1200)]
+    return generate_in_downloads(wine, desktop, setup, None, links,
+                                 root / "finish page clipboard.txt",
+                                 "started from the setup program's last page")
 
 
 def open_with(wine_env, desktop, command, root):
@@ -294,6 +416,14 @@ def open_with(wine_env, desktop, command, root):
     return {path: path.read_bytes() for path in folder.iterdir()}
 
 
+def move_downloads(wine, location):
+    """Moves the user's Downloads folder as its Location tab does, in the shell's own record."""
+    status, out = wine.run("reg", "add", USER_SHELL_FOLDERS, "/v", FOLDERID_DOWNLOADS,
+                           "/t", "REG_EXPAND_SZ", "/d", location, "/f")
+    if status != 0:
+        raise Failure(f"reg add {FOLDERID_DOWNLOADS} {location}: {out}")
+
+
 def scenario(wine, desktop, setup_path, program, root):
     # The user's own choices for .txt, which neither the setup nor the uninstaller may change.
     for args in (["/ve", "/d", "txtfile"], ["/v", "Other.Text", "/d", ""]):
@@ -313,12 +443,15 @@ def scenario(wine, desktop, setup_path, program, root):
     expect([(f"the rest of .txt as it was: {txt}", txt == mine),
             ("the Programs folder was new in this prefix", setup.made_programs_folder)])
 
-    # 2: "Open with" runs the program's own command on a list elsewhere.
+    # 2: started from the Start menu, a pasted list's files go to the Downloads folder.
+    kept = start_from_shortcut(wine, desktop, setup, root)
+
+    # 3: "Open with" runs the program's own command on a list elsewhere.
     command = wine.registry(APP_KEY + r"\shell\open\command")[
         APP_KEY + r"\shell\open\command"][""][1]
-    kept = open_with(desktop.wine_env, desktop, command, root)
+    kept.update(open_with(desktop.wine_env, desktop, command, root))
 
-    # 3: installing again over an install that has been damaged puts it back whole.
+    # 4: installing again over an install that has been damaged puts it back whole.
     (setup.install_dir / "LICENSE.txt").write_bytes(b"old")
     (setup.install_dir / "pelloran.exe").write_bytes(b"old")
     setup.shortcut.unlink()
@@ -329,10 +462,38 @@ def scenario(wine, desktop, setup_path, program, root):
     setup.run_setup()
     setup.check_installed()
 
-    # 4: the quiet uninstall Apps & Features runs.
+    # 5: the setup run over the installed copy makes the shortcut anew where the shell now keeps
+    # the user's Downloads: moved to a folder of the user's choosing (its Location changed), it
+    # starts there; with no Downloads folder at all, in Documents. The folder's own files are
+    # kept aside meanwhile.
+    moved = r"C:\我的 下载"
+    wine.unix_path(moved).mkdir()
+    try:
+        move_downloads(wine, moved)
+        setup.run_setup()
+        setup.check_installed(starts_in=moved)
+    finally:
+        move_downloads(wine, r"%USERPROFILE%\Downloads")
+        wine.unix_path(moved).rmdir()
+    downloads = wine.unix_path(setup.downloads)
+    aside = downloads.with_name(downloads.name + " (aside)")
+    downloads.rename(aside)
+    try:
+        setup.run_setup()
+        setup.check_installed(starts_in=setup.documents)
+    finally:
+        aside.rename(downloads)
+
+    # 6: the quiet uninstall Apps & Features runs.
     setup.uninstall(txt_before, kept)
 
-    # 5: installed into a folder of the user's choosing, the setup program installs there again
+    # 7: installed through its pages, 运行 Pelloran on the last one starts the program where the
+    # shortcut does: a second session's files follow the first one's in Downloads.
+    kept.update(install_through_pages(wine, desktop, setup, root))
+    setup.check_installed()
+    setup.uninstall(txt_before, kept)
+
+    # 8: installed into a folder of the user's choosing, the setup program installs there again
     # when run once more without one, and the uninstaller leaves the default folder alone; this
     # user's Windows is in English.
     elsewhere = Setup(wine, setup_path, program, install=r"C:\绿色软件\Pelloran", english=True)
@@ -347,7 +508,7 @@ def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     setup_path, program, probe = (Path(arg).resolve() for arg in sys.argv[1:])
-    shared.require("wine", "winepath", "xdotool")
+    shared.require("wine", "winepath", "xdotool", "xclip")
     shared.require_wine_session("DISPLAY")
     if not setup_path.is_file():
         shared.skip(f"{setup_path.name} has not been made: run scripts/package-windows")
@@ -358,15 +519,24 @@ def main():
             filter(None, [wine_env.get("WINEDLLOVERRIDES"), "winemenubuilder.exe="]))
         desktop = e2e.Desktop(desktop_env, wine_env, str(probe),
                               os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
+        wine = Wine(wine_env)
         try:
-            scenario(Wine(wine_env), desktop, str(setup_path), program, Path(temporary))
+            # The prefix's Downloads and Documents link to the host's home folder: the lists the
+            # program writes there stay in the prefix.
+            with shared.own_user_folders(wine.unix_path(wine.variable("USERPROFILE"))):
+                scenario(wine, desktop, str(setup_path), program, Path(temporary))
         except Failure as failure:
             print(f"FAILED: {failure}", flush=True)
             return 1
     print("PASSED: installed silently for the user with its files, shortcut and registry values "
-          "word for word; opened a list through its \"Open with\" command and generated beside "
-          "it; installed again over a damaged install and found it whole; the quiet uninstall "
-          "left nothing of it, the user's .txt settings as they were and the user's list files; "
+          "word for word, the shortcut starting in the Downloads folder; started as the "
+          "shortcut starts it, a pasted list's files went to Downloads, none beside the "
+          "program; opened a list through its \"Open with\" command and generated beside "
+          "it; installed again over a damaged install and found it whole; with Downloads "
+          "moved the shortcut starts where it went, without it in Documents; the quiet uninstall left nothing of it, the "
+          "user's .txt settings as they were and the user's list files; installed through its "
+          "pages, the program its last page started wrote into Downloads after the first "
+          "session's files; "
           "installed in English into a folder of the user's choosing, upgraded there and "
           "removed",
           flush=True)

@@ -21,18 +21,18 @@ bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (droppedLocalFile(drag->mimeData()).empty())
+        if (droppedLocalFiles(drag->mimeData()).empty())
             break;
         drag->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::string path = droppedLocalFile(drop->mimeData());
-        if (path.empty())
+        const std::vector<std::string> paths = droppedLocalFiles(drop->mimeData());
+        if (paths.empty())
             break;
         drop->acceptProposedAction();
-        emit fileDropped(path);
+        emit filesDropped(paths);
         return true;
     }
     default:
@@ -41,11 +41,12 @@ bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-std::string droppedLocalFile(const QMimeData* data) {
+std::vector<std::string> droppedLocalFiles(const QMimeData* data) {
     // Read from the URI list itself: QUrl::toLocalFile decodes the path as UTF-8 and would
     // garble a name in another encoding.
+    std::vector<std::string> paths;
     if (!data || !data->hasFormat(QStringLiteral("text/uri-list")))
-        return {};
+        return paths;
     const QList<QByteArray> lines = data->data(QStringLiteral("text/uri-list")).split('\n');
     for (QByteArray line : lines) {
         line = line.trimmed();
@@ -57,7 +58,7 @@ std::string droppedLocalFile(const QMimeData* data) {
         const QByteArray path =
             QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
         if (!path.isEmpty())
-            return path.toStdString();
+            paths.push_back(path.toStdString());
     }
-    return {};
+    return paths;
 }

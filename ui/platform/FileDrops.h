@@ -6,12 +6,13 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QMimeData;
 class QWidget;
 
-// Takes a local file dropped on any watched widget and hands its path on; every other drop
-// (text dragged into a box) goes on to the widget as usual.
+// Takes local files dropped on any watched widget and hands their paths on, all of them in the
+// order given; every other drop (text dragged into a box) goes on to the widget as usual.
 class FileDrops : public QObject {
     Q_OBJECT
   public:
@@ -21,13 +22,13 @@ class FileDrops : public QObject {
     void watch(QWidget* widget);
 
   signals:
-    // The path as the file system has it: bytes, which a QString cannot hold when they are not
-    // UTF-8 (names unpacked from Windows archives are often GBK).
-    void fileDropped(const std::string& path);
+    // The paths as the file system has them: bytes, which a QString cannot hold when they are
+    // not UTF-8 (names unpacked from Windows archives are often GBK).
+    void filesDropped(const std::vector<std::string>& paths);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// The first local file among dropped data, or an empty string.
-std::string droppedLocalFile(const QMimeData* data);
+// The local files among dropped data, in their order; none where it holds no local file.
+std::vector<std::string> droppedLocalFiles(const QMimeData* data);

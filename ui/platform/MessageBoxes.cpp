@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -37,22 +38,34 @@ class PlacedMessageBox : public QMessageBox {
     }
 };
 
-void showModalBox(MessageKind kind, const QString& title, const QString& text) {
-    makeMessageBox(kind, title, text)->exec();
+bool showModalBox(MessageKind kind, const QString& title, const QString& text) {
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(kind, title, text);
+    box->exec();
+    return kind != MessageKind::Question || box->clickedButton() == box->button(QMessageBox::Yes);
 }
 
-void present(MessageKind kind, const QString& text) {
-    presenter.call(showModalBox, kind, applicationTitle(),
-                   QString::fromStdString(form::messageBoxText(text.toStdString())));
+bool present(MessageKind kind, const QString& text) {
+    return presenter.call(showModalBox, kind, applicationTitle(),
+                          QString::fromStdString(form::messageBoxText(text.toStdString())));
 }
 
 } // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(MessageKind kind, const QString& title,
                                             const QString& text) {
-    return std::make_unique<PlacedMessageBox>(kind == MessageKind::Error ? QMessageBox::Critical
-                                                                         : QMessageBox::NoIcon,
-                                              title, text, QMessageBox::Ok);
+    if (kind != MessageKind::Question)
+        return std::make_unique<PlacedMessageBox>(kind == MessageKind::Error ? QMessageBox::Critical
+                                                                             : QMessageBox::NoIcon,
+                                                  title, text, QMessageBox::Ok);
+    auto box = std::make_unique<PlacedMessageBox>(QMessageBox::Question, title, text,
+                                                  QMessageBox::Yes | QMessageBox::No);
+    // The captions of the Chinese system's own question box, whatever the desktop's language.
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+    // A key pressed by habit must not throw the links away.
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
 }
 
 MessagePresenter setMessagePresenter(MessagePresenter presenter) {
@@ -65,4 +78,8 @@ void ShowMessage(const QString& text) {
 
 void ShowErrorBox(const QString& message) {
     present(MessageKind::Error, QString::fromStdString(form::errorBoxText(message.toStdString())));
+}
+
+bool AskYesNo(const QString& question) {
+    return present(MessageKind::Question, question);
 }

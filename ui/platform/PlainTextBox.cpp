@@ -426,6 +426,18 @@ void PlainTextBox::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    // Scintilla starts dragging the selection when a press inside it moves; a plain edit starts a
+    // new selection there instead, so the press lands on an empty one.
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)) {
+        const QPoint point = event->position().toPoint();
+        const long position =
+            SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
+                          static_cast<long>(point.y()));
+        const long start = SendScintilla(SCI_GETSELECTIONSTART);
+        const long end = SendScintilla(SCI_GETSELECTIONEND);
+        if (start != end && position >= start && position <= end)
+            SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
+    }
     QsciScintilla::mousePressEvent(event);
     keepOneStreamSelection();
 }
@@ -442,7 +454,7 @@ void PlainTextBox::mouseReleaseEvent(QMouseEvent* event) {
 
 // Scintilla hands clipboard text around as C strings, which end at the first NUL: a list with a
 // NUL in one line would lose every line after it on the way through the clipboard.
-// The same holds for the primary selection and the drag and drop of text: all go through here.
+// The same holds for the primary selection: both go through here.
 std::string_view PlainTextBox::selectedView() const {
     const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
     const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
@@ -545,46 +557,21 @@ void PlainTextBox::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-// Scintilla drops text as a C string: everything after a NUL would be lost. A drop moves or
-// copies the dragged text here, as QScintilla's does, but by its length.
-void PlainTextBox::dropEvent(QDropEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (isReadOnly() || !data || !data->hasText()) {
-        QsciScintilla::dropEvent(event);
-        return;
-    }
-    // QScintilla takes its drop mark away as the drag leaves.
-    QDragLeaveEvent leave;
-    QsciScintilla::dragLeaveEvent(&leave);
-    const QPoint point = event->position().toPoint();
-    auto position = static_cast<std::size_t>(SendScintilla(SCI_POSITIONFROMPOINT,
-                                                           static_cast<unsigned long>(point.x()),
-                                                           static_cast<long>(point.y())));
-    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
-    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
-    const bool moving = event->source() == this && event->dropAction() == Qt::MoveAction;
-    event->acceptProposedAction();
-    // Text dropped onto itself stays where it is; the caret goes to the drop.
-    if (moving && position >= start && position <= end) {
-        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
-        return;
-    }
-    SendScintilla(SCI_BEGINUNDOACTION);
-    if (moving) {
-        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start),
-                      static_cast<long>(end - start));
-        if (position > end)
-            position -= end - start;
-    }
-    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
-    const std::size_t added = addText(data->text());
-    // The dropped text is selected, as QScintilla leaves it.
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(position),
-                  static_cast<long>(position + added));
-    SendScintilla(SCI_ENDUNDOACTION);
+// A plain edit takes no dragged text, from itself or from elsewhere: a word dragged out of one
+// link into another left both cut. A dropped file is the window's, taken before the box sees it.
+void PlainTextBox::dragEnterEvent(QDragEnterEvent* event) {
+    event->ignore();
 }
 
-// What a drag out of the box and the primary selection carry. QScintilla hands over its
+void PlainTextBox::dragMoveEvent(QDragMoveEvent* event) {
+    event->ignore();
+}
+
+void PlainTextBox::dropEvent(QDropEvent* event) {
+    event->ignore();
+}
+
+// What the primary selection carries. QScintilla hands over its
 // selection with each NUL made a space; the selection's own bytes are given instead.
 QMimeData* PlainTextBox::toMimeData(const QByteArray& text, bool rectangular) const {
     const std::string_view selected = selectedView();

@@ -106,6 +106,8 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
     void connectNotify(const QMetaMethod& signal) override;

@@ -3,6 +3,7 @@
 #include "Shell.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QUrl>
 #include <stdexcept>
 
@@ -10,7 +11,13 @@
 #include "form/Replaceable.h"
 
 namespace {
+
 form::Replaceable<AddressOpener> opener;
+
+bool openWithDesktop(const QString& address) {
+    return QDesktopServices::openUrl(QUrl(address));
+}
+
 } // namespace
 
 AddressOpener setAddressOpener(AddressOpener opener) {
@@ -18,9 +25,15 @@ AddressOpener setAddressOpener(AddressOpener opener) {
 }
 
 void ShellOpen(const QString& address) {
-    const auto openWithDesktop = [](const QString& url) {
-        return QDesktopServices::openUrl(QUrl(url));
-    };
     if (!opener.call(openWithDesktop, address))
         throw std::runtime_error(form::noBrowserMessage(address.toStdString()));
+}
+
+void ShellOpenFolder(const std::string& folder) {
+    // Fully encoded, so that a "%" or "#" in a folder's name leads back to the folder.
+    const QString address =
+        QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(folder)))
+            .toString(QUrl::FullyEncoded);
+    if (!opener.call(openWithDesktop, address))
+        throw std::runtime_error(form::noFileManagerMessage(form::validUtf8(folder)));
 }

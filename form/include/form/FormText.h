@@ -52,6 +52,9 @@ std::string noBrowserMessage(std::string_view address);
 // read: how many, and the line of the first, so the user can look at them.
 std::string replacementNotice(std::string_view fileName, std::size_t places, std::size_t firstLine);
 
+// The error when no file manager opened the folder of the lists.
+std::string noFileManagerMessage(std::string_view folder);
+
 // Status panel 1 before any run: where the list files will go ("保存到 D:\下载").
 std::string outputFolderText(std::string_view folder);
 
