@@ -218,7 +218,7 @@ std::map<std::string, std::string> parseFields(const std::string& line, std::str
     return fields;
 }
 
-constexpr std::array<std::pair<Action::Kind, const char*>, 16> kKindNames = {{
+constexpr std::array<std::pair<Action::Kind, const char*>, 18> kKindNames = {{
     {Action::Kind::Paste, "paste"},
     {Action::Kind::Append, "append"},
     {Action::Kind::Insert, "insert"},
@@ -235,6 +235,8 @@ constexpr std::array<std::pair<Action::Kind, const char*>, 16> kKindNames = {{
     {Action::Kind::Generate, "generate"},
     {Action::Kind::Restart, "restart"},
     {Action::Kind::ClearObstacles, "clear-obstacles"},
+    {Action::Kind::SecondWindow, "second-window"},
+    {Action::Kind::OtherProgram, "other-program"},
 }};
 
 } // namespace
@@ -295,6 +297,11 @@ std::string formatAction(const Action& a) {
     field("encoding", a.encoding);
     field("damage", a.damage);
     field("failure", a.failure);
+    if (a.files > 1)
+        out << " files=" << a.files;
+    number("bad-file", a.badFile);
+    field("bad-as", a.badAs);
+    field("answer", a.answer);
     field("fault", a.fault);
     number("fault-file", a.faultFile);
     number("slack", a.slack);
@@ -345,6 +352,11 @@ Action parseAction(const std::string& line) {
     a.encoding = take("encoding");
     a.damage = take("damage");
     a.failure = take("failure");
+    if (const std::string files = take("files"); !files.empty())
+        a.files = std::stoull(files);
+    a.badFile = takeNumber("bad-file");
+    a.badAs = take("bad-as");
+    a.answer = take("answer");
     a.fault = take("fault");
     a.faultFile = takeNumber("fault-file");
     a.slack = takeNumber("slack");

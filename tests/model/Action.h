@@ -37,11 +37,15 @@ struct Action {
         Empty,    // Ctrl+A, then Delete, Backspace or Ctrl+X
         Undo,     // Ctrl+Z
         Redo,     // Ctrl+Y
-        Import,   // 导入下载列表 with a file chosen in the dialog
+        Import,   // 导入下载列表 with a file chosen in the dialog, or files dropped
         Cancel,   // 导入下载列表, and the dialog cancelled
         Generate, // 按组(999条)生成下载列表, with or without a fault on one of its writes
-        Restart,  // 退出, and the program started again in its first folder
+        Restart,  // 退出, and the program started again in its first folder (unless 否)
         ClearObstacles, // the user removes the folders put in the way of list files
+        SecondWindow,   // another window on the same folder: a list pasted or imported,
+                        // generated, and the window closed
+        OtherProgram,   // another program rewrites a list file of the working folder (variant
+                        // longer, or same: the same bytes again) or removes it (remove)
     };
 
     Kind kind = Kind::Generate;
@@ -57,6 +61,14 @@ struct Action {
     std::string encoding; // utf8, utf8-bom, utf16le, utf16be, ansi
     std::string damage;   // odd-byte, lone-surrogate, bad-utf8
     std::string failure;  // missing, folder, over-capacity, long-line, at-limit, existing
+    // A drop of several files: how many, and which of them (from 1) cannot be read, and why.
+    std::uint64_t files = 1;
+    std::uint64_t badFile = 0;
+    std::string badAs; // missing, folder
+
+    // Import and Restart: the answer to the question about lines no file holds: no, or yes
+    // when empty.
+    std::string answer;
 
     // Generate: the fault on one of the run's writes.
     std::string fault; // folder (its name taken by a folder), fsize (the file-size limit)

@@ -86,14 +86,25 @@ std::string inputMethodText(Random& random) {
 
 std::string importName(Random& random) {
     const std::string n = std::to_string(random.below(20));
-    switch (random.pick({40, 25, 15, 10, 10})) {
+    switch (random.pick({40, 25, 12, 3, 5, 10, 10})) {
     case 0:
         return "links-" + n + ".txt";
     case 1:
         return "下载 列表 " + n + ".txt";
     case 2:
-        return n + ".downlist"; // beside list files: a later run may write over it
+        // Beside list files: a list file of the folder, whose number the next new list follows,
+        // and which a later run must not write over.
+        return n + ".downlist";
     case 3:
+        return std::to_string(random.between(100, 5000)) + ".downlist";
+    case 4: {
+        // Names near a list file's that are none: the numbering passes them by.
+        static const std::array<const char*, 6> near = {
+            "007.downlist",   "-3.downlist", "+4.downlist", "99999999999999999999.downlist",
+            "5.downlist.txt", "6 .downlist"};
+        return near[random.below(near.size())];
+    }
+    case 5:
         return "noextension" + n;
     default:
         return ".hidden-" + n + ".txt";
@@ -107,6 +118,8 @@ bool isEdit(const Action& action) {
     case Action::Kind::Generate:
     case Action::Kind::Restart:
     case Action::Kind::ClearObstacles:
+    case Action::Kind::SecondWindow:
+    case Action::Kind::OtherProgram:
         return false;
     default:
         return true;
@@ -122,8 +135,8 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
         return a;
     }
     const bool large = state.lineCount() > 5000;
-    const std::size_t choice = random.pick(
-        {10, 10, 7, large ? 20u : 7u, 9, 6, 2, 2, large ? 10u : 3u, 4, 2, 12, 2, 18, 6, 2, 2});
+    const std::size_t choice = random.pick({10, 10, 7, large ? 20u : 7u, 9, 6, 2, 2,
+                                            large ? 10u : 3u, 4, 2, 12, 2, 18, 6, 3, 2, 3, 2});
     switch (choice) {
     case 0:
         a.kind = Action::Kind::Paste;
@@ -220,6 +233,15 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
         static const std::array<const char*, 4> damages = {"", "odd-byte", "lone-surrogate",
                                                            "bad-utf8"};
         a.damage = damages[random.pick({85, 5, 5, 5})];
+        // Several files dropped together, now and then one of them unreadable.
+        if (!a.variant.empty() && random.chance(40)) {
+            a.files = random.between(2, 4);
+            if (random.chance(25)) {
+                a.badFile = random.between(2, a.files);
+                a.badAs = random.chance(50) ? "missing" : "folder";
+            }
+        }
+        a.answer = random.chance(50) ? "no" : "";
         break;
     }
     case 12:
@@ -237,9 +259,24 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
         break;
     case 15:
         a.kind = Action::Kind::Restart;
+        a.answer = random.chance(50) ? "no" : "";
         break;
-    default:
+    case 16:
         a.kind = Action::Kind::ClearObstacles;
+        break;
+    case 18: {
+        a.kind = Action::Kind::OtherProgram;
+        static const std::array<const char*, 3> ways = {"longer", "same", "remove"};
+        a.variant = ways[random.below(ways.size())];
+        a.at = random.next() >> 32;
+        break;
+    }
+    default:
+        a.kind = Action::Kind::SecondWindow;
+        a.variant = random.chance(60) ? "paste" : "import";
+        a.text =
+            drawnText(random, random.chance(70) ? static_cast<std::uint32_t>(random.between(1, 60))
+                                                : listLength(random));
         break;
     }
     return a;

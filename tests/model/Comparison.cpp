@@ -41,7 +41,12 @@ bool names(const std::string& text, const std::string& needle) {
 }
 
 std::string boxProblem(const ExpectedBox& expected, const ShownBox& seen) {
-    const std::string what = expected.error ? "the error box" : "the notice";
+    const std::string what = expected.question ? "the question"
+                             : expected.error  ? "the error box"
+                                               : "the notice";
+    if (seen.question != expected.question)
+        return what + " came as " + (seen.question ? "a question" : "a box without a choice") +
+               ": " + shown(seen.text);
     if (seen.error != expected.error)
         return what + " came as " + (seen.error ? "an error box" : "a notice") + ": " +
                shown(seen.text);
@@ -124,7 +129,8 @@ std::vector<std::string> differences(const WindowModel& expected, const Observat
                         "), expected " + std::to_string(boxes.size()) +
                         (boxes.empty()    ? std::string()
                          : boxes[0].error ? " (an error box)"
-                                          : " (" + shown(boxes[0].text) + ")"));
+                                          : " (" + shown(boxes[0].text) + ")") +
+                        (boxes.size() > 1 ? " first" : ""));
     } else {
         for (std::size_t i = 0; i < boxes.size(); ++i)
             if (const std::string problem = boxProblem(boxes[i], seen.boxes[i]); !problem.empty())

@@ -67,7 +67,13 @@ namespace {
 std::string outcome(const Plan& plan, const WindowModel& after) {
     if (!plan.applicable)
         return "nothing to do";
-    const auto& boxes = after.boxes();
+    std::vector<ExpectedBox> boxes = after.boxes();
+    if (!boxes.empty() && boxes.front().question) {
+        if (plan.action.answer == "no")
+            return "asked, 否: all kept";
+        boxes.erase(boxes.begin());
+    }
+    const std::string asked = plan.asked ? "asked, 是: " : "";
     const bool failed = !boxes.empty() && boxes.front().error;
     switch (plan.action.kind) {
     case Action::Kind::Generate: {
@@ -78,20 +84,40 @@ std::string outcome(const Plan& plan, const WindowModel& after) {
                                                : "resumed, ";
         what += std::to_string(std::min<std::size_t>(plan.run.size(), 3)) +
                 (plan.run.size() >= 3 ? "+ files" : " files");
+        if (plan.newList && plan.firstNumber > 0)
+            what += ", after the folder's lists";
+        for (std::size_t i = 0; i < plan.run.size(); ++i)
+            if (plan.run[i].number != plan.firstNumber + static_cast<std::int64_t>(i)) {
+                what += ", passing over a taken name";
+                break;
+            }
         if (failed)
             what += ", failed: " + boxes.front().contains.back();
         return what;
     }
-    case Action::Kind::Import:
+    case Action::Kind::Import: {
+        const std::string several =
+            plan.importPaths.size() > 1
+                ? std::to_string(std::min<std::size_t>(plan.importPaths.size(), 3)) +
+                      (plan.importPaths.size() >= 3 ? "+ files, " : " files, ")
+                : "";
         if (!failed) {
-            std::string what = boxes.empty() ? "loaded" : "loaded, notice of replaced places";
+            std::string what =
+                asked + several + (boxes.empty() ? "loaded" : "loaded, notice of replaced places");
             if (plan.action.text.mix == 'f' || plan.action.text.mix == 'l')
                 what += ", a list both encodings could claim";
             return what;
         }
-        return boxes.front().contains.back().starts_with("line ")
-                   ? "failed: a line over the limit"
-                   : "failed: " + boxes.front().contains.back();
+        return asked + several +
+               (boxes.front().contains.back().starts_with("line ")
+                    ? "failed: a line over the limit"
+                    : "failed: " + boxes.front().contains.back());
+    }
+    case Action::Kind::Restart:
+        return asked + "started again";
+    case Action::Kind::SecondWindow:
+        return std::to_string(std::min<std::size_t>(plan.secondRun.size(), 3)) +
+               (plan.secondRun.size() >= 3 ? "+ files" : " files");
     default:
         return "done";
     }

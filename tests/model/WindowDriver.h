@@ -16,6 +16,7 @@ namespace model {
 
 struct ShownBox {
     bool error = false;
+    bool question = false; // asked with 是 and 否
     std::string title;
     std::string text;
 };
@@ -74,6 +75,8 @@ class WindowDriver {
     void settle();
     std::optional<std::string> moveCaret(const UiStep& step);
     std::optional<std::string> dropFile(const UiStep& step);
+    // A second window on the working folder: given its list, generated, closed.
+    std::optional<std::string> secondWindow(const UiStep& step);
     std::string absolute(const std::string& path) const { return root_ + "/" + path; }
 
     struct CachedFile {
@@ -89,6 +92,7 @@ class WindowDriver {
     std::unique_ptr<TForm1> form_;
     std::vector<ShownBox> boxes_;
     std::optional<std::string> dialogAnswer_;
+    bool answerNo_ = false; // how the next question is answered
     std::map<std::string, CachedFile> readCache_;
     unsigned actionsDone_ = 0;
 };

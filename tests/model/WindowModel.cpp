@@ -3,6 +3,7 @@
 #include "WindowModel.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ImportDecoding.h"
 #include "ImportFile.h"
@@ -56,6 +57,9 @@ std::size_t previousCharacter(const std::string& text, std::size_t end) {
     return start;
 }
 
+// The number of a list file's name, nothing for other names.
+std::optional<std::int64_t> listNumberOf(const std::string& name);
+
 } // namespace
 
 WindowModel::WindowModel(std::string root) : root_(std::move(root)), cwd_(startFolder()) {
@@ -91,9 +95,38 @@ Plan WindowModel::plan(const Action& action) const {
     case Action::Kind::Generate:
         planGenerate(plan);
         break;
-    case Action::Kind::Restart:
-        plan.steps.emplace_back().op = UiStep::Op::Restart;
+    case Action::Kind::Restart: {
+        UiStep& step = plan.steps.emplace_back();
+        step.op = UiStep::Op::Restart;
+        step.answerNo = action.answer == "no";
+        plan.asked = question(true).has_value();
         break;
+    }
+    case Action::Kind::SecondWindow:
+        planSecondWindow(plan);
+        break;
+    case Action::Kind::OtherProgram: {
+        // One of the working folder's list files, this window's or another's.
+        std::vector<std::string> lists;
+        for (const auto& [path, entry] : files_)
+            if (entry.type == Entry::Type::File && folderOf(path) == cwd_ &&
+                listNumberOf(path.substr(cwd_.size() + 1)))
+                lists.push_back(path);
+        if (lists.empty()) {
+            plan.applicable = false;
+            break;
+        }
+        const std::string& path = lists[action.at % lists.size()];
+        if (action.variant == "remove")
+            plan.after.push_back(FileStep{FileStep::Op::Remove, path, {}, 0});
+        else
+            plan.after.push_back(
+                FileStep{FileStep::Op::WriteFile, path,
+                         files_.at(path).bytes +
+                             (action.variant == "same" ? "" : "http://other.example/added\r\n"),
+                         0});
+        break;
+    }
     case Action::Kind::ClearObstacles:
         for (const auto& [path, entry] : files_)
             if (entry.type == Entry::Type::Folder && path.ends_with(".downlist"))
@@ -334,12 +367,14 @@ void WindowModel::planEdit(Plan& plan) const {
 void WindowModel::planImport(Plan& plan) const {
     UiStep click;
     click.op = UiStep::Op::ClickImport;
-    if (plan.action.kind == Action::Kind::Cancel) {
+    const Action& a = plan.action;
+    click.answerNo = a.answer == "no";
+    if (a.kind == Action::Kind::Cancel) {
+        // Nothing is replaced: the dialog is cancelled before any question.
         click.cancel = true;
         plan.steps.push_back(click);
         return;
     }
-    const Action& a = plan.action;
     const auto& all = folders();
     const std::string folder =
         std::find(all.begin(), all.end(), a.folder) != all.end() ? a.folder : startFolder();
@@ -347,7 +382,8 @@ void WindowModel::planImport(Plan& plan) const {
     const bool plainName = !a.fileName.empty() && a.fileName != "." && a.fileName != ".." &&
                            a.fileName.find('/') == std::string::npos &&
                            a.fileName.find('\0') == std::string::npos;
-    std::string path = folder + "/" + (plainName ? a.fileName : "links.txt");
+    const std::string name = plainName ? a.fileName : "links.txt";
+    std::string path = folder + "/" + name;
     // A name that is free, where the failure needs one.
     const auto freeName = [&](std::string candidate) {
         while (files_.count(candidate))
@@ -382,60 +418,215 @@ void WindowModel::planImport(Plan& plan) const {
             plan.after.push_back(FileStep{FileStep::Op::Remove, path, {}, 0});
     }
     plan.importPath = path;
+    plan.importPaths = {path};
     click.text = path;
-    if (a.variant.starts_with("drop-"))
+    if (a.variant.starts_with("drop-")) {
         click.dropOn = a.variant.substr(5);
+        // The files dropped with it: other lists, in other encodings, here and there.
+        static const std::array<const char*, 5> encodings = {"utf8", "utf8-bom", "utf16le",
+                                                             "utf16be", "ansi"};
+        const auto first = static_cast<std::size_t>(
+            std::find(encodings.begin(), encodings.end(), a.encoding) - encodings.begin());
+        for (std::uint64_t k = 1; k < std::min<std::uint64_t>(a.files, 6); ++k) {
+            Action part;
+            part.encoding = encodings[(first + k) % encodings.size()];
+            part.text = a.text;
+            part.text.seed = a.text.seed + k;
+            part.text.lines = a.text.lines / static_cast<std::uint32_t>(k + 1) +
+                              static_cast<std::uint32_t>(k % 2);
+            part.text.finalBreak = (k % 2 == 0) == a.text.finalBreak;
+            part.text.mix = part.encoding == std::string("ansi") ? 'c' : 'a';
+            std::string partPath =
+                all[(a.text.seed + k) % all.size()] + "/d" + std::to_string(k) + "-" + name;
+            if (k + 1 == a.badFile) {
+                partPath = freeName(partPath);
+                if (a.badAs == "folder")
+                    plan.before.push_back(FileStep{FileStep::Op::MakeFolder, partPath, {}, 0});
+            } else {
+                if (const auto found = files_.find(partPath);
+                    found != files_.end() && found->second.type != Entry::Type::File)
+                    partPath = freeName(partPath);
+                plan.before.push_back(
+                    FileStep{FileStep::Op::WriteFile, partPath, importFileBytes(part), 0});
+            }
+            plan.importPaths.push_back(partPath);
+            click.moreFiles.push_back(partPath);
+        }
+    }
+    plan.asked = question(false).has_value();
     plan.steps.push_back(click);
 }
 
-std::vector<PlannedFile> WindowModel::planRun(bool& newList, bool& lastFileKept) const {
+namespace {
+
+// The number of a list file's name: N.downlist with N plain decimal (no sign, no leading zero)
+// that fits a signed 64-bit number.
+std::optional<std::int64_t> listNumberOf(const std::string& name) {
+    static const std::string ending = ".downlist";
+    if (name.size() <= ending.size() || !name.ends_with(ending))
+        return std::nullopt;
+    const std::string digits = name.substr(0, name.size() - ending.size());
+    if (digits.size() > 19 || (digits.size() > 1 && digits[0] == '0'))
+        return std::nullopt;
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    if (digits.size() == 19 && digits > "9223372036854775807")
+        return std::nullopt;
+    return std::stoll(digits);
+}
+
+std::string listPath(const std::string& folder, std::int64_t number) {
+    return folder + "/" + std::to_string(number) + ".downlist";
+}
+
+// Lines [first, first + part.size()) of `lines` are `part`; none always are.
+bool standAt(const std::vector<std::string>& part, const std::vector<std::string>& lines,
+             std::size_t first) {
+    return lines.size() >= first + part.size() &&
+           std::equal(part.begin(), part.end(), lines.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+// How a box shows a text: each run of more than 80 characters without a space or a line break
+// keeps its first 40 and last 39 with "…" between.
+std::string shownInBox(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' &&
+               text[end] != '\n')
+            ++end;
+        const std::vector<std::string> characters =
+            utf8Characters(std::string_view(text).substr(start, end - start));
+        if (characters.size() > 80) {
+            for (std::size_t i = 0; i < 40; ++i)
+                out += characters[i];
+            out += "…";
+            for (std::size_t i = characters.size() - 39; i < characters.size(); ++i)
+                out += characters[i];
+        } else {
+            out += text.substr(start, end - start);
+        }
+        if (end < text.size())
+            out += text[end];
+        start = end + 1;
+    }
+    return out;
+}
+
+// A file as an error box names it: in quotes, a period after them, long runs shortened as the
+// box shortens them (a long name in a deep folder under Wine's temporary folder is one).
+std::string namedInBox(const std::string& path) {
+    return shownInBox("\"" + path + "\".");
+}
+
+// The notice after an import that had to replace places it could not read.
+std::string replacedPlacesNotice(const std::string& file, std::size_t places, std::size_t line) {
+    const std::string where = "\"" + file + "\"，文本框第 " + std::to_string(line) + " 行。";
+    if (places == 1)
+        return shownInBox("导入的文本中有 1 处无法读取，已替换为 \uFFFD，在 " + where);
+    return shownInBox("导入的文本中有 " + std::to_string(places) +
+                      " 处无法读取，已替换为 \uFFFD；第一处在 " + where);
+}
+
+} // namespace
+
+std::int64_t WindowModel::nextListNumber(const FileTree& files, const std::string& folder) {
+    const std::string prefix = folder + "/";
+    std::int64_t next = 0;
+    for (auto it = files.lower_bound(prefix); it != files.end() && it->first.starts_with(prefix);
+         ++it) {
+        const std::string name = it->first.substr(prefix.size());
+        if (name.find('/') != std::string::npos)
+            continue;
+        if (const auto number = listNumberOf(name))
+            next = std::max(next, *number + 1);
+    }
+    return next;
+}
+
+std::size_t WindowModel::unwrittenLines() const {
     const std::vector<std::string> lines = splitLines(memo1_);
-    newList = false;
-    lastFileKept = false;
-    std::int64_t firstNumber = listNumber_;
-    auto firstLine = static_cast<std::size_t>(resumeIndex_);
+    std::size_t inFiles = 0;
+    if (remembered_ && standAt(writtenLines_, lines, 0)) {
+        inFiles = writtenLines_.size();
+        if (standAt(lastFileLines_, lines, writtenLines_.size()))
+            inFiles += lastFileLines_.size();
+    }
+    if (importedLines_.size() > inFiles && standAt(importedLines_, lines, 0))
+        inFiles = importedLines_.size();
+    return lines.size() - std::min(inFiles, lines.size());
+}
+
+std::optional<std::string> WindowModel::question(bool exiting) const {
+    const std::size_t lines = unwrittenLines();
+    if (lines == 0)
+        return std::nullopt;
+    return "文本框中有 " + std::to_string(lines) + " 条链接尚未生成下载列表，" +
+           (exiting ? "仍要退出吗？" : "仍要导入吗？");
+}
+
+WindowModel::Run WindowModel::planRun(const FileTree& files) const {
+    Run run;
+    const std::vector<std::string> lines = splitLines(memo1_);
     if (lines.empty())
-        return {};
-    // The lines written before the resume point must still lead the list, or it is a new one.
-    newList = writtenLines_.size() > lines.size() ||
-              !std::equal(writtenLines_.begin(), writtenLines_.end(), lines.begin());
-    if (newList) {
-        firstLine = 0;
-        if (written_.count(listNumber_))
-            firstNumber = listNumber_ + 1;
-    } else if (firstLine < lines.size()) {
+        return run;
+    // A list nothing of which was written, or whose written lines no longer lead it, is new:
+    // it starts after the folder's highest list file.
+    run.newList = !remembered_ || !standAt(writtenLines_, lines, 0);
+    std::size_t firstLine = 0;
+    if (run.newList) {
+        run.firstNumber = nextListNumber(files, cwd_);
+    } else {
+        run.firstNumber = listNumber_;
+        firstLine = static_cast<std::size_t>(resumeIndex_);
+        if (firstLine >= lines.size())
+            return run;
         // From the resume point on the list must still begin with the last file's lines, or
         // that file is kept and the run writes into the files after it.
-        const std::size_t rest = lines.size() - firstLine;
-        lastFileKept = lastFileLines_.size() > rest ||
-                       !std::equal(lastFileLines_.begin(), lastFileLines_.end(),
-                                   lines.begin() + static_cast<std::ptrdiff_t>(firstLine));
-        if (lastFileKept && written_.count(listNumber_))
-            firstNumber = listNumber_ + 1;
+        run.lastFileKept = !standAt(lastFileLines_, lines, firstLine);
+        if (run.lastFileKept && written_.count(listPath(cwd_, listNumber_)))
+            ++run.firstNumber;
     }
-    std::vector<PlannedFile> files;
     for (std::size_t start = firstLine; start < lines.size(); start += kGroupSize) {
         PlannedFile file;
-        file.number = firstNumber + static_cast<std::int64_t>(files.size());
         file.firstLine = start;
         file.lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(start),
                           lines.begin() + static_cast<std::ptrdiff_t>(
                                               std::min(start + kGroupSize, lines.size())));
         file.bytes = ansiCodePage().encode(joinWithCrLf(file.lines));
-        files.push_back(std::move(file));
+        run.files.push_back(std::move(file));
     }
-    return files;
+    // Each file takes the first number from its place on whose name nothing lies, or whose file
+    // this window wrote and nothing changed since.
+    std::int64_t number = run.firstNumber;
+    for (PlannedFile& file : run.files) {
+        while (true) {
+            const std::string path = listPath(cwd_, number);
+            const auto ours = written_.find(path);
+            if ((ours != written_.end() && ours->second) || !files.count(path))
+                break;
+            ++number;
+        }
+        file.number = number++;
+    }
+    return run;
 }
 
 void WindowModel::planGenerate(Plan& plan) const {
     const Action& a = plan.action;
     UiStep click;
     click.op = UiStep::Op::ClickGenerate;
-    plan.run = planRun(plan.newList, plan.lastFileKept);
+    const Run run = planRun(files_);
+    plan.run = run.files;
+    plan.newList = run.newList;
+    plan.lastFileKept = run.lastFileKept;
     const std::vector<PlannedFile>& files = plan.run;
     if (!files.empty() && a.fault == "folder") {
+        // A folder takes the name the file would have: the run passes over it.
         const PlannedFile& target = files[a.faultFile % files.size()];
-        const std::string path = cwd_ + "/" + std::to_string(target.number) + ".downlist";
+        const std::string path = listPath(cwd_, target.number);
         const auto found = files_.find(path);
         if (found != files_.end() && found->second.type == Entry::Type::File)
             plan.before.push_back(FileStep{FileStep::Op::Remove, path, {}, 0});
@@ -448,11 +639,79 @@ void WindowModel::planGenerate(Plan& plan) const {
         plan.fileSizeLimit = size - 1 - a.slack % size;
         click.fileSizeLimit = plan.fileSizeLimit;
     }
+    // What the run meets once the obstacle is in place: the folder's lists, names it passes over.
+    if (!plan.before.empty()) {
+        FileTree after = files_;
+        for (const FileStep& step : plan.before)
+            if (step.op == FileStep::Op::Remove)
+                after.erase(step.path);
+            else
+                after[step.path] = Entry{Entry::Type::Folder, {}, 0};
+        const Run met = planRun(after);
+        plan.run = met.files;
+        plan.newList = met.newList;
+        plan.lastFileKept = met.lastFileKept;
+        plan.firstNumber = met.firstNumber;
+    } else {
+        plan.firstNumber = run.firstNumber;
+    }
     plan.steps.push_back(click);
+}
+
+void WindowModel::planSecondWindow(Plan& plan) const {
+    const Action& a = plan.action;
+    UiStep step;
+    step.op = UiStep::Op::SecondWindow;
+    if (a.variant == "import") {
+        Action file = a;
+        file.encoding = "utf8";
+        file.damage.clear();
+        file.failure.clear();
+        const std::string bytes = importFileBytes(file);
+        // Beside the folder's lists, so the import leaves the working folder where it is.
+        std::string path = cwd_ + "/second-" + std::to_string(a.text.seed % 100) + ".txt";
+        while (files_.count(path) && files_.at(path).type != Entry::Type::File)
+            path += "~";
+        plan.before.push_back(FileStep{FileStep::Op::WriteFile, path, bytes, 0});
+        const ImportedText imported = decodeImportedFile(bytes);
+        plan.secondText = imported.text;
+        plan.secondReplacements = imported.replacements;
+        plan.secondFirstReplaced = imported.firstLine;
+        plan.importPath = path;
+        step.text = path;
+        step.viaImport = true;
+    } else {
+        step.text = textOf(a.text);
+        plan.secondText = toCrLf(step.text);
+    }
+    // A new list in a window of its own: after the folder's highest list file, every number
+    // after it free.
+    const std::vector<std::string> lines = splitLines(plan.secondText);
+    FileTree after = files_;
+    for (const FileStep& before : plan.before)
+        after[before.path] = Entry{Entry::Type::File, before.bytes, 0};
+    std::int64_t number = nextListNumber(after, cwd_);
+    for (std::size_t start = 0; start < lines.size(); start += kGroupSize) {
+        PlannedFile file;
+        file.number = number++;
+        file.firstLine = start;
+        file.lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(start),
+                          lines.begin() + static_cast<std::ptrdiff_t>(
+                                              std::min(start + kGroupSize, lines.size())));
+        file.bytes = ansiCodePage().encode(joinWithCrLf(file.lines));
+        plan.secondRun.push_back(std::move(file));
+    }
+    plan.steps.push_back(step);
+}
+
+void WindowModel::touched(const std::string& path) {
+    if (const auto found = written_.find(path); found != written_.end())
+        found->second = false;
 }
 
 void WindowModel::applyFileSteps(const std::vector<FileStep>& steps) {
     for (const FileStep& step : steps) {
+        touched(step.path);
         switch (step.op) {
         case FileStep::Op::WriteFile:
             files_[step.path] = Entry{Entry::Type::File, step.bytes, 0};
@@ -481,12 +740,21 @@ void WindowModel::commit(const Plan& plan) {
         break;
     case Action::Kind::Cancel:
     case Action::Kind::ClearObstacles:
+    case Action::Kind::OtherProgram:
         break;
     case Action::Kind::Generate:
         commitGenerate(plan);
         break;
     case Action::Kind::Restart:
+        if (const auto asked = question(true)) {
+            boxes_.push_back(ExpectedBox{false, *asked, {}, true});
+            if (plan.action.answer == "no")
+                break;
+        }
         restart();
+        break;
+    case Action::Kind::SecondWindow:
+        commitSecondWindow(plan);
         break;
     default:
         commitEdit(plan);
@@ -520,60 +788,72 @@ void WindowModel::commitEdit(const Plan& plan) {
 }
 
 void WindowModel::commitImport(const Plan& plan) {
-    const std::string& path = plan.importPath;
+    if (plan.asked) {
+        boxes_.push_back(ExpectedBox{false, *question(false), {}, true});
+        if (plan.action.answer == "no")
+            return; // everything as it was
+    }
     const auto error = [&](std::vector<std::string> contains) {
         boxes_.push_back(ExpectedBox{true, {}, std::move(contains)});
     };
-    const auto found = files_.find(path);
-    if (found == files_.end())
-        return error({absolute(path), systemWords(SystemError::NoSuchFile)});
-    const Entry& entry = found->second;
-    if (entry.type == Entry::Type::Folder)
-        return error({absolute(path), systemWords(SystemError::FolderOpened)});
-    if (entry.type == Entry::Type::Sparse && entry.size > kBoxCapacity)
-        return error({"Text exceeds memo capacity"});
-    const ImportedText imported = decodeImportedFile(entry.bytes);
-    const std::string& text = imported.text;
-    if (text.size() > kBoxCapacity)
-        return error({"Text exceeds memo capacity"});
-    const std::vector<std::string> lines = splitLines(text);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].size() > kLineCapacity)
-            return error({"Text exceeds memo capacity", "line " + std::to_string(i + 1)});
+    // The files in order, each decoded on its own, one line break after a file whose last line
+    // has none; the first that cannot be read leaves everything as it was.
+    std::string text;
+    std::size_t replacements = 0;
+    std::size_t firstLine = 0;
+    std::string firstFile;
+    for (const std::string& path : plan.importPaths) {
+        const auto found = files_.find(path);
+        if (found == files_.end())
+            return error({namedInBox(absolute(path)), systemWords(SystemError::NoSuchFile)});
+        const Entry& entry = found->second;
+        if (entry.type == Entry::Type::Folder)
+            return error({namedInBox(absolute(path)), systemWords(SystemError::FolderOpened)});
+        if (entry.type == Entry::Type::Sparse && entry.size > kBoxCapacity)
+            return error({"Text exceeds memo capacity"});
+        const ImportedText imported = decodeImportedFile(entry.bytes);
+        const std::vector<std::string> lines = splitLines(imported.text);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].size() > kLineCapacity)
+                return error({"Text exceeds memo capacity", "line " + std::to_string(i + 1)});
+        if (!text.empty() && text.back() != '\n')
+            text += "\r\n";
+        if (replacements == 0 && imported.replacements != 0) {
+            firstLine = countLines(text) + imported.firstLine;
+            firstFile = absolute(path);
+        }
+        replacements += imported.replacements;
+        text += imported.text;
+        if (text.size() > kBoxCapacity)
+            return error({"Text exceeds memo capacity"});
+    }
 
     memo1_ = text;
+    const std::vector<std::string> lines = splitLines(text);
     panel_ = "共" + std::to_string(lines.size()) + "条";
-    // A new list: its first line next, in a list file after the last one written.
-    if (written_.count(listNumber_))
-        ++listNumber_;
+    // A new list, in the first file's folder: its first line next, in a list file after that
+    // folder's highest.
+    cwd_ = folderOf(plan.importPath);
+    listNumber_ = nextListNumber(files_, cwd_);
     resumeIndex_ = 0;
+    remembered_ = false;
     writtenLines_.clear();
     lastFileLines_.clear();
-    cwd_ = folderOf(path);
+    importedLines_ = lines;
     undo_.clear();
     redo_.clear();
     undoUnknown_ = false;
     // Loaded all the same; a notice then says where the unreadable places are.
-    if (imported.replacements == 1)
-        boxes_.push_back(ExpectedBox{false,
-                                     "1 place in \"" + absolute(path) +
-                                         "\" could not be read and was replaced by \uFFFD; it "
-                                         "is on line " +
-                                         std::to_string(imported.firstLine) + ".",
-                                     {}});
-    else if (imported.replacements > 1)
-        boxes_.push_back(ExpectedBox{false,
-                                     std::to_string(imported.replacements) + " places in \"" +
-                                         absolute(path) +
-                                         "\" could not be read and were replaced by \uFFFD; the "
-                                         "first is on line " +
-                                         std::to_string(imported.firstLine) + ".",
-                                     {}});
+    if (replacements != 0)
+        boxes_.push_back(
+            ExpectedBox{false, replacedPlacesNotice(firstFile, replacements, firstLine), {}});
 }
 
 void WindowModel::commitGenerate(const Plan& plan) {
     memo2_.clear();
-    const std::vector<PlannedFile>& files = plan.run;
+    // Numbered against the folder as the steps before the click left it.
+    const Run run = planRun(files_);
+    const std::vector<PlannedFile>& files = run.files;
     if (files.empty())
         return; // an empty box, or the resume point past the end: nothing at all
     const std::vector<std::string> lines = splitLines(memo1_);
@@ -583,36 +863,49 @@ void WindowModel::commitGenerate(const Plan& plan) {
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         const PlannedFile& file = files[i];
-        const std::string path = cwd_ + "/" + std::to_string(file.number) + ".downlist";
-        // A list file is written whole before it takes its name, so a file too large fails
-        // before a folder in the way of its name is met.
-        std::optional<SystemError> failure;
-        const auto existing = files_.find(path);
-        if (plan.fileSizeLimit && file.bytes.size() > *plan.fileSizeLimit)
-            failure = SystemError::FileTooLarge;
-        else if (existing != files_.end() && existing->second.type == Entry::Type::Folder)
-            failure = SystemError::FolderInTheWay;
-        if (failure) {
-            boxes_.push_back(ExpectedBox{true, {}, {absolute(path), systemWords(*failure)}});
+        const std::string path = listPath(cwd_, file.number);
+        if (plan.fileSizeLimit && file.bytes.size() > *plan.fileSizeLimit) {
+            boxes_.push_back(ExpectedBox{
+                true, {}, {namedInBox(absolute(path)), systemWords(SystemError::FileTooLarge)}});
             memo2_ = joinWithCrLf(file.lines);
             // Nothing written: the counters and the lines written stay as they were before the
             // click.
             if (i == 0)
                 return;
-            listNumber_ = file.number;
+            // The file at the resume point was not written: the next number after the last
+            // file written, and none of its lines.
+            listNumber_ = files[i - 1].number + 1;
             resumeIndex_ = static_cast<std::int64_t>(file.firstLine);
             writtenLines_ = linesBefore(file.firstLine);
-            lastFileLines_.clear(); // the file at the resume point was not written
+            lastFileLines_.clear();
+            remembered_ = true;
             return;
         }
         files_[path] = Entry{Entry::Type::File, file.bytes, 0};
-        written_.insert(file.number);
+        written_[path] = true;
     }
     listNumber_ = files.back().number;
     resumeIndex_ = static_cast<std::int64_t>(files.back().firstLine);
     writtenLines_ = linesBefore(files.back().firstLine);
     lastFileLines_ = files.back().lines;
+    remembered_ = true;
     boxes_.push_back(ExpectedBox{false, "生成完毕", {}});
+}
+
+void WindowModel::commitSecondWindow(const Plan& plan) {
+    if (plan.secondReplacements != 0)
+        boxes_.push_back(
+            ExpectedBox{false,
+                        replacedPlacesNotice(absolute(plan.importPath), plan.secondReplacements,
+                                             plan.secondFirstReplaced),
+                        {}});
+    for (const PlannedFile& file : plan.secondRun) {
+        const std::string path = listPath(cwd_, file.number);
+        touched(path);
+        files_[path] = Entry{Entry::Type::File, file.bytes, 0};
+    }
+    if (!plan.secondRun.empty())
+        boxes_.push_back(ExpectedBox{false, "生成完毕", {}});
 }
 
 void WindowModel::restart() {
@@ -622,8 +915,10 @@ void WindowModel::restart() {
     listNumber_ = 0;
     resumeIndex_ = 0;
     written_.clear();
+    remembered_ = false;
     writtenLines_.clear();
     lastFileLines_.clear();
+    importedLines_.clear();
     cwd_ = startFolder();
     undo_.clear();
     redo_.clear();

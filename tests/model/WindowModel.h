@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,9 @@ using FileTree = std::map<std::string, Entry>;
 // A message box the action must show.
 struct ExpectedBox {
     bool error = false;
-    std::string text;                  // the notice's exact text
+    std::string text;                  // the notice's or the question's exact text
     std::vector<std::string> contains; // what an error must name: the file, the reason
+    bool question = false;             // a question with 是 and 否
 };
 
 // A change to the folders the test makes around an action, as the user would.
@@ -55,14 +55,19 @@ struct UiStep {
         ClickGenerate,
         ClickImport,
         Restart,
+        SecondWindow,
     };
     Op op = Op::Key;
     std::size_t line = 0;
-    std::size_t caret = 0;  // the caret's byte position after a caret or extend step
-    std::size_t anchor = 0; // the selection's other end
-    std::string text;       // clipboard text, typed text, a key's name, the chosen file
-    bool cancel = false;    // the dialog is cancelled
-    std::string dropOn;     // the file is dropped on Memo1, Memo2 or the window instead
+    std::size_t caret = 0;              // the caret's byte position after a caret or extend step
+    std::size_t anchor = 0;             // the selection's other end
+    std::string text;                   // clipboard text, typed text, a key's name, the chosen file
+    bool cancel = false;                // the dialog is cancelled
+    std::string dropOn;                 // the file is dropped on Memo1, Memo2 or the window instead
+    std::vector<std::string> moreFiles; // dropped with it, after it
+    bool answerNo = false;              // a question asked on the way is answered 否
+    bool viaImport = false; // SecondWindow: `text` is the file its list is imported from,
+                            // else the text pasted into it
     std::optional<std::uint64_t> fileSizeLimit;
 };
 
@@ -89,19 +94,31 @@ struct Plan {
     // then are only those of the whole steps after them.
     bool unknownUndo = false;
 
-    std::string importPath; // below the root
+    std::string importPath;               // below the root
+    std::vector<std::string> importPaths; // all the files imported together, importPath first
+    bool asked = false;                   // the question about lines no file holds comes first
+
+    // SecondWindow: the list it is given, and the files its run is to write.
+    std::string secondText;
+    std::size_t secondReplacements = 0;
+    std::size_t secondFirstReplaced = 0;
+    std::vector<PlannedFile> secondRun;
 
     // Generate: the files the run is to write, in order, and the fault.
     std::vector<PlannedFile> run;
     bool newList = false;
     bool lastFileKept = false; // the last file's lines were changed: it stays, the run follows it
+    std::int64_t firstNumber = 0; // where the run starts numbering
     std::optional<std::uint64_t> fileSizeLimit;
 };
 
 // What the window must show and the folders must hold, kept by the plain rules of the program
 // and nothing of its code: the line rule, the 999-line groups, the counters as Edit1 and Edit2
-// hold them, the lines written before the resume point and in the last file, the working folder,
-// the list files' bytes, and what a failed import or run must leave as it was.
+// hold them, the lines written before the resume point and in the last file, the list last
+// imported, the working folder, the list files' bytes, which of them this window wrote and left
+// unchanged (only those it may write over; a new list numbers after the folder's highest), the
+// question before lines no file holds are thrown away, and what a failed import or run must
+// leave as it was.
 class WindowModel {
   public:
     // `root` is the session's folder, as error messages name paths.
@@ -124,12 +141,27 @@ class WindowModel {
     const FileTree& files() const { return files_; }
     const std::vector<ExpectedBox>& boxes() const { return boxes_; }
     std::size_t lineCount() const;
+    // Lines of Memo1 that no file holds: those after the longest start of it that the last
+    // import or this window's runs put in files.
+    std::size_t unwrittenLines() const;
     bool canUndo() const { return !undo_.empty() || !undoUnknown_; }
     // A path below the root as the program names it.
     std::string absolute(const std::string& path) const;
 
   private:
-    std::vector<PlannedFile> planRun(bool& newList, bool& lastFileKept) const;
+    struct Run {
+        std::vector<PlannedFile> files; // numbered from the first number; commit finds theirs
+        std::int64_t firstNumber = 0;
+        bool newList = false;
+        bool lastFileKept = false;
+    };
+    Run planRun(const FileTree& files) const;
+    // The number a new list starts at in the folder: one after its highest list file.
+    static std::int64_t nextListNumber(const FileTree& files, const std::string& folder);
+    void planSecondWindow(Plan& plan) const;
+    void commitSecondWindow(const Plan& plan);
+    // The question, when lines no file holds would be lost; nothing when none would.
+    std::optional<std::string> question(bool exiting) const;
     void planEdit(Plan& plan) const;
     void planImport(Plan& plan) const;
     void planGenerate(Plan& plan) const;
@@ -138,6 +170,9 @@ class WindowModel {
     void commitImport(const Plan& plan);
     void commitGenerate(const Plan& plan);
     void restart();
+    // A step of the user's or another window's changed the entry at the path: if this window
+    // wrote a list file there, that file is no longer the one it wrote.
+    void touched(const std::string& path);
 
     std::string root_;
     FileTree files_;
@@ -146,9 +181,12 @@ class WindowModel {
     std::string panel_;
     std::int64_t listNumber_ = 0;
     std::int64_t resumeIndex_ = 0;
-    std::set<std::int64_t> written_;         // list numbers written since the window opened
+    // The list files this window wrote, by path: true while still as it wrote them.
+    std::map<std::string, bool> written_;
+    bool remembered_ = false;                // a run wrote lines of the current list
     std::vector<std::string> writtenLines_;  // the lines before the resume point at the last run
     std::vector<std::string> lastFileLines_; // the lines the last file written holds
+    std::vector<std::string> importedLines_; // the list last imported
     std::string cwd_;
     std::vector<std::string> undo_;
     std::vector<std::string> redo_;

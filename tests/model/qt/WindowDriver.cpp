@@ -95,9 +95,12 @@ std::optional<std::string> leftOut(const Action&) {
 }
 
 WindowDriver::WindowDriver(std::string root) : root_(std::move(root)) {
-    setMessagePresenter([this](MessageKind kind, const QString& title, const QString& text) {
-        boxes_.push_back({kind == MessageKind::Error, utf8(title), utf8(text)});
-    });
+    setMessagePresenter(
+        MessagePresenter([this](MessageKind kind, const QString& title, const QString& text) {
+            boxes_.push_back({kind == MessageKind::Error, kind == MessageKind::Question,
+                              utf8(title), utf8(text)});
+            return kind != MessageKind::Question || !answerNo_;
+        }));
     TOpenDialog::setRunner([this](QWidget*, const QString&) -> std::optional<QString> {
         if (!dialogAnswer_)
             return std::nullopt;
@@ -163,19 +166,31 @@ std::optional<std::string> WindowDriver::doStep(const UiStep& step) {
         QTest::mouseClick(form_->Button3, Qt::LeftButton);
         return std::nullopt;
     }
-    case UiStep::Op::ClickImport:
-        if (!step.dropOn.empty())
-            return dropFile(step);
+    case UiStep::Op::ClickImport: {
+        answerNo_ = step.answerNo;
+        if (!step.dropOn.empty()) {
+            const auto problem = dropFile(step);
+            answerNo_ = false;
+            return problem;
+        }
         dialogAnswer_ = step.cancel ? std::nullopt : std::optional(absolute(step.text));
         QTest::mouseClick(form_->Button4, Qt::LeftButton);
+        answerNo_ = false;
         return std::nullopt;
+    }
     case UiStep::Op::Restart:
+        answerNo_ = step.answerNo;
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        answerNo_ = false;
+        // 否 to the question keeps the window, and the links, where they were.
         if (form_->isVisible())
-            return "退出 left the window open";
+            return step.answerNo ? std::nullopt
+                                 : std::optional<std::string>("退出 left the window open");
         form_.reset();
         openWindow();
         return std::nullopt;
+    case UiStep::Op::SecondWindow:
+        return secondWindow(step);
     }
     return std::nullopt;
 }
@@ -186,8 +201,13 @@ std::optional<std::string> WindowDriver::dropFile(const UiStep& step) {
                       : step.dropOn == "memo2" ? static_cast<QWidget*>(form_->Memo2)
                                                : static_cast<QWidget*>(form_.get());
     QMimeData data;
-    data.setUrls(
-        {QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(absolute(step.text))))});
+    QList<QUrl> urls;
+    urls.append(
+        QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(absolute(step.text)))));
+    for (const std::string& more : step.moreFiles)
+        urls.append(
+            QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(absolute(more)))));
+    data.setUrls(urls);
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
@@ -195,6 +215,25 @@ std::optional<std::string> WindowDriver::dropFile(const UiStep& step) {
         return "the " + step.dropOn + " did not take the dragged file";
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+    return std::nullopt;
+}
+
+// Another window started on the same folder, as "Open with" on a second list does: its list
+// pasted or imported from the folder, generated, and the window closed with 退出.
+std::optional<std::string> WindowDriver::secondWindow(const UiStep& step) {
+    auto second = std::make_unique<TForm1>();
+    second->show();
+    if (step.viaImport) {
+        dialogAnswer_ = absolute(step.text);
+        QTest::mouseClick(second->Button4, Qt::LeftButton);
+    } else {
+        QApplication::clipboard()->setText(fromUtf8(step.text));
+        QTest::keyClick(second->Memo1, Qt::Key_V, Qt::ControlModifier);
+    }
+    QTest::mouseClick(second->Button3, Qt::LeftButton);
+    QTest::mouseClick(second->Button1, Qt::LeftButton);
+    if (second->isVisible())
+        return "退出 left the second window open";
     return std::nullopt;
 }
 

@@ -132,8 +132,13 @@ std::optional<std::string> leftOut(const Action& action) {
 WindowDriver::WindowDriver(std::string root) : root_(std::move(root)) {
     setMessagePresenter(
         [this](MessageKind kind, const std::wstring& title, const std::wstring& text) {
-            boxes_.push_back({kind == MessageKind::Error, toUtf8(title), toUtf8(text)});
+            boxes_.push_back({kind == MessageKind::Error, kind == MessageKind::Question,
+                              toUtf8(title), toUtf8(text)});
         });
+    setQuestionPresenter([this](const std::wstring& title, const std::wstring& text) {
+        boxes_.push_back({false, true, toUtf8(title), toUtf8(text)});
+        return !answerNo_;
+    });
     TOpenDialog::setRunner([this](HWND, const std::wstring&) -> std::optional<std::wstring> {
         if (!dialogAnswer_)
             return std::nullopt;
@@ -146,6 +151,7 @@ WindowDriver::~WindowDriver() {
     TApplication::setMainWindow(nullptr);
     form_.reset();
     TOpenDialog::setRunner(nullptr);
+    setQuestionPresenter(nullptr);
     setMessagePresenter(nullptr);
 }
 
@@ -203,18 +209,30 @@ std::optional<std::string> WindowDriver::doStep(const UiStep& step) {
             return "a file-size limit cannot be set on Windows";
         ::SendMessageW(form_->Button3, BM_CLICK, 0, 0);
         return std::nullopt;
-    case UiStep::Op::ClickImport:
-        if (!step.dropOn.empty())
-            return dropFile(step);
+    case UiStep::Op::ClickImport: {
+        answerNo_ = step.answerNo;
+        if (!step.dropOn.empty()) {
+            const auto problem = dropFile(step);
+            answerNo_ = false;
+            return problem;
+        }
         dialogAnswer_ =
             step.cancel ? std::nullopt : std::optional(systemSeparators(absolute(step.text)));
         ::SendMessageW(form_->Button4, BM_CLICK, 0, 0);
+        answerNo_ = false;
         return std::nullopt;
+    }
+    case UiStep::Op::SecondWindow:
+        return secondWindow(step);
     case UiStep::Op::Restart:
+        answerNo_ = step.answerNo;
         ::SendMessageW(form_->Button1, BM_CLICK, 0, 0);
         testing_support::runPostedMessages();
+        answerNo_ = false;
+        // 否 to the question keeps the window, and the links, where they were.
         if (::IsWindow(form_->Handle))
-            return "退出 left the window open";
+            return step.answerNo ? std::nullopt
+                                 : std::optional<std::string>("退出 left the window open");
         TApplication::setMainWindow(nullptr);
         form_.reset();
         openWindow();
@@ -228,9 +246,34 @@ std::optional<std::string> WindowDriver::doStep(const UiStep& step) {
 std::optional<std::string> WindowDriver::dropFile(const UiStep& step) {
     if ((::GetWindowLongW(form_->Handle, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) == 0)
         return "the window does not take dropped files";
-    ::SendMessageW(form_->Handle, WM_DROPFILES,
-                   reinterpret_cast<WPARAM>(dropOf(toWide(systemSeparators(absolute(step.text))))),
-                   0);
+    std::vector<std::wstring> paths{toWide(systemSeparators(absolute(step.text)))};
+    for (const std::string& more : step.moreFiles)
+        paths.push_back(toWide(systemSeparators(absolute(more))));
+    ::SendMessageW(form_->Handle, WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)), 0);
+    return std::nullopt;
+}
+
+// Another window started on the same folder, as "Open with" on a second list does: its list
+// pasted or imported from the folder, generated, and the window closed with 退出.
+std::optional<std::string> WindowDriver::secondWindow(const UiStep& step) {
+    auto second = std::make_unique<TForm1>(::GetModuleHandleW(nullptr));
+    testing_support::runPostedMessages();
+    if (step.viaImport) {
+        dialogAnswer_ = systemSeparators(absolute(step.text));
+        ::SendMessageW(second->Button4, BM_CLICK, 0, 0);
+    } else {
+        setClipboardText(second->Handle, step.text);
+        ::SetFocus(second->Memo1.handle());
+        pressOnFocused('V', true, false);
+    }
+    ::SendMessageW(second->Button3, BM_CLICK, 0, 0);
+    ::SendMessageW(second->Button1, BM_CLICK, 0, 0);
+    testing_support::runPostedMessages();
+    const bool open = ::IsWindow(second->Handle) != 0;
+    second.reset();
+    ::SetFocus(form_->Memo1.handle());
+    if (open)
+        return "退出 left the second window open";
     return std::nullopt;
 }
 
