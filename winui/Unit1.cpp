@@ -567,8 +567,12 @@ void TForm1::fitOutputPanel() {
     if (StatusBar1 == nullptr || outputPanelText_.empty()) {
         return;
     }
+    // The form's panel reaches past the bar's right edge: what shows is the part inside it.
     RECT part{};
     ::SendMessageW(StatusBar1, SB_GETRECT, kOutputPanel, reinterpret_cast<LPARAM>(&part));
+    RECT bar{};
+    ::GetClientRect(StatusBar1, &bar);
+    part.right = std::min(part.right, bar.right);
     const int room = part.right - part.left - 2 * scaled(kPanelTextMargin, static_cast<int>(dpi_));
     std::string shown;
     if (const HDC dc = ::GetDC(StatusBar1); dc != nullptr) {

@@ -282,16 +282,7 @@ def scenario(program, env, root, desktop, record):
             if int(w) != window and desktop.geometry(int(w)).get("WIDTH", 0) > 200])
         dialog = int(dialog[0])
         desktop.screenshot("dialog")
-        desktop.type(str(import_file), window=dialog)
-        desktop.screenshot("typed")
-        desktop.keys("Return", window=dialog)
-        try:
-            wait_for("the dialog to close",
-                     lambda: dialog not in desktop.visible_windows("."), timeout=2)
-        except Failure:
-            # The first Return may only have closed the list of the name's completions.
-            desktop.keys("Return", window=dialog)
-            wait_for("the dialog to close", lambda: dialog not in desktop.visible_windows("."))
+        desktop.choose_in_dialog(dialog, import_file)
         desktop.screenshot("imported")
         desktop.click(BUTTON3_X, button_row, window=window)
         box = desktop.notice()

@@ -140,15 +140,7 @@ class Session:
                                        check=False).split()
             if int(w) != self.window and desktop.geometry(int(w)).get("WIDTH", 0) > 200
             and not desktop.visible_windows(e2e.BOX_TITLE)])[0])
-        desktop.type(str(path), window=dialog)
-        desktop.keys("Return", window=dialog)
-        try:
-            wait_for("the dialog to close",
-                     lambda: dialog not in desktop.visible_windows("."), timeout=2)
-        except Failure:
-            # The first Return may only have closed the list of the name's completions.
-            desktop.keys("Return", window=dialog)
-            wait_for("the dialog to close", lambda: dialog not in desktop.visible_windows("."))
+        desktop.choose_in_dialog(dialog, path)
 
     def drop(self, *paths):
         """Drags the files from another program onto Memo1 and drops them there. Returns the box

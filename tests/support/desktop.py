@@ -274,6 +274,18 @@ class Desktop:
             self.xdotool("windowfocus", "--sync", str(window))
         self.xdotool("type", "--delay", str(delay), text)
 
+    def choose_in_dialog(self, dialog, path):
+        """Types the path into the open dialog and presses Return until the dialog closes."""
+        self.type(str(path), window=dialog)
+        self.keys("Return", window=dialog)
+        try:
+            wait_for("the dialog to close",
+                     lambda: dialog not in self.visible_windows("."), timeout=2)
+        except Failure:
+            # The first Return may only have closed the list of the name's completions.
+            self.keys("Return", window=dialog)
+            wait_for("the dialog to close", lambda: dialog not in self.visible_windows("."))
+
     def put_on_clipboard(self, path, first_line, selection="clipboard"):
         """Offers the file's text as the clipboard (or the primary selection) until the returned
         process is stopped, and waits until it begins with first_line."""

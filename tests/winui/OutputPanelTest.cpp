@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -38,10 +39,14 @@ class OutputPanel : public WindowFixture {
         writeBytes(longFolder_ + "\\list.txt", links(1500));
     }
 
+    // The panel as far as it shows: the form's reaches past the bar's right edge.
     RECT panel() const {
         RECT part{};
         ::SendMessageW(form_->StatusBar1, SB_GETRECT, kOutputPanel,
                        reinterpret_cast<LPARAM>(&part));
+        RECT bar{};
+        ::GetClientRect(form_->StatusBar1, &bar);
+        part.right = std::min(part.right, bar.right);
         return part;
     }
 

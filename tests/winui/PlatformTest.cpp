@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,5 +134,69 @@ TEST(ErrorBox, ForALongPathFitsTheScreen) {
     EXPECT_TRUE(inside(box)) << box.left << "," << box.top << " " << box.right << "," << box.bottom;
     EXPECT_TRUE(inside(button));
 }
+
+struct AnswerCase {
+    const char* name;
+    bool yes; // the answer the action gives
+    // What the user does in the open question, from another thread.
+    void (*act)(HWND dialog, HWND focused);
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RealQuestion : public testing::TestWithParam<AnswerCase> {};
+
+// The real question box: 否 is the default, Escape and the close box answer 否, and only 是 says
+// yes.
+TEST_P(RealQuestion, AnswersAsTheUserChose) {
+    const std::wstring previousTitle = TApplication::title();
+    TApplication::setTitle(L"Pelloran question box");
+    std::atomic<bool> found{false};
+    std::wstring text;
+    const DWORD testThread = ::GetCurrentThreadId();
+    std::thread user([&] {
+        for (int attempt = 0; attempt < 200 && !found; ++attempt) {
+            ::Sleep(50);
+            const HWND dialog = ::FindWindowW(L"#32770", TApplication::title().c_str());
+            GUITHREADINFO thread{};
+            thread.cbSize = sizeof thread;
+            if (!dialog || !::IsWindowVisible(dialog) || !::GetGUIThreadInfo(testThread, &thread) ||
+                thread.hwndFocus == nullptr) {
+                continue;
+            }
+            found = true;
+            GetParam().act(dialog, thread.hwndFocus);
+        }
+        if (!found) {
+            ::PostThreadMessageW(testThread, WM_QUIT, 0, 0);
+        }
+    });
+    const bool yes = AskYesNo(L"文本框中有 600 条链接尚未生成下载列表，仍要退出吗？");
+    user.join();
+    TApplication::setTitle(previousTitle);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(yes, GetParam().yes);
+}
+
+void pressKey(HWND focused, UINT key) {
+    ::PostMessageW(focused, WM_KEYDOWN, key, 1);
+    ::PostMessageW(focused, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RealQuestion,
+    testing::Values(
+        AnswerCase{"EscapeIsNo", false, [](HWND, HWND focused) { pressKey(focused, VK_ESCAPE); }},
+        AnswerCase{"EnterOnTheDefaultIsNo", false,
+                   [](HWND, HWND focused) { pressKey(focused, VK_RETURN); }},
+        AnswerCase{"CloseBoxIsNo", false,
+                   [](HWND dialog, HWND) { ::PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        AnswerCase{"YesIsYes", true,
+                   [](HWND dialog, HWND) {
+                       ::PostMessageW(::GetDlgItem(dialog, IDYES), BM_CLICK, 0, 0);
+                   }}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 } // namespace

@@ -5,14 +5,18 @@
 //
 //   pelloran-probe main   the main window's controls: the form's name for it, class, shown,
 //                         screen rectangle and text, and where the form puts it at the window's
-//                         display scale; which one has the focus; or that it is busy
-//   pelloran-probe boxes  the open message boxes titled "Pelloran": their text and icon
+//                         display scale; which one has the focus; or that it is busy; for
+//                         the status bar, each panel's text and panel 1's tip
+//   pelloran-probe boxes  the open message boxes titled "Pelloran": their text, icon and buttons
 //   pelloran-probe close  asks the main window to close, as its close button does
 //
 // Prints one JSON object in UTF-8. It reads the windows in physical pixels, aware of the display
 // scale as the program is.
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -90,6 +94,79 @@ std::vector<HWND> descendants(HWND window) {
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// A message whose answer the control writes into memory of the caller's (a buffer, or the text
+// of a tooltip's tool): asked with a buffer in the control's own process, read back from there.
+std::wstring remoteText(HWND control, UINT message, WPARAM wParam,
+                        const TTTOOLINFOW* tool = nullptr) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(control, &process);
+    const HANDLE target =
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (target == nullptr) {
+        return {};
+    }
+    constexpr std::size_t kCharacters = 4096;
+    const std::size_t bytes = sizeof(TTTOOLINFOW) + kCharacters * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(
+        ::VirtualAllocEx(target, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    std::wstring text(kCharacters, L'\0');
+    if (remote != nullptr) {
+        auto* remoteBuffer = reinterpret_cast<wchar_t*>(remote + sizeof(TTTOOLINFOW));
+        LPARAM argument = reinterpret_cast<LPARAM>(remoteBuffer);
+        if (tool != nullptr) {
+            TTTOOLINFOW asked = *tool;
+            asked.lpszText = remoteBuffer;
+            ::WriteProcessMemory(target, remote, &asked, sizeof asked, nullptr);
+            argument = reinterpret_cast<LPARAM>(remote);
+            wParam = kCharacters;
+        }
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(control, message, wParam, argument, SMTO_ABORTIFHUNG, 5000, &ignored);
+        ::ReadProcessMemory(target, remoteBuffer, text.data(), kCharacters * sizeof(wchar_t),
+                            nullptr);
+        ::VirtualFreeEx(target, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(target);
+    text.resize(std::min(text.find(L'\0'), text.size()));
+    return text;
+}
+
+// The status bar's panels and panel 1's tip, the tooltip the main window owns.
+std::string panels(HWND main, HWND bar) {
+    std::string out = ",\"panels\":[";
+    const auto parts = static_cast<int>(::SendMessageW(bar, SB_GETPARTS, 0, 0));
+    for (int part = 0; part < parts; ++part) {
+        out += part == 0 ? "" : ",";
+        out += json(remoteText(bar, SB_GETTEXTW, static_cast<WPARAM>(part)));
+    }
+    struct Search {
+        HWND owner;
+        HWND tip;
+    } search{main, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM found) {
+            auto& s = *reinterpret_cast<Search*>(found);
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (::GetWindow(window, GW_OWNER) == s.owner &&
+                ::lstrcmpW(name, TOOLTIPS_CLASSW) == 0) {
+                s.tip = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    std::wstring tip;
+    if (search.tip != nullptr) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = bar;
+        tool.uId = 1;
+        tip = remoteText(search.tip, TTM_GETTEXTW, 0, &tool);
+    }
+    return out + "],\"tip\":" + json(tip);
 }
 
 std::string rectangle(long left, long top, long width, long height) {
@@ -190,7 +267,9 @@ int probeMain() {
                ",\"shown\":" + (::IsWindowVisible(control) ? "true" : "false") +
                ",\"rect\":" + rectangle(control) +
                (layout != nullptr ? design(main, *layout, dpi) : std::string()) +
-               ",\"text\":" + json(textOf(control)) + "}";
+               ",\"text\":" + json(textOf(control)) +
+               (className(control) == STATUSCLASSNAMEW ? panels(main, control) : std::string()) +
+               "}";
     }
     out += "],\"missing\":[";
     first = true;
@@ -211,8 +290,14 @@ int probeBoxes() {
     for (const HWND box : topLevel(L"#32770", L"Pelloran")) {
         std::wstring text;
         bool icon = false;
+        std::string buttons;
         for (const HWND child : descendants(box)) {
             const std::wstring name = className(child);
+            if (name == L"Button" && ::IsWindowVisible(child)) {
+                buttons += buttons.empty() ? "{\"text\":" : ",{\"text\":";
+                buttons += json(textOf(child)) + ",\"rect\":" + rectangle(child) + "}";
+                continue;
+            }
             if (name != L"Static") {
                 continue;
             }
@@ -226,7 +311,7 @@ int probeBoxes() {
         out += first ? "" : ",";
         first = false;
         out += "{\"text\":" + json(text) + ",\"icon\":" + (icon ? "true" : "false") +
-               ",\"rect\":" + rectangle(box) + "}";
+               ",\"rect\":" + rectangle(box) + ",\"buttons\":[" + buttons + "]}";
     }
     print(out + "]}\n");
     return 0;

@@ -2,12 +2,17 @@
 # SPDX-FileCopyrightText: 2026 Pelloran developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the Windows program under Wine on a virtual X display as a user would, with the mouse,
-the keyboard and the clipboard: paste 2,500 links with Chinese, € and an emoji and generate;
-import a list from another folder through the open dialog and generate; choose a file that does
-not exist and read the error box; reach the generate button with Tab and press Space; paste a
-short list over the box and generate, then a full one over it and generate (the short list's file
-is kept); take the paste back with Ctrl+Z and put it back with Ctrl+Y; import and write a list
-with a NUL in a line; paste 100,000 links and generate; quit.
+the keyboard and the clipboard: paste 2,500 links with Chinese, € and an emoji and generate
+(status panel 1 names the files and the folder); import a list from another folder through the
+open dialog and generate; choose a file that does not exist and read the error box; reach the
+generate button with Tab and press Space; paste a short list over the box and generate, then a
+full one over it and generate (the short list's file is kept); take the paste back with Ctrl+Z
+and put it back with Ctrl+Y; import and write a list with a NUL in a line; paste 100,000 links
+and generate; paste 50,000 Chinese links, Shift+Tab back into the box and Ctrl+C (nothing of the
+list selected); 退出 and an import over them, answered 否 with Escape and Enter (nothing moves);
+two files dropped on the window, answered 是 (one list); quit over unwritten links with 是; start
+again in the first folder, paste 1,500 links and generate (the first run's files kept, the new
+ones numbered after them).
 Checks every list file byte for byte in code page 936.
 
 Usage: WindowsEndToEndTest.py PROGRAM PROBE
@@ -25,6 +30,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # the test run leaves the checkout as it found it
@@ -81,10 +87,36 @@ class Desktop(shared.Desktop):
     def notice(self):
         return wait_for("a message box", self.boxes)[0]
 
-    def answer(self, box):
+    def answer(self, box, key="Return"):
         self.point_at(box["rect"])
-        self.keys("Return")
+        self.keys(key)
         wait_for("the box to close", lambda: not self.boxes())
+
+    def question(self):
+        """The question box that is open: the one with 是 and 否."""
+        box = self.notice()
+        labels = [button["text"] for button in box["buttons"]]
+        if len(labels) != 2 or not labels[0].startswith("是") or not labels[1].startswith("否"):
+            raise Failure(f"a question with 是 and 否 expected, not {box}")
+        return box
+
+    def answer_yes(self, box):
+        self.click(*centre(box["buttons"][0]["rect"]))
+        wait_for("the question to close", lambda: not self.boxes())
+
+    def panel1(self):
+        """Status panel 1 as shown, and its tip."""
+        bar = self.main()["by_id"][STATUS_BAR1]
+        return bar["panels"][1], bar["tip"]
+
+    def drop(self, paths, on):
+        """Drops the files on the main window at the rectangle, as a file manager does."""
+        drag = self.drag_files(paths, *centre(on))
+        try:
+            if not drag.wait_accepted() or not drag.wait_finished():
+                raise Failure(f"the window took no drop of {[str(p) for p in paths]}")
+        finally:
+            drag.stop()
 
 
 def open_dialog_and_choose(desktop, state, path):
@@ -154,6 +186,13 @@ def scenario(program, desktop, root):
                + [("no other file", folder_entries(work) == sorted(expected))])
         desktop.screenshot("generated")
         desktop.answer(box)
+        # Status panel 1 says which files went where, whole in its tip.
+        shown, tip = desktop.panel1()
+        written_where = f"已生成 0–2.downlist\u3000{windows_path(work)}"
+        expect([(f"panel 1's tip says {written_where!r}, not {tip!r}", tip == written_where),
+                (f"panel 1 shows it, or its start and end around …: {shown!r}",
+                 shown == tip or ("…" in shown and tip.startswith(shown.split("…")[0])
+                                  and tip.endswith(shown.split("…")[1])))])
 
         # 2: import a UTF-8 list from another folder through the open dialog, and generate.
         open_dialog_and_choose(desktop, state, import_file)
@@ -165,8 +204,9 @@ def scenario(program, desktop, root):
                 ("panel 0 says 共1200条", after_import["by_id"][STATUS_BAR1]["text"] == "共1200条")])
         desktop.click(*centre(state["by_id"][BUTTON3]["rect"]))
         box = desktop.notice()
-        beside = {"3.downlist": list_bytes(imported[0:999]),
-                  "4.downlist": list_bytes(imported[999:1200])}
+        # Numbered in the imported list's folder, which holds no lists yet.
+        beside = {"0.downlist": list_bytes(imported[0:999]),
+                  "1.downlist": list_bytes(imported[999:1200])}
         expect([(f"{name} beside the imported list", same_bytes(elsewhere / name, data))
                 for name, data in beside.items()]
                + [("nothing more beside it",
@@ -194,7 +234,6 @@ def scenario(program, desktop, root):
 
         # 4: Tab from the first box reaches the generate button, and Space presses it; the
         # files land where the imported list is, so the failed choice moved nothing.
-        (elsewhere / "4.downlist").write_bytes(b"stale")
         desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
         desktop.keys("Tab")
         focus = wait_for("the focus on the generate button",
@@ -202,8 +241,8 @@ def scenario(program, desktop, root):
         desktop.keys("space")
         box = desktop.notice()
         expect([("Tab then Space generated", focus and box["text"] == DONE),
-                ("4.downlist rewritten beside the imported list",
-                 (elsewhere / "4.downlist").read_bytes() == beside["4.downlist"]),
+                ("1.downlist written again beside the imported list",
+                 (elsewhere / "1.downlist").read_bytes() == beside["1.downlist"]),
                 ("nothing written anywhere else", folder_entries(work) == sorted(expected)
                  and folder_entries(elsewhere) == sorted([*beside, import_file.name]))])
         desktop.answer(box)
@@ -230,7 +269,7 @@ def scenario(program, desktop, root):
         short = [f"http://example.com/short/{i}.zip" for i in range(10)]
         full = [f"http://example.com/full/{i}.zip" for i in range(999)]
         kept = {}
-        for number, links in ((5, short), (6, full)):
+        for number, links in ((2, short), (3, full)):
             links_file = root / f"{len(links)} links.txt"
             links_file.write_text("".join(line + "\n" for line in links), encoding="utf-8")
             shared.stop(clip)
@@ -271,8 +310,8 @@ def scenario(program, desktop, root):
             "text"] == "http://example.com/a\r\nhttp://example.com/b\0c\r\n")
         desktop.click(*centre(state["by_id"][BUTTON3]["rect"]))
         desktop.answer(desktop.notice())
-        expect([("7.downlist keeps the NUL", same_bytes(
-            elsewhere / "7.downlist", nul_file.read_bytes()))])
+        expect([("4.downlist keeps the NUL", same_bytes(
+            elsewhere / "4.downlist", nul_file.read_bytes()))])
 
         # 9: 100,000 links pasted over it and generated.
         desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
@@ -293,15 +332,145 @@ def scenario(program, desktop, root):
         desktop.click(*centre(state["by_id"][BUTTON3]["rect"]))
         box = desktop.notice()
         desktop.answer(box)
-        written = {f"{8 + n}.downlist": list_bytes(many[n * 999:(n + 1) * 999])
+        written = {f"{5 + n}.downlist": list_bytes(many[n * 999:(n + 1) * 999])
                    for n in range(101)}
         expect([("the 100,000 links' notice says 生成完毕", box["text"] == DONE)]
                + [(f"{name} of the 100,000 links", same_bytes(elsewhere / name, data))
                   for name, data in written.items()])
 
-        # 10: quit.
+        # 10: 50,000 Chinese links pasted; Tab to the generate button and Shift+Tab back into the
+        # box select nothing of them: Ctrl+C then leaves the clipboard as it was.
+        chinese = [f"http://example.com/第{i}集/中文名称{i}.mkv" for i in range(50_000)]
+        chinese_file = root / "chinese links.txt"
+        chinese_file.write_text("".join(line + "\n" for line in chinese), encoding="utf-8")
+        shared.stop(clip)
+        clip = desktop.put_on_clipboard(chinese_file, chinese[0])
+        chinese_text = "".join(l + "\r\n" for l in chinese)
+        desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
+        desktop.keys("ctrl+a", "ctrl+v")
+        wait_for("50,000 Chinese links in Memo1",
+                 lambda: desktop.main()["by_id"][MEMO1]["text"] == chinese_text, timeout=90)
+        # The caret put in the list by a click away from the last one, which Scintilla would
+        # take under Wine for the second of a double click.
+        memo_x, memo_y = centre(state["by_id"][MEMO1]["rect"])
+        desktop.click(memo_x, memo_y - 60)
+        desktop.keys("Tab")
+        wait_for("the focus on the generate button", lambda: desktop.main()["focus"] == BUTTON3,
+                 timeout=10)
+        desktop.keys("shift+Tab")
+        wait_for("the focus back in Memo1", lambda: desktop.main()["focus"] == MEMO1, timeout=10)
+        desktop.keys("ctrl+c")
+        time.sleep(1)
+        copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=desktop.env,
+                                capture_output=True, timeout=30).stdout.decode("utf-8", "replace")
+        whole = copied.replace("\r\n", "\n") == chinese_file.read_text(encoding="utf-8")
+        expect([(f"the clipboard unchanged or the whole list after Shift+Tab and Ctrl+C, not "
+                 f"{len(copied)} characters ending {copied[-40:]!r}", whole)])
+
+        # 11: 退出 over the unwritten links asks; Escape answers 否 and nothing changes.
+        before = desktop.main()
         desktop.click(*centre(state["by_id"][BUTTON1]["rect"]))
-        expect([("exit status 0", shared.exit_status(app, "退出") == 0)])
+        box = desktop.question()
+        asked = "文本框中有 50000 条链接尚未生成下载列表，仍要退出吗？"
+        expect([(f"the question says {asked!r}, not {box['text']!r}", box["text"] == asked)])
+        desktop.screenshot("question")
+        desktop.answer(box, "Escape")
+        after = desktop.main()
+        expect([("the window stays after 否", app.poll() is None and after is not None)]
+               + [(f"control {c} unchanged after 否",
+                   before["by_id"][c]["text"] == after["by_id"][c]["text"])
+                  for c in (MEMO1, MEMO2, EDIT1, EDIT2, STATUS_BAR1)]
+               + [("panel 1 unchanged after 否", before["by_id"][STATUS_BAR1]["panels"]
+                   == after["by_id"][STATUS_BAR1]["panels"])])
+
+        # 12: an import over them asks too; Enter on the default 否 keeps the box.
+        open_dialog_and_choose(desktop, state, import_file)
+        box = desktop.question()
+        expect([("the import's question", box["text"] ==
+                 "文本框中有 50000 条链接尚未生成下载列表，仍要导入吗？")])
+        desktop.answer(box, "Return")
+        after = desktop.main()
+        expect([(f"control {c} unchanged after 否",
+                 before["by_id"][c]["text"] == after["by_id"][c]["text"])
+                for c in (MEMO1, EDIT1, EDIT2, STATUS_BAR1)]
+               + [("nothing written", folder_entries(elsewhere) == sorted(
+                   [*beside, *kept, "4.downlist", *written, import_file.name, nul_file.name]))])
+
+        # 13: two files dropped on the window, answered 是: one list, in their order, numbered
+        # in the first one's folder.
+        dropped = root / "dropped"
+        dropped.mkdir()
+        first, second = dropped / "第一.txt", work / "second.txt"
+        first.write_text("http://example.com/一/1.zip\nhttp://example.com/一/2.zip",
+                         encoding="utf-8")
+        second.write_bytes("http://example.com/二/1.zip\r\n".encode("gbk"))
+        desktop.drop([first, second], state["by_id"][MEMO1]["rect"])
+        desktop.answer_yes(desktop.question())
+        both = ("http://example.com/一/1.zip\r\nhttp://example.com/一/2.zip\r\n"
+                "http://example.com/二/1.zip\r\n")
+        after = wait_for("the dropped files in Memo1", lambda: (
+            lambda s: s if s["by_id"][MEMO1]["text"] == both else None)(desktop.main()))
+        expect([("panel 0 says 共3条", after["by_id"][STATUS_BAR1]["text"] == "共3条"),
+                ("panel 1 names the first file's folder",
+                 after["by_id"][STATUS_BAR1]["tip"] == f"保存到 {windows_path(dropped)}")])
+
+        # 14: a link typed after them, then 退出, answered 是: the program ends.
+        desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
+        desktop.keys("ctrl+End")
+        desktop.type("http://example.com/typed.zip")
+        desktop.click(*centre(state["by_id"][BUTTON1]["rect"]))
+        box = desktop.question()
+        expect([("the question counts the typed line alone: the dropped ones are in files",
+                 box["text"] == "文本框中有 1 条链接尚未生成下载列表，仍要退出吗？")])
+        desktop.answer_yes(box)
+        expect([("exit status 0", shared.exit_status(app, "退出") == 0),
+                ("nothing written beside the dropped files", folder_entries(dropped) == [first.name])])
+    except Failure:
+        desktop.screenshot("failure")
+        raise
+    finally:
+        shared.stop(app, clip, timeout=10)
+    return pasted, expected
+
+
+def restart(program, desktop, root, first_run):
+    """A second start in the folder of the first run: a list pasted there is numbered after the
+    first run's files, which stay as they were."""
+    work = root / "work"
+    pasted, expected = first_run
+    b_links = [f"http://example.com/B/{i}.zip" for i in range(1500)]
+    b_file = root / "B links.txt"
+    b_file.write_text("".join(line + "\n" for line in b_links), encoding="utf-8")
+    before = {name: (work / name).read_bytes() for name in expected}
+    app = subprocess.Popen(["wine", program], cwd=work, env=desktop.wine_env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    clip = None
+    try:
+        state = wait_for("the main window", desktop.main, timeout=60)
+        expect([("panel 1 says where the lists go",
+                 state["by_id"][STATUS_BAR1]["tip"] == f"保存到 {windows_path(work)}")])
+        clip = desktop.put_on_clipboard(b_file, b_links[0])
+        desktop.click(*centre(state["by_id"][MEMO1]["rect"]))
+        desktop.keys("ctrl+v")
+        wait_for("B's links in Memo1", lambda: desktop.main()["by_id"][MEMO1]["text"]
+                 .count("\n") == 1500)
+        desktop.click(*centre(state["by_id"][BUTTON3]["rect"]))
+        box = desktop.notice()
+        desktop.answer(box)
+        b_files = {"3.downlist": list_bytes(b_links[0:999]),
+                   "4.downlist": list_bytes(b_links[999:1500])}
+        expect([(f"{name} of the first run untouched", (work / name).read_bytes() == data)
+                for name, data in before.items()]
+               + [(f"B's {name} after them", same_bytes(work / name, data))
+                  for name, data in b_files.items()]
+               + [("nothing else in the folder", folder_entries(work)
+                   == sorted([*expected, *b_files, "second.txt"])),
+                  ("panel 1 names B's files", desktop.panel1()[1]
+                   == f"已生成 3–4.downlist\u3000{windows_path(work)}")])
+        # Every line written: 退出 asks nothing.
+        desktop.click(*centre(state["by_id"][BUTTON1]["rect"]))
+        expect([("exit status 0 without a question", shared.exit_status(app, "退出") == 0)])
     except Failure:
         desktop.screenshot("failure")
         raise
@@ -314,6 +483,7 @@ def main():
         sys.exit(__doc__)
     program, probe = (os.path.abspath(arg) for arg in sys.argv[1:])
     shared.require("wine", "Xvfb", "xdotool", "xclip")
+    shared.require_file_drags()
     shared.require_wine_session()
     with tempfile.TemporaryDirectory(prefix="pelloran-wine-e2e-") as temporary:
         root = Path(temporary)
@@ -321,16 +491,20 @@ def main():
             desktop = Desktop(desktop_env, wine_env, probe,
                               os.environ.get("PELLORAN_E2E_SCREENSHOTS"))
             try:
-                scenario(program, desktop, root)
+                restart(program, desktop, root, scenario(program, desktop, root))
             except Failure as failure:
                 print(f"FAILED: {failure}", flush=True)
                 return 1
-    print("PASSED: pasted 2,500 links with Chinese, € and an emoji, generated; imported "
-          "through the open dialog, generated beside it; a missing file gave the error box and "
-          "moved nothing; Tab and Space generated; a short list's file kept when a full one "
-          "was pasted over it; Ctrl+Z and Ctrl+Y took the paste back and put it back; a NUL "
-          "kept from the imported file to the list file; 100,000 pasted links generated; 退出 "
-          "ended with status 0", flush=True)
+    print("PASSED: pasted 2,500 links with Chinese, € and an emoji, generated, panel 1 naming "
+          "the files; imported through the open dialog, generated beside it; a missing file gave "
+          "the error box and moved nothing; Tab and Space generated; a short list's file kept "
+          "when a full one was pasted over it; Ctrl+Z and Ctrl+Y took the paste back and put it "
+          "back; a NUL kept from the imported file to the list file; 100,000 pasted links "
+          "generated; Shift+Tab into 50,000 Chinese links selected nothing; 退出 and an import "
+          "over them asked, and 否 (Escape, Enter) kept everything; two dropped files imported "
+          "as one list; 退出 over a typed link asked and 是 ended with status 0; a second start "
+          "in the first folder numbered its files after the first run's and kept them",
+          flush=True)
     return 0
 
 

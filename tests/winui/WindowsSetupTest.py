@@ -291,6 +291,10 @@ def generate_in_downloads(wine, desktop, setup, app, links, clip_file, how):
     clip = None
     try:
         state = e2e.wait_for(f"the main window, {how}", desktop.main, timeout=120)
+        # Status panel 1 names where the lists will go before any run.
+        where = desktop.panel1()[1]
+        expect([(f"panel 1 says 保存到 {setup.downloads}, {how}: {where!r}",
+                 where == "保存到 " + setup.downloads)])
         clip = desktop.put_on_clipboard(clip_file, links[0])
         desktop.click(*centre(state["by_id"][e2e.MEMO1]["rect"]))
         desktop.keys("ctrl+v")
@@ -301,7 +305,12 @@ def generate_in_downloads(wine, desktop, setup, app, links, clip_file, how):
         desktop.screenshot("generated " + how.replace(" ", "-").replace("'", ""))
         written = {f"{first + n}.downlist": list_bytes(links[at:at + 999])
                    for n, at in enumerate(range(0, len(links), 999))}
-        expect([(f"the notice says 生成完毕, {how}", box["text"] == e2e.DONE)]
+        numbers = [int(name.split(".")[0]) for name in written]
+        files = (f"{numbers[0]}" if len(numbers) == 1 else f"{numbers[0]}–{numbers[-1]}")
+        said = f"已生成 {files}.downlist\u3000{setup.downloads}"
+        where = desktop.panel1()[1]
+        expect([(f"the notice says 生成完毕, {how}", box["text"] == e2e.DONE),
+                (f"panel 1 says {said}, {how}: {where!r}", where == said)]
                + [(f"{name} in the Downloads folder, {how}", same_bytes(downloads / name, data))
                   for name, data in written.items()]
                + [(f"nothing more in the Downloads folder, {how}",

@@ -29,6 +29,32 @@ void present(MessageKind kind, const std::wstring& text) {
 
 using TaskDialogIndirectCall = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
 
+// Escape (and the close box) answer 否. Windows' task dialog would return IDCANCEL for them, but
+// Wine's ignores Escape where the dialog has no Cancel button; turned into a click on 否 here,
+// they answer the same on both.
+LRESULT CALLBACK escapeAnswersNo(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR id, DWORD_PTR) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        ::SendMessageW(dialog, TDM_CLICK_BUTTON, IDNO, 0);
+        return 0;
+    }
+    if (message == WM_CLOSE) {
+        ::SendMessageW(dialog, TDM_CLICK_BUTTON, IDNO, 0);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(dialog, escapeAnswersNo, id);
+    }
+    return ::DefSubclassProc(dialog, message, wParam, lParam);
+}
+
+HRESULT CALLBACK questionEvents(HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR) {
+    if (notification == TDN_CREATED) {
+        ::SetWindowSubclass(dialog, escapeAnswersNo, 1, 0);
+    }
+    return S_OK;
+}
+
 // The task dialog, where the common controls have it (version 6, which the manifest asks for):
 // a plain Yes/No message box takes no Escape, and Escape must answer 否.
 bool askWithTaskDialog(const std::wstring& title, const std::wstring& text) {
@@ -47,6 +73,7 @@ bool askWithTaskDialog(const std::wstring& title, const std::wstring& text) {
         config.pszMainIcon = TD_WARNING_ICON;
         config.pszContent = text.c_str();
         config.nDefaultButton = IDNO;
+        config.pfCallback = questionEvents;
         int button = IDNO;
         if (SUCCEEDED(taskDialog(&config, &button, nullptr, nullptr))) {
             return button == IDYES;

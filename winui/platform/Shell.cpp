@@ -56,7 +56,6 @@ FolderOpener setFolderOpener(FolderOpener opener) {
 
 void ShellOpenFolder(HWND owner, const std::wstring& folder, const std::wstring& file) {
     if (!folderOpener.call(openFolderWithShell, owner, folder, file)) {
-        throw std::runtime_error("Cannot open the folder \"" + batching::toUtf8(folder) +
-                                 "\": no file manager could be started");
+        throw std::runtime_error(form::noFileManagerMessage(batching::toUtf8(folder)));
     }
 }
