@@ -285,6 +285,36 @@ DecodedLinkList readCodePage(std::string_view bytes, const std::string& codePage
     return result(std::move(out), TextEncoding::AnsiCodePage, replacements);
 }
 
+// The code page's reading of bytes that are not UTF-8, or none as soon as a stretch of them
+// needs a replacement: then the file is read line by line, and the rest is not worth reading
+// whole. A stretch ends after a line break, which is never part of a character.
+std::optional<DecodedLinkList> readCodePageUnlessReplaced(std::string_view bytes,
+                                                          const std::string& codePage) {
+    constexpr std::size_t kStretch = std::size_t{1} << 20;
+    std::string out;
+    reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
+    Replacements replacements;
+    detail::CodePageConverter& converter = detail::converterFor(codePage);
+    CrLfAppender<std::string> appender(out);
+    for (std::size_t from = 0; from < bytes.size();) {
+        std::size_t end = bytes.size();
+        if (end - from > kStretch) {
+            const std::size_t lineBreak = bytes.find_first_of("\r\n", from + kStretch);
+            end = lineBreak == std::string_view::npos ? end : lineBreak + 1;
+        }
+        detail::decodeToUtf8(
+            converter, bytes.substr(from, end - from),
+            [&appender](std::string_view piece) { appender.append(piece); },
+            [&replacements, &out] { replacements.note(out); });
+        if (replacements.count != 0) {
+            return std::nullopt;
+        }
+        from = end;
+    }
+    appender.finish();
+    return result(std::move(out), TextEncoding::AnsiCodePage, replacements);
+}
+
 // The rare characters of valid UTF-8 whose first non-ASCII byte is at `nonAscii`: ASCII holds
 // none, but the letter before it is a neighbour.
 std::size_t rareCharactersFrom(std::string_view bytes, const char* nonAscii) {
@@ -449,8 +479,9 @@ DecodedLinkList readWithoutMark(std::string_view bytes, std::string* owned,
         std::string().swap(inCodePage.text); // its memory back before the other is made
         return asUtf8();
     }
-    if (detail::decodesWithoutReplacement(detail::converterFor(codePage), fromNonAscii)) {
-        return readCodePage(bytes, codePage);
+    // A list that is not UTF-8 is nearly always all code page: read so in one pass.
+    if (std::optional<DecodedLinkList> inCodePage = readCodePageUnlessReplaced(bytes, codePage)) {
+        return std::move(*inCodePage);
     }
     return readByLine(bytes, codePage);
 }

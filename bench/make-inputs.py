@@ -7,6 +7,8 @@ ascii-100k.txt, ascii-10k.txt   its first 100,000 and 10,000 lines
 chinese-200k.txt   200,000 ed2k links with Chinese names, UTF-8 with a byte-order mark, CR LF
 chinese-200k-nomark.txt   the same without the mark, as today's editors save it
 chinese-200k-gbk.txt   the same in GBK, as older Windows programs save it
+mixed-1m.txt   1,000,000 such links without a mark, the first half UTF-8 and the second GBK, as
+               `cat a b` joins two lists: valid in neither as a whole, so read line by line
 """
 import os
 import sys
@@ -43,6 +45,8 @@ def main():
     write(os.path.join(folder, "chinese-200k.txt"), b"\xef\xbb\xbf" + chinese.encode("utf-8"))
     write(os.path.join(folder, "chinese-200k-nomark.txt"), chinese.encode("utf-8"))
     write(os.path.join(folder, "chinese-200k-gbk.txt"), chinese.encode("gbk"))
+    half = "".join(chinese_link(n) + "\r\n" for n in range(500_000))
+    write(os.path.join(folder, "mixed-1m.txt"), half.encode("utf-8") + half.encode("gbk"))
 
 
 if __name__ == "__main__":

@@ -301,6 +301,28 @@ TEST(LinkListDecoder, LongAsciiListKeepsEveryLine) {
     EXPECT_EQ(decodeLinkList(kUtf8Mark + crLf, "CP936"), crLf);
 }
 
+// A GBK list of megabytes is read a stretch at a time; the stretches end at breaks of each kind,
+// and UTF-8 lines after the first stretch still make the whole file read line by line.
+TEST(LinkListDecoder, LongGbkListIsReadAsWrittenWhateverFollows) {
+    for (const std::string lineBreak : {"\r\n", "\r", "\n"}) {
+        std::string gbk;
+        std::string expected;
+        for (int i = 0; i < 150000; ++i) {
+            gbk += "http://\xD6\xD0\xCE\xC4/" + std::to_string(i) + lineBreak;
+            expected += "http://中文/" + std::to_string(i) + "\r\n";
+        }
+        const batching::DecodedLinkList whole = batching::readLinkList(gbk, "CP936");
+        EXPECT_EQ(whole.encoding, TextEncoding::AnsiCodePage);
+        EXPECT_EQ(whole.text, expected);
+        const batching::DecodedLinkList joined =
+            batching::readLinkList(gbk + "http://中文/last\r\n\xFF", "CP936");
+        EXPECT_EQ(joined.encoding, TextEncoding::ByLine);
+        EXPECT_EQ(joined.text, expected + "http://中文/last\r\n" + kFffd);
+        EXPECT_EQ(joined.replacements, 1U);
+        EXPECT_EQ(joined.firstReplacedLine, 150002U);
+    }
+}
+
 // A list already in form (the usual case) is handed back in its own buffer, not copied.
 TEST(LinkListDecoder, TakingBytesInFormKeepsTheirBuffer) {
     std::string crLf;
