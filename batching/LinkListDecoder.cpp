@@ -534,17 +534,6 @@ bool isContinuationByte(int byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// The bytes a UTF-8 character starting with `lead` takes; 1 for anything else.
-std::size_t sequenceLength(unsigned char lead) {
-    if ((lead & 0xE0) == 0xC0) {
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0) {
-        return 3;
-    }
-    return (lead & 0xF8) == 0xF0 ? 4 : 1;
-}
-
 // Where a piece of at most `limit` bytes of `text` ends so that it splits neither a character
 // nor a CR LF. `after` is the byte that follows the text, or -1 when it has not come yet.
 std::size_t pieceEnd(std::string_view text, std::size_t limit, int after) {
@@ -560,7 +549,7 @@ std::size_t pieceEnd(std::string_view text, std::size_t limit, int after) {
             --lead;
         }
         if (lead > 0 &&
-            lead - 1 + sequenceLength(static_cast<unsigned char>(text[lead - 1])) > end) {
+            lead - 1 + utf8::sequenceLength(static_cast<unsigned char>(text[lead - 1])) > end) {
             end = lead - 1;
         }
     } else {

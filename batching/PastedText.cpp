@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "batching/Utf8.h"
+
 namespace batching {
 
 namespace {
@@ -107,24 +109,13 @@ void pastePieces(std::u16string_view text, const TextPieceSink& sink, std::size_
             put('\r');
             put('\n');
             at += unit == u'\r' && at + 1 < count && text[at + 1] == u'\n' ? 2 : 1;
-        } else if (unit < 0x800) {
-            put(0xC0 | (unit >> 6));
-            put(0x80 | (unit & 0x3F));
-            ++at;
         } else if (isHighSurrogate(unit) && at + 1 < count && isLowSurrogate(text[at + 1])) {
-            const unsigned codePoint =
-                0x10000 + ((unit - 0xD800u) << 10) + (text[at + 1] - 0xDC00u);
-            put(0xF0 | (codePoint >> 18));
-            put(0x80 | ((codePoint >> 12) & 0x3F));
-            put(0x80 | ((codePoint >> 6) & 0x3F));
-            put(0x80 | (codePoint & 0x3F));
+            out += utf8::encodeCodePoint(
+                0x10000 + ((unit - 0xD800u) << 10) + (text[at + 1] - 0xDC00u), out);
             at += 2;
         } else {
-            const unsigned codePoint =
-                isHighSurrogate(unit) || isLowSurrogate(unit) ? 0xFFFD : unit;
-            put(0xE0 | (codePoint >> 12));
-            put(0x80 | ((codePoint >> 6) & 0x3F));
-            put(0x80 | (codePoint & 0x3F));
+            out += utf8::encodeCodePoint(
+                isHighSurrogate(unit) || isLowSurrogate(unit) ? char32_t{0xFFFD} : unit, out);
             ++at;
         }
     }

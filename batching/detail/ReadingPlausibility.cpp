@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "batching/Utf8.h"
+
 namespace batching::detail {
 
 namespace {
@@ -246,18 +248,6 @@ constexpr Range kRanges[] = {
     {0xFF01, 0xFF5E, kCommon}, // full-width forms
 };
 
-// The character at `at` of well-formed UTF-8, and `at` moved past it.
-char32_t decodeAt(std::string_view utf8, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length && at + k < utf8.size(); ++k) {
-        c = (c << 6) | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
-    }
-    at += length;
-    return c;
-}
-
 Script scriptOf(char32_t c) {
     if (c < 0x80) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? Script::Latin : Script::Other;
@@ -287,12 +277,12 @@ std::size_t countRareCharacters(std::string_view utf8) {
     char32_t current = 0;
     bool hasCurrent = false;
     if (at < utf8.size()) {
-        current = decodeAt(utf8, at);
+        current = utf8::decodeAt(utf8, at);
         hasCurrent = true;
     }
     while (hasCurrent) {
         const bool hasNext = at < utf8.size();
-        const char32_t next = hasNext ? decodeAt(utf8, at) : 0;
+        const char32_t next = hasNext ? utf8::decodeAt(utf8, at) : 0;
         const Script after = hasNext ? scriptOf(next) : Script::Other;
         if (current >= 0x80) {
             const CharacterKind kind = characterKind(current);

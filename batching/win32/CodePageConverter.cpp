@@ -222,8 +222,8 @@ std::size_t encodeUntilUnmappable(CodePageConverter& converter, std::string_view
     std::vector<std::size_t> ends{0};
     const auto prefix = [&](std::size_t characters) {
         while (ends.size() <= characters && ends.back() < utf8.size()) {
-            const auto lead = static_cast<unsigned char>(utf8[ends.back()]);
-            ends.push_back(ends.back() + (lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4));
+            ends.push_back(ends.back() +
+                           utf8::sequenceLength(static_cast<unsigned char>(utf8[ends.back()])));
         }
         return utf8.substr(0, ends[std::min(characters, ends.size() - 1)]);
     };

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// UTF-8 sequence checking shared by the decoder, the code page encoder and the form's texts.
+// UTF-8 sequence checking, decoding and encoding shared by the decoder, the code page encoder,
+// the paste's conversion and the form's texts.
 
 #include <cstddef>
 #include <string>
@@ -63,6 +64,24 @@ inline Sequence checkSequence(const char* at, const char* end) {
         ++length;
     }
     return {length, true};
+}
+
+// The bytes of the character whose first byte is `lead`, in text already well-formed: 1 for
+// ASCII (and for a byte that continues a character), else 2 to 4 by its high bits.
+inline std::size_t sequenceLength(unsigned char lead) {
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The code point of the character at `at` of well-formed UTF-8 text, and `at` moved past it.
+inline char32_t decodeAt(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = sequenceLength(lead);
+    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && at + k < text.size(); ++k) {
+        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    }
+    at += length;
+    return codePoint;
 }
 
 // Writes the code point as UTF-8 at `out` (room for 4 bytes) and returns the byte count.
