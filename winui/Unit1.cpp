@@ -877,8 +877,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         TApplication::handle([&] { FormClose(); });
         return 0;
     case WM_QUERYENDSESSION: {
-        // The user's session ends: the same question, and 否 keeps it from ending.
-        bool mayEnd = true;
+        // The user's session ends: the same question, and 否 keeps it from ending, as does an
+        // error on the way, which would otherwise let the links go unasked.
+        bool mayEnd = false;
         TApplication::handle([&] { mayEnd = mayLeave(form::Leaving::Exit); });
         return mayEnd ? TRUE : FALSE;
     }
