@@ -309,7 +309,7 @@ def shift_tab_into_a_chinese_list(program, env, desktop, root):
 def two_files_dropped_as_one_list(program, env, desktop, root):
     # A UTF-8 list without a mark whose last line has no line break, and one in GBK with CR LF
     # from a Windows machine, in two folders: the lists go beside the first.
-    first = [f"http://edu.example.com/2014年课件/lesson{i}.ppt" for i in range(600)]
+    first = [f"http://edu.example.com/2014年度课件/lesson{i}.ppt" for i in range(600)]
     second = [f"http://下载.example.cn/第{i}集/课堂实录.rmvb" for i in range(500)]
     both = first + second
     (root / "drop-a").mkdir()
@@ -347,6 +347,7 @@ def two_files_dropped_as_one_list(program, env, desktop, root):
         session.generate()
         files = list_files(both, 0)
         written = all(shared.same_bytes(root / "drop-a" / n, d) for n, d in files.items())
+        # Valid GBK too (骞村害璇句欢), which a link list does not hold.
         first_list = root / "drop-a" / "0.downlist"
         read_right = (first_list.is_file() and first_list.read_bytes().split(b"\r\n")[0]
                       == shared.list_bytes(first[:1])[:-2])
@@ -354,7 +355,7 @@ def two_files_dropped_as_one_list(program, env, desktop, root):
     finally:
         session.end()
     return [("panel 0 reads 共1100条, as for the 1,100 lines in one file", panel),
-            ("a.txt read as the UTF-8 it is", read_right),
+            ("a.txt read as the UTF-8 it is: 年度课件", read_right),
             ("0-1.downlist hold a's 600 lines then b's 500, in GBK with CR LF", written),
             ("the lists beside the first file, nothing beside the second or where it started",
              entries == [sorted(["a.txt", *files]), ["b.txt"], []])]
