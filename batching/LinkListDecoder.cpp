@@ -260,61 +260,15 @@ DecodedLinkList result(std::string text, TextEncoding encoding, const Replacemen
     return decoded;
 }
 
-// UTF-8 (or ASCII) with a mark of `markLength` bytes or none. `owned`, when given, holds the
-// bytes and is handed back when already in form.
-DecodedLinkList readUtf8(std::string_view bytes, std::size_t markLength, std::string* owned,
-                         TextEncoding encoding) {
-    const char* const end = bytes.data() + bytes.size();
-    bool nonAscii = false;
-    if (owned != nullptr && firstChangeNeeded(bytes.data() + markLength, end, nonAscii) == end) {
-        owned->erase(0, markLength);
-        return result(std::move(*owned), encoding, {});
-    }
-    std::string out;
-    reserveLarge(out, bytes.size() + bytes.size() / 8 + 16);
-    Replacements replacements;
-    decodeUtf8(bytes.data() + markLength, end, out, replacements);
-    return result(std::move(out), encoding, replacements);
-}
-
-DecodedLinkList readCodePage(std::string_view bytes, const std::string& codePage) {
+// The code page's reading of bytes that it reads without a replacement, made whole so that it
+// can be weighed against the UTF-8 reading.
+std::string codePageReading(std::string_view bytes, const std::string& codePage) {
     std::string out;
     reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
     Replacements replacements;
     decodeCodePage(bytes, codePage, out, replacements);
-    return result(std::move(out), TextEncoding::AnsiCodePage, replacements);
+    return out;
 }
-
-// The code page's reading of bytes that are not UTF-8, or none as soon as a stretch of them
-// needs a replacement: then the file is read line by line, and the rest is not worth reading
-// whole. A stretch ends after a line break, which is never part of a character.
-std::optional<DecodedLinkList> readCodePageUnlessReplaced(std::string_view bytes,
-                                                          const std::string& codePage) {
-    constexpr std::size_t kStretch = std::size_t{1} << 20;
-    std::string out;
-    reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
-    Replacements replacements;
-    detail::CodePageConverter& converter = detail::converterFor(codePage);
-    CrLfAppender<std::string> appender(out);
-    for (std::size_t from = 0; from < bytes.size();) {
-        std::size_t end = bytes.size();
-        if (end - from > kStretch) {
-            const std::size_t lineBreak = bytes.find_first_of("\r\n", from + kStretch);
-            end = lineBreak == std::string_view::npos ? end : lineBreak + 1;
-        }
-        detail::decodeToUtf8(
-            converter, bytes.substr(from, end - from),
-            [&appender](std::string_view piece) { appender.append(piece); },
-            [&replacements, &out] { replacements.note(out); });
-        if (replacements.count != 0) {
-            return std::nullopt;
-        }
-        from = end;
-    }
-    appender.finish();
-    return result(std::move(out), TextEncoding::AnsiCodePage, replacements);
-}
-
 // The rare characters of valid UTF-8 whose first non-ASCII byte is at `nonAscii`: ASCII holds
 // none, but the letter before it is a neighbour.
 std::size_t rareCharactersFrom(std::string_view bytes, const char* nonAscii) {
@@ -434,102 +388,6 @@ TextEncoding decodeByLine(std::string_view bytes, const std::string& codePage, O
     return took.encoding();
 }
 
-DecodedLinkList readByLine(std::string_view bytes, const std::string& codePage) {
-    std::string out;
-    reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
-    Replacements replacements;
-    const TextEncoding encoding = decodeByLine(bytes, codePage, out, replacements);
-    return result(std::move(out), encoding, replacements);
-}
-
-DecodedLinkList readWithoutMark(std::string_view bytes, std::string* owned,
-                                const std::string& codePage) {
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    // Text already in form (ASCII or UTF-8 with CR LF breaks, the usual import) is scanned once.
-    bool sawNonAscii = false;
-    const bool inForm = owned != nullptr && firstChangeNeeded(begin, end, sawNonAscii) == end;
-    const char* const nonAscii = inForm && !sawNonAscii ? end : scan::findNonAscii(begin, end);
-    if (nonAscii == end) {
-        // Every code page that keeps ASCII reads it the same; no need to ask the system.
-        return inForm ? result(std::move(*owned), TextEncoding::AnsiCodePage, {})
-                      : readUtf8(bytes, 0, nullptr, TextEncoding::AnsiCodePage);
-    }
-    const auto fromNonAscii = bytes.substr(static_cast<std::size_t>(nonAscii - begin));
-    // Then valid UTF-8 that the code page cannot read. The code page's check stops at its first
-    // unreadable byte, in practice in the first line of non-ASCII text.
-    if (inForm || isWellFormedUtf8(nonAscii, end)) {
-        const auto asUtf8 = [&] {
-            return inForm ? result(std::move(*owned), TextEncoding::Utf8, {})
-                          : readUtf8(bytes, 0, nullptr, TextEncoding::Utf8);
-        };
-        if (!detail::decodesWithoutReplacement(detail::converterFor(codePage), fromNonAscii)) {
-            return asUtf8();
-        }
-        // Valid both ways. UTF-8 with no rare character wins before the code page reads it.
-        const std::size_t rareInUtf8 = rareCharactersFrom(bytes, nonAscii);
-        if (rareInUtf8 == 0) {
-            return asUtf8();
-        }
-        // Read in the code page before the bytes may be handed on.
-        DecodedLinkList inCodePage = readCodePage(bytes, codePage);
-        if (detail::countRareCharacters(inCodePage.text) < rareInUtf8) {
-            return inCodePage;
-        }
-        std::string().swap(inCodePage.text); // its memory back before the other is made
-        return asUtf8();
-    }
-    // A list that is not UTF-8 is nearly always all code page: read so in one pass.
-    if (std::optional<DecodedLinkList> inCodePage = readCodePageUnlessReplaced(bytes, codePage)) {
-        return std::move(*inCodePage);
-    }
-    return readByLine(bytes, codePage);
-}
-
-// UTF-16 with its mark or, for a file whose every other byte is NUL, without one.
-template <class Out>
-std::optional<TextEncoding> readUtf16(std::string_view bytes, Out& out,
-                                      Replacements& replacements) {
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    if (bytes.starts_with(kUtf16LittleEndianMark)) {
-        decodeUtf16<false>(begin + kUtf16LittleEndianMark.size(), end, out, replacements);
-        return TextEncoding::Utf16LittleEndian;
-    }
-    if (bytes.starts_with(kUtf16BigEndianMark)) {
-        decodeUtf16<true>(begin + kUtf16BigEndianMark.size(), end, out, replacements);
-        return TextEncoding::Utf16BigEndian;
-    }
-    switch (utf16WithoutMark(bytes)) {
-    case Utf16Order::LittleEndian:
-        decodeUtf16<false>(begin, end, out, replacements);
-        return TextEncoding::Utf16LittleEndian;
-    case Utf16Order::BigEndian:
-        decodeUtf16<true>(begin, end, out, replacements);
-        return TextEncoding::Utf16BigEndian;
-    case Utf16Order::None:
-        break;
-    }
-    return std::nullopt;
-}
-
-DecodedLinkList read(std::string_view bytes, std::string* owned, const std::string& codePage) {
-    // Plain ASCII skips the code page's conversion, which is right only for one that keeps it.
-    checkAnsiCodePage(codePage);
-    if (bytes.starts_with(kUtf8Mark)) {
-        return readUtf8(bytes, kUtf8Mark.size(), owned, TextEncoding::Utf8WithMark);
-    }
-    std::string out;
-    Replacements replacements;
-    if (bytes.starts_with(kUtf16LittleEndianMark) || bytes.starts_with(kUtf16BigEndianMark) ||
-        utf16WithoutMark(bytes) != Utf16Order::None) {
-        reserveLarge(out, bytes.size() + bytes.size() / 2 + 16);
-        const TextEncoding encoding = *readUtf16(bytes, out, replacements);
-        return result(std::move(out), encoding, replacements);
-    }
-    return readWithoutMark(bytes, owned, codePage);
-}
-
 bool isContinuationByte(int byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -634,66 +492,164 @@ class PieceOutput {
     std::size_t handedBreaks_ = 0;
 };
 
-// A reading made whole (the two readings weighed against each other) handed on in pieces.
-TextEncoding handOnWhole(DecodedLinkList decoded, PieceOutput& out, Replacements& replacements) {
-    out.append(decoded.text);
-    replacements.count = decoded.replacements;
-    replacements.firstLine = decoded.firstReplacedLine;
-    return decoded.encoding;
-}
+// How the bytes are turned into text once their reading is chosen.
+enum class Decoder {
+    Utf8, // also ASCII, which every code page that keeps it reads the same
+    Utf16LittleEndian,
+    Utf16BigEndian,
+    CodePage,
+    ByLine,
+    Held, // the code page's reading, already made whole while the readings were weighed
+};
 
-// The choice of readWithoutMark, made without holding a reading whole where one reading is
-// plainly the one: only two readings that both stand need weighing on their whole texts.
-TextEncoding readWithoutMarkInPieces(std::string_view bytes, const std::string& codePage,
-                                     PieceOutput& out, Replacements& replacements) {
+// The reading of a file, chosen once over its bytes for the whole and the piece reading alike.
+struct ReadingChoice {
+    TextEncoding encoding = TextEncoding::AnsiCodePage; // ByLine's is known only once read
+    Decoder decoder = Decoder::Utf8;
+    std::size_t markLength = 0; // a byte-order mark passed over
+    std::string held;           // the text, for Decoder::Held
+};
+
+// What a caller already found of bytes without a mark: they are well-formed UTF-8 (with CR LF
+// breaks), and whether any byte of them is not ASCII.
+struct KnownUtf8 {
+    bool nonAscii = false;
+};
+
+// The rule of readLinkList: a byte-order mark; UTF-16 without its mark; then ASCII, UTF-8, the
+// code page, or each line on its own. Only where both UTF-8 and the code page read the bytes
+// and the UTF-8 reading holds rare characters is the code page's reading made whole, to be
+// weighed; when it wins, it is held in the choice rather than read again.
+ReadingChoice chooseReading(std::string_view bytes, const std::string& codePage,
+                            const std::optional<KnownUtf8>& known = std::nullopt) {
+    const auto choice = [](TextEncoding encoding, Decoder decoder, std::size_t markLength = 0) {
+        ReadingChoice chosen;
+        chosen.encoding = encoding;
+        chosen.decoder = decoder;
+        chosen.markLength = markLength;
+        return chosen;
+    };
+    if (bytes.starts_with(kUtf8Mark)) {
+        return choice(TextEncoding::Utf8WithMark, Decoder::Utf8, kUtf8Mark.size());
+    }
+    if (bytes.starts_with(kUtf16LittleEndianMark)) {
+        return choice(TextEncoding::Utf16LittleEndian, Decoder::Utf16LittleEndian,
+                      kUtf16LittleEndianMark.size());
+    }
+    if (bytes.starts_with(kUtf16BigEndianMark)) {
+        return choice(TextEncoding::Utf16BigEndian, Decoder::Utf16BigEndian,
+                      kUtf16BigEndianMark.size());
+    }
+    switch (utf16WithoutMark(bytes)) {
+    case Utf16Order::LittleEndian:
+        return choice(TextEncoding::Utf16LittleEndian, Decoder::Utf16LittleEndian);
+    case Utf16Order::BigEndian:
+        return choice(TextEncoding::Utf16BigEndian, Decoder::Utf16BigEndian);
+    case Utf16Order::None:
+        break;
+    }
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
-    const char* const nonAscii = scan::findNonAscii(begin, end);
+    const char* const nonAscii = known && !known->nonAscii ? end : scan::findNonAscii(begin, end);
     if (nonAscii == end) {
-        decodeUtf8(begin, end, out, replacements);
-        return TextEncoding::AnsiCodePage;
+        return choice(TextEncoding::AnsiCodePage, Decoder::Utf8);
     }
     const auto fromNonAscii = bytes.substr(static_cast<std::size_t>(nonAscii - begin));
+    // The code page's check stops at its first unreadable byte, in practice in the first line
+    // of non-ASCII text.
     const bool inCodePage =
         detail::decodesWithoutReplacement(detail::converterFor(codePage), fromNonAscii);
-    if (isWellFormedUtf8(nonAscii, end)) {
-        if (!inCodePage || rareCharactersFrom(bytes, nonAscii) == 0) {
-            decodeUtf8(begin, end, out, replacements);
-            return TextEncoding::Utf8;
+    if (known || isWellFormedUtf8(nonAscii, end)) {
+        // Valid both ways: UTF-8 with no rare character wins before the code page reads it.
+        const std::size_t rareInUtf8 = inCodePage ? rareCharactersFrom(bytes, nonAscii) : 0;
+        if (rareInUtf8 != 0) {
+            ReadingChoice held = choice(TextEncoding::AnsiCodePage, Decoder::Held);
+            held.held = codePageReading(bytes, codePage);
+            if (detail::countRareCharacters(held.held) < rareInUtf8) {
+                return held;
+            }
         }
-        return handOnWhole(readWithoutMark(bytes, nullptr, codePage), out, replacements);
+        return choice(TextEncoding::Utf8, Decoder::Utf8);
     }
-    if (inCodePage) {
-        decodeCodePage(bytes, codePage, out, replacements);
-        return TextEncoding::AnsiCodePage;
-    }
-    return decodeByLine(bytes, codePage, out, replacements);
+    return inCodePage ? choice(TextEncoding::AnsiCodePage, Decoder::CodePage)
+                      : choice(TextEncoding::ByLine, Decoder::ByLine);
 }
 
-LinkListReading readInPieces(std::string_view bytes, const std::string& codePage,
-                             const TextPieceSink& sink, std::size_t pieceSize) {
-    checkAnsiCodePage(codePage);
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
+// The one decoder: the bytes read as chosen, to `out`. Returns the reading taken.
+template <class Out>
+TextEncoding decode(std::string_view bytes, const ReadingChoice& choice,
+                    const std::string& codePage, Out& out, Replacements& replacements) {
+    const char* const begin = bytes.data() + choice.markLength;
+    const char* const end = bytes.data() + bytes.size();
+    switch (choice.decoder) {
+    case Decoder::Utf8:
+        decodeUtf8(begin, end, out, replacements);
+        break;
+    case Decoder::Utf16LittleEndian:
+        decodeUtf16<false>(begin, end, out, replacements);
+        break;
+    case Decoder::Utf16BigEndian:
+        decodeUtf16<true>(begin, end, out, replacements);
+        break;
+    case Decoder::CodePage:
+        decodeCodePage(bytes, codePage, out, replacements);
+        break;
+    case Decoder::ByLine:
+        return decodeByLine(bytes, codePage, out, replacements);
+    case Decoder::Held:
+        out += choice.held; // read without a replacement
+        break;
+    }
+    return choice.encoding;
+}
+
+LinkListReading readInPieces(std::string_view bytes, const ReadingChoice& choice,
+                             const std::string& codePage, const TextPieceSink& sink,
+                             std::size_t pieceSize) {
     PieceOutput out(sink, pieceSize);
     Replacements replacements;
-    TextEncoding encoding = TextEncoding::Utf8WithMark;
-    if (bytes.starts_with(kUtf8Mark)) {
-        decodeUtf8(begin + kUtf8Mark.size(), end, out, replacements);
-    } else if (const auto utf16 = readUtf16(bytes, out, replacements)) {
-        encoding = *utf16;
-    } else {
-        encoding = readWithoutMarkInPieces(bytes, codePage, out, replacements);
-    }
-    out.finish();
     LinkListReading reading;
-    reading.encoding = encoding;
+    reading.encoding = decode(bytes, choice, codePage, out, replacements);
+    out.finish();
     reading.replacements = replacements.count;
     reading.firstReplacedLine = replacements.count == 0 ? 0 : replacements.firstLine;
     reading.size = out.size();
     return reading;
 }
 
+// The whole reading is the pieces collected, but for text that is already the bytes as they
+// are (`owned`, when given, holds them) and a reading already made whole: those are handed back.
+DecodedLinkList read(std::string_view bytes, std::string* owned, const std::string& codePage) {
+    // Plain ASCII skips the code page's conversion, which is right only for one that keeps it.
+    checkAnsiCodePage(codePage);
+    const std::size_t mark = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+    // Text already in form (ASCII or UTF-8 with CR LF breaks, the usual import) is scanned once.
+    KnownUtf8 known;
+    const bool inForm =
+        owned != nullptr && firstChangeNeeded(bytes.data() + mark, bytes.data() + bytes.size(),
+                                              known.nonAscii) == bytes.data() + bytes.size();
+    ReadingChoice choice =
+        chooseReading(bytes, codePage, inForm && mark == 0 ? std::optional(known) : std::nullopt);
+    if (inForm && choice.decoder == Decoder::Utf8) {
+        owned->erase(0, choice.markLength);
+        return result(std::move(*owned), choice.encoding, {});
+    }
+    if (choice.decoder == Decoder::Held) {
+        return result(std::move(choice.held), choice.encoding, {});
+    }
+    std::string text;
+    reserveLarge(text,
+                 bytes.size() + bytes.size() / (choice.decoder == Decoder::Utf8 ? 8 : 2) + 16);
+    const LinkListReading reading = readInPieces(
+        bytes, choice, codePage, [&text](std::string_view piece) { text += piece; },
+        kTextPieceSize);
+    DecodedLinkList decoded;
+    decoded.text = std::move(text);
+    decoded.encoding = reading.encoding;
+    decoded.replacements = reading.replacements;
+    decoded.firstReplacedLine = reading.firstReplacedLine;
+    return decoded;
+}
 } // namespace
 
 TextEncoding detectEncoding(std::string_view bytes, const std::string& codePage) {
@@ -715,7 +671,8 @@ std::string decodeLinkListInPlace(std::string bytes, const std::string& codePage
 
 LinkListReading readLinkListInPieces(std::string_view bytes, const TextPieceSink& sink,
                                      const std::string& codePage, std::size_t pieceSize) {
-    return readInPieces(bytes, codePage, sink, pieceSize);
+    checkAnsiCodePage(codePage);
+    return readInPieces(bytes, chooseReading(bytes, codePage), codePage, sink, pieceSize);
 }
 
 } // namespace batching
