@@ -88,16 +88,15 @@ class CapacityCheck {
 
 } // namespace
 
-ImportedLinkList importLinkList(const std::string& path, const std::string& codePage) {
+DecodedLinkList importLinkList(const std::string& path, const std::string& codePage) {
     // By its full path: the working directory may change before the list files are written.
     const std::string file = fullPath(path);
-    ImportedLinkList list;
-    DecodedLinkList decoded = readLinkList(readWholeFile(file), codePage);
-    list.text = std::move(decoded.text);
-    list.replacements = decoded.replacements;
-    list.firstReplacedLine = decoded.firstReplacedLine;
+    DecodedLinkList list = readLinkList(readWholeFile(file), codePage);
     checkTextCapacity(list.text);
     list.lineCount = countLines(list.text);
+    if (list.replacements != 0) {
+        list.firstReplacedFile = file;
+    }
     list.folder = parentFolder(file);
     return list;
 }
@@ -121,7 +120,7 @@ struct PieceAsRead {
 template <class Check>
 std::optional<std::vector<PieceAsRead>>
 decodeUnlessAsItIs(std::string_view bytes, Check& check, const std::string& codePage,
-                   std::size_t pieceSize, LinkListReading& reading) {
+                   std::size_t pieceSize, LinkListReport& reading) {
     std::vector<PieceAsRead> pieces;
     std::size_t handed = 0;
     bool asItIs = true;
@@ -294,12 +293,12 @@ class AfterPlainStart {
 
 } // namespace
 
-LoadedLinkList importLinkListInPieces(const std::string& path, const TextPieceSink& sink,
+LinkListReport importLinkListInPieces(const std::string& path, const TextPieceSink& sink,
                                       const std::string& codePage, std::size_t pieceSize) {
     const std::string file = fullPath(path);
     pieceSize = std::max(pieceSize, kSmallestTextPiece);
     CapacityCheck check(sink);
-    LinkListReading reading;
+    LinkListReport reading;
     PlainStart plain(check);
     bool allPlain = true;
     try {
@@ -320,11 +319,9 @@ LoadedLinkList importLinkListInPieces(const std::string& path, const TextPieceSi
         }
         rest.finish();
     }
-    LoadedLinkList list;
+    LinkListReport list = reading;
     list.lineCount = check.finish();
     list.size = check.size();
-    list.replacements = reading.replacements;
-    list.firstReplacedLine = reading.firstReplacedLine;
     if (list.replacements != 0) {
         list.firstReplacedFile = file;
     }
@@ -332,13 +329,13 @@ LoadedLinkList importLinkListInPieces(const std::string& path, const TextPieceSi
     return list;
 }
 
-LoadedLinkList importLinkListsInPieces(const std::vector<std::string>& paths,
+LinkListReport importLinkListsInPieces(const std::vector<std::string>& paths,
                                        const TextPieceSink& sink, const std::string& codePage,
                                        std::size_t pieceSize) {
     if (paths.size() == 1) {
         return importLinkListInPieces(paths.front(), sink, codePage, pieceSize);
     }
-    LoadedLinkList whole;
+    LinkListReport whole;
     char lastByte = '\n';
     const auto take = [&](std::string_view piece) {
         // Each file fits on its own; together they must too.
@@ -354,7 +351,7 @@ LoadedLinkList importLinkListsInPieces(const std::vector<std::string>& paths,
         if (lastByte != '\n') {
             take("\r\n");
         }
-        const LoadedLinkList part = importLinkListInPieces(path, take, codePage, pieceSize);
+        const LinkListReport part = importLinkListInPieces(path, take, codePage, pieceSize);
         if (whole.replacements == 0 && part.replacements != 0) {
             whole.firstReplacedLine = whole.lineCount + part.firstReplacedLine;
             whole.firstReplacedFile = part.firstReplacedFile;
@@ -362,6 +359,7 @@ LoadedLinkList importLinkListsInPieces(const std::vector<std::string>& paths,
         whole.replacements += part.replacements;
         whole.lineCount += part.lineCount;
         if (whole.folder.empty()) {
+            whole.encoding = part.encoding;
             whole.folder = part.folder;
         }
     }

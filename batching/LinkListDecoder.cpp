@@ -256,6 +256,7 @@ DecodedLinkList result(std::string text, TextEncoding encoding, const Replacemen
             text.begin(), text.begin() + static_cast<std::ptrdiff_t>(replacements.firstEnd), '\n');
         decoded.firstReplacedLine = static_cast<std::size_t>(breaks) + 1;
     }
+    decoded.size = text.size();
     decoded.text = std::move(text);
     return decoded;
 }
@@ -603,12 +604,12 @@ TextEncoding decode(std::string_view bytes, const ReadingChoice& choice,
     return choice.encoding;
 }
 
-LinkListReading readInPieces(std::string_view bytes, const ReadingChoice& choice,
-                             const std::string& codePage, const TextPieceSink& sink,
-                             std::size_t pieceSize) {
+LinkListReport readInPieces(std::string_view bytes, const ReadingChoice& choice,
+                            const std::string& codePage, const TextPieceSink& sink,
+                            std::size_t pieceSize) {
     PieceOutput out(sink, pieceSize);
     Replacements replacements;
-    LinkListReading reading;
+    LinkListReport reading;
     reading.encoding = decode(bytes, choice, codePage, out, replacements);
     out.finish();
     reading.replacements = replacements.count;
@@ -640,14 +641,12 @@ DecodedLinkList read(std::string_view bytes, std::string* owned, const std::stri
     std::string text;
     reserveLarge(text,
                  bytes.size() + bytes.size() / (choice.decoder == Decoder::Utf8 ? 8 : 2) + 16);
-    const LinkListReading reading = readInPieces(
+    const LinkListReport reading = readInPieces(
         bytes, choice, codePage, [&text](std::string_view piece) { text += piece; },
         kTextPieceSize);
     DecodedLinkList decoded;
+    static_cast<LinkListReport&>(decoded) = reading;
     decoded.text = std::move(text);
-    decoded.encoding = reading.encoding;
-    decoded.replacements = reading.replacements;
-    decoded.firstReplacedLine = reading.firstReplacedLine;
     return decoded;
 }
 } // namespace
@@ -669,8 +668,8 @@ std::string decodeLinkListInPlace(std::string bytes, const std::string& codePage
     return readLinkList(std::move(bytes), codePage).text;
 }
 
-LinkListReading readLinkListInPieces(std::string_view bytes, const TextPieceSink& sink,
-                                     const std::string& codePage, std::size_t pieceSize) {
+LinkListReport readLinkListInPieces(std::string_view bytes, const TextPieceSink& sink,
+                                    const std::string& codePage, std::size_t pieceSize) {
     checkAnsiCodePage(codePage);
     return readInPieces(bytes, chooseReading(bytes, codePage), codePage, sink, pieceSize);
 }

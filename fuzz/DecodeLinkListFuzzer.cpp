@@ -278,7 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         batching::kSmallestTextPiece + (size == 0 ? 0 : data[size - 1] % 24);
     std::string fromPieces;
     bool piecesWhole = true;
-    const batching::LinkListReading inPieces = batching::readLinkListInPieces(
+    const batching::LinkListReport inPieces = batching::readLinkListInPieces(
         bytes,
         [&](std::string_view piece) {
             piecesWhole =
@@ -295,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The import reads the same bytes from a file: plain ASCII lines go on as they are read, and
     // from the first piece that may read otherwise the whole reading gives the rest.
     std::string imported;
-    const batching::LoadedLinkList loaded = batching::importLinkListInPieces(
+    const batching::LinkListReport loaded = batching::importLinkListInPieces(
         fileHolding(bytes), [&imported](std::string_view piece) { imported += piece; },
         batching::ansiCodePage(), pieceSize);
     fuzz::requireEqual(text, imported, "the import from a file gives the whole text");

@@ -329,7 +329,7 @@ void TForm1::ImportFile(const std::string& path) {
 void TForm1::ImportFiles(const std::vector<std::string>& paths) {
     if (paths.empty() || !mayDropUnwritten(form::Leaving::Import))
         return;
-    batching::LoadedLinkList list;
+    batching::LinkListReport list;
     {
         BusyCursor busy;
         // The load holds the event loop: what the dialog or the question uncovered, the pressed

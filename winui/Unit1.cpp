@@ -504,7 +504,7 @@ void TForm1::ImportFiles(const std::vector<std::wstring>& fileNames) {
         const auto size = std::filesystem::file_size(std::filesystem::path(fileName), noSize);
         expectedBytes += noSize ? 0 : static_cast<std::size_t>(size);
     }
-    batching::LoadedLinkList list;
+    batching::LinkListReport list;
     {
         BusyCursor busy;
         // Into a document of its own, shown only once the whole list is in: a list refused half

@@ -67,7 +67,7 @@ class TForm1 {
     // Reads the files an import loads (UTF-8 paths) as one list, handing its text to the sink in
     // pieces. Tests put their own in place to look at the window while it loads; returns what it
     // replaced, an empty one restores the real reading.
-    using ListLoader = std::function<batching::LoadedLinkList(const std::vector<std::string>& paths,
+    using ListLoader = std::function<batching::LinkListReport(const std::vector<std::string>& paths,
                                                               const batching::TextPieceSink& sink)>;
     static ListLoader setListLoader(ListLoader loader);
 

@@ -69,7 +69,7 @@ TEST(WindowsFiles, ChineseNamesRoundTrip) {
     EXPECT_EQ(folderNames(inside), Names{"0.downlist"});
     EXPECT_EQ(readWholeFile(inside + "\\0.downlist"), "中文\r\n");
     writeBytes(inside + "\\链接.txt", "http://a/\r\n");
-    const batching::ImportedLinkList list = batching::importLinkList(inside + "\\链接.txt");
+    const batching::DecodedLinkList list = batching::importLinkList(inside + "\\链接.txt");
     EXPECT_EQ(list.text, "http://a/\r\n");
     EXPECT_EQ(list.lineCount, 1U);
     EXPECT_EQ(list.folder, fullPath(inside));

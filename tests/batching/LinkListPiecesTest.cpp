@@ -95,7 +95,7 @@ TEST_P(ListsInPieces, GiveTheWholeReadingInPieces) {
     for (const std::size_t pieceSize : kPieceSizes) {
         SCOPED_TRACE("piece size " + std::to_string(pieceSize));
         std::vector<std::string> pieces;
-        const batching::LinkListReading reading = batching::readLinkListInPieces(
+        const batching::LinkListReport reading = batching::readLinkListInPieces(
             c.bytes, [&pieces](std::string_view piece) { pieces.emplace_back(piece); }, "CP936",
             pieceSize);
         std::string joined;
@@ -176,9 +176,9 @@ TEST_F(ImportInPieces, GivesWhatTheWholeImportGives) {
     };
     for (const std::string& bytes : lists) {
         const std::string path = write(bytes);
-        const batching::ImportedLinkList whole = batching::importLinkList(path, "CP936");
+        const batching::DecodedLinkList whole = batching::importLinkList(path, "CP936");
         std::string joined;
-        const batching::LoadedLinkList loaded = batching::importLinkListInPieces(
+        const batching::LinkListReport loaded = batching::importLinkListInPieces(
             path, [&joined](std::string_view piece) { joined += piece; }, "CP936", 1000);
         EXPECT_EQ(joined, whole.text);
         EXPECT_EQ(loaded.size, whole.text.size());
@@ -195,7 +195,7 @@ TEST_F(ImportInPieces, GivesWhatTheWholeImportGives) {
 TEST_F(ImportInPieces, KeepsTheMarksAfterTheFirst) {
     for (const int marks : {2, 5}) {
         const std::string path = write(repeated("\xEF\xBB\xBF", marks));
-        const batching::ImportedLinkList whole = batching::importLinkList(path, "CP936");
+        const batching::DecodedLinkList whole = batching::importLinkList(path, "CP936");
         std::string joined;
         batching::importLinkListInPieces(
             path, [&joined](std::string_view piece) { joined += piece; }, "CP936", 8);
@@ -235,7 +235,7 @@ TEST_F(ImportInPieces, RefusesALongLineInTheLastPieceAsTheWholeImportDoes) {
 TEST_F(ImportInPieces, TakesALineOfExactlyTheLimit) {
     const std::string path = write("a\r\n" + std::string(batching::kLineCapacity, 'x'));
     std::size_t handed = 0;
-    const batching::LoadedLinkList loaded = batching::importLinkListInPieces(
+    const batching::LinkListReport loaded = batching::importLinkListInPieces(
         path, [&handed](std::string_view piece) { handed += piece.size(); }, "CP936");
     EXPECT_EQ(loaded.lineCount, 2U);
     EXPECT_EQ(handed, batching::kLineCapacity + 3);
@@ -315,7 +315,7 @@ TEST_F(ImportInPieces, SeveralFilesAreOneListInTheirOrder) {
     const std::string empty = write("", "c.txt");
     const std::string marked = write("\xEF\xBB\xBFhttp://x/三\r\n", "d.txt");
     std::string joined;
-    const batching::LoadedLinkList loaded = batching::importLinkListsInPieces(
+    const batching::LinkListReport loaded = batching::importLinkListsInPieces(
         {utf8, empty, gbk, marked}, [&joined](std::string_view piece) { joined += piece; }, "CP936",
         1000);
     EXPECT_EQ(joined, "http://例子.测试/一\r\nhttp://例子.测试/二\r\nhttp://中文/\uFFFD\r\n"

@@ -20,12 +20,21 @@ enum class TextEncoding {
     ByLine, // lines of both UTF-8 and the code page, each read as it was written
 };
 
-// An imported file read as text.
-struct DecodedLinkList {
-    std::string text; // UTF-8, every line break CR LF
-    TextEncoding encoding = TextEncoding::AnsiCodePage;
+// What reading a link list found, whether its text was returned or handed on in pieces.
+struct LinkListReport {
+    TextEncoding encoding = TextEncoding::AnsiCodePage; // the reading taken (an import's: the
+                                                        // first file's)
     std::size_t replacements = 0;      // places that could not be read and became U+FFFD
     std::size_t firstReplacedLine = 0; // 1-based line of the first of them; 0 when none
+    std::string firstReplacedFile;     // an import's: the full path of the file that holds it
+    std::size_t size = 0;              // bytes of text
+    std::size_t lineCount = 0;         // an import's: by the line rule
+    std::string folder;                // an import's: the file's folder, where the list files go
+};
+
+// A link list read as text, with its report.
+struct DecodedLinkList : LinkListReport {
+    std::string text; // UTF-8, every line break CR LF
 };
 
 // How the file is read. A byte-order mark decides; a file whose every other byte is NUL (and
@@ -61,19 +70,12 @@ inline constexpr std::size_t kTextPieceSize = std::size_t{1} << 20;
 // A smaller piece size is taken as this: a piece must have room for a character and a CR.
 inline constexpr std::size_t kSmallestTextPiece = 8;
 
-// What readLinkListInPieces found; the text itself went to the sink.
-struct LinkListReading {
-    TextEncoding encoding = TextEncoding::AnsiCodePage;
-    std::size_t replacements = 0;
-    std::size_t firstReplacedLine = 0;
-    std::size_t size = 0; // bytes of text handed on
-};
-
 // The text of readLinkList handed to `sink` in pieces of at most `pieceSize` bytes, in order,
-// with the same reading, count and first replaced line. Text already in form is handed on from
-// `bytes` itself. Only where both readings stand and must be weighed is a reading held whole.
-LinkListReading readLinkListInPieces(std::string_view bytes, const TextPieceSink& sink,
-                                     const std::string& codePage = ansiCodePage(),
-                                     std::size_t pieceSize = kTextPieceSize);
+// with the same reading, count and first replaced line; the report's size is the text's. Text
+// already in form is handed on from `bytes` itself. Only where both readings stand and must be
+// weighed is a reading held whole.
+LinkListReport readLinkListInPieces(std::string_view bytes, const TextPieceSink& sink,
+                                    const std::string& codePage = ansiCodePage(),
+                                    std::size_t pieceSize = kTextPieceSize);
 
 } // namespace batching
