@@ -183,6 +183,7 @@ void readBackAsItIs(const std::string& file, const std::vector<PieceAsRead>& pie
         if (next == pieces.size() && !pending.empty()) {
             throw changed();
         }
+        return true;
     });
     if (next != pieces.size()) {
         throw changed();
@@ -194,20 +195,19 @@ void readBackAsItIs(const std::string& file, const std::vector<PieceAsRead>& pie
 // one pass, never held whole. At the first piece that may read otherwise the pass stops.
 class PlainStart {
   public:
-    struct NotPlain {};
-
     explicit PlainStart(CapacityCheck& check) : check_(check) {}
 
-    void take(std::string_view read) {
+    // Whether the pass goes on: false at the first piece that may read otherwise.
+    bool take(std::string_view read) {
         // A NUL in the first two bytes may begin UTF-16 without its mark.
         if (handed_.empty() && !pendingCr_ && !read.empty() &&
             (read.front() == '\0' || (read.size() > 1 && read[1] == '\0'))) {
-            throw NotPlain();
+            return stop();
         }
         if (pendingCr_) {
             // The CR of the last piece goes on with its LF, a piece never ending between them.
             if (read.front() != '\n') {
-                throw NotPlain();
+                return stop();
             }
             pendingCr_ = false;
             handOn(std::string_view("\r\n"));
@@ -223,26 +223,33 @@ class PlainStart {
                 read.remove_suffix(1);
                 break;
             } else {
-                throw NotPlain();
+                return stop();
             }
         }
         if (!read.empty()) {
             handOn(read);
         }
+        return true;
     }
 
     // Whether the whole file was such bytes.
-    bool finish() const { return !pendingCr_; }
+    bool finish() const { return !stopped_ && !pendingCr_; }
 
     const std::vector<PieceAsRead>& handed() const { return handed_; }
 
   private:
+    bool stop() {
+        stopped_ = true;
+        return false;
+    }
+
     void handOn(std::string_view piece) {
         handed_.push_back({piece.size(), detail::textHash(piece)});
         check_.take(piece);
     }
 
     CapacityCheck& check_;
+    bool stopped_ = false;
     bool pendingCr_ = false;
     std::vector<PieceAsRead> handed_;
 };
@@ -300,14 +307,8 @@ LinkListReport importLinkListInPieces(const std::string& path, const TextPieceSi
     CapacityCheck check(sink);
     LinkListReport reading;
     PlainStart plain(check);
-    bool allPlain = true;
-    try {
-        readFileInPieces(file, pieceSize, [&plain](std::string_view read) { plain.take(read); });
-        allPlain = plain.finish();
-    } catch (const PlainStart::NotPlain&) {
-        allPlain = false;
-    }
-    if (!allPlain) {
+    readFileInPieces(file, pieceSize, [&plain](std::string_view read) { return plain.take(read); });
+    if (!plain.finish()) {
         AfterPlainStart rest(plain.handed(), check, file);
         std::optional<std::vector<PieceAsRead>> asItIs;
         {

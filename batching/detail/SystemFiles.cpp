@@ -101,7 +101,7 @@ Error readStatedFile(SystemFiles& system, Handle file, const std::string& path, 
 
 Error readStatedFileInPieces(SystemFiles& system, Handle file, const std::string& path,
                              std::size_t stated, std::size_t pieceBytes,
-                             const std::function<void(std::string_view)>& sink,
+                             const std::function<bool(std::string_view)>& sink,
                              std::size_t maxBytes) {
     // A file that states no size may hold up to maxBytes; one that does, exactly what it states.
     const std::size_t limit = stated == 0 ? maxBytes : stated;
@@ -127,8 +127,8 @@ Error readStatedFileInPieces(SystemFiles& system, Handle file, const std::string
             }
             throw fileError("Cannot read file", path, "The file changed while it was read");
         }
-        if (filled != 0) {
-            sink(std::string_view(piece.data(), filled));
+        if (filled != 0 && !sink(std::string_view(piece.data(), filled))) {
+            return kReadStopped;
         }
         if (filled < piece.size()) {
             break;
@@ -231,7 +231,7 @@ bool writeNewFile(const std::string& path, std::string_view bytes) {
 }
 
 void readFileInPieces(const std::string& path, std::size_t pieceBytes,
-                      const std::function<void(std::string_view)>& sink, std::size_t maxBytes) {
+                      const std::function<bool(std::string_view)>& sink, std::size_t maxBytes) {
     detail::readRegularFile(
         path, maxBytes, [&](detail::SystemFiles::Handle file, std::size_t size) {
             return detail::readStatedFileInPieces(detail::systemFiles(), file, path, size,

@@ -95,13 +95,18 @@ using StatedRead = std::function<SystemFiles::Error(SystemFiles::Handle file, st
 // implementation per backend.
 void readRegularFile(const std::string& path, std::size_t maxBytes, const StatedRead& read);
 
+// What a read returns when its reader took all it wanted before the end: no error, and nothing
+// more of the file to check.
+inline constexpr SystemFiles::Error kReadStopped = ~SystemFiles::Error{0};
+
 // readStatedFile handing the bytes to `sink` in pieces of `pieceBytes` (the last one shorter),
 // each valid only during the call, instead of holding them whole. The same counts are errors;
-// a FileError for another count comes after the pieces read until it was found.
+// a FileError for another count comes after the pieces read until it was found. Once the sink
+// returns false the rest is neither read nor checked, and kReadStopped is returned.
 SystemFiles::Error readStatedFileInPieces(SystemFiles& system, SystemFiles::Handle file,
                                           const std::string& path, std::size_t stated,
                                           std::size_t pieceBytes,
-                                          const std::function<void(std::string_view)>& sink,
+                                          const std::function<bool(std::string_view)>& sink,
                                           std::size_t maxBytes);
 
 // writeFileReplacing on the given system calls.

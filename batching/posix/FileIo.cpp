@@ -250,6 +250,9 @@ void readRegularFile(const std::string& path, std::size_t maxBytes, const Stated
         throw CapacityError();
     }
     const auto error = read(static_cast<SystemFiles::Handle>(file.get()), size);
+    if (error == kReadStopped) {
+        return;
+    }
     if (error != 0) {
         throw fileError(error == EISDIR ? "Cannot open file" : "Cannot read file", path,
                         reason(static_cast<int>(error)));

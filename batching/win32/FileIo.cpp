@@ -252,7 +252,7 @@ void readRegularFile(const std::string& path, std::size_t maxBytes, const Stated
     }
     const auto error = read(reinterpret_cast<SystemFiles::Handle>(file.get()),
                             static_cast<std::size_t>(size.QuadPart));
-    if (error != 0) {
+    if (error != 0 && error != kReadStopped) {
         throw fileError("Cannot read file", path, reason(static_cast<DWORD>(error)));
     }
 }

@@ -271,6 +271,7 @@ SystemFiles::Error readJoined(SystemFiles& files, const std::string& path, std::
         [&data](std::string_view piece) {
             EXPECT_LE(piece.size(), 4096U);
             data += piece;
+            return true;
         },
         maxBytes);
 }

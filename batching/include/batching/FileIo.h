@@ -36,9 +36,10 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes = kTextC
 // readWholeFile handing the bytes to `sink` in pieces of `pieceBytes` (the last one shorter),
 // each valid only during the call, instead of holding them whole. The same files are refused;
 // an error found part-way (a read that fails, a file that changed while it was read) is thrown
-// after the pieces read before it.
+// after the pieces read before it. The sink returns whether to go on: once it says no, the rest
+// of the file is neither read nor checked.
 void readFileInPieces(const std::string& path, std::size_t pieceBytes,
-                      const std::function<void(std::string_view)>& sink,
+                      const std::function<bool(std::string_view)>& sink,
                       std::size_t maxBytes = kTextCapacity);
 
 // Writes the bytes to a temporary file in the same folder and renames it over the path only
