@@ -88,19 +88,6 @@ class CapacityCheck {
 
 } // namespace
 
-DecodedLinkList importLinkList(const std::string& path, const std::string& codePage) {
-    // By its full path: the working directory may change before the list files are written.
-    const std::string file = fullPath(path);
-    DecodedLinkList list = readLinkList(readWholeFile(file), codePage);
-    checkTextCapacity(list.text);
-    list.lineCount = countLines(list.text);
-    if (list.replacements != 0) {
-        list.firstReplacedFile = file;
-    }
-    list.folder = parentFolder(file);
-    return list;
-}
-
 namespace {
 
 FileError changedWhileRead(const std::string& file) {

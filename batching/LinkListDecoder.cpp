@@ -651,21 +651,9 @@ DecodedLinkList read(std::string_view bytes, std::string* owned, const std::stri
 }
 } // namespace
 
-TextEncoding detectEncoding(std::string_view bytes, const std::string& codePage) {
-    return read(bytes, nullptr, codePage).encoding;
-}
-
 DecodedLinkList readLinkList(std::string bytes, const std::string& codePage) {
     const std::string_view view = bytes; // `bytes` may be moved from: the view is taken first
     return read(view, &bytes, codePage);
-}
-
-std::string decodeLinkList(std::string_view bytes, const std::string& codePage) {
-    return read(bytes, nullptr, codePage).text;
-}
-
-std::string decodeLinkListInPlace(std::string bytes, const std::string& codePage) {
-    return readLinkList(std::move(bytes), codePage).text;
 }
 
 LinkListReport readLinkListInPieces(std::string_view bytes, const TextPieceSink& sink,

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "LinkListReadings.h"
 #include "batching/Counters.h"
 #include "batching/FileIo.h"
 #include "batching/GenerationPass.h"

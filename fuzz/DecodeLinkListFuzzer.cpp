@@ -15,6 +15,7 @@
 
 #include "FuzzCheck.h"
 #include "IconvWhole.h"
+#include "LinkListReadings.h"
 #include "ReferenceLines.h"
 #include "StrictUtf8.h"
 #include "batching/CodePage.h"

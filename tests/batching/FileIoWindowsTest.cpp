@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LinkListReadings.h"
 #include "SystemReasons.h"
 #include "TempDirectory.h"
 #include "batching/ImportLinkList.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LinkListReadings.h"
 #include "batching/LinkListDecoder.h"
 
 namespace {

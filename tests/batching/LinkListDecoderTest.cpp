@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "LinkListReadings.h"
+
 namespace {
 
 using batching::decodeLinkList;

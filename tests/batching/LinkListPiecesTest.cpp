@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LinkListReadings.h"
 #include "TempDirectory.h"
 #include "batching/FileIo.h"
 #include "batching/ImportLinkList.h"

@@ -11,15 +11,11 @@
 
 namespace batching {
 
-// Reads, decodes and checks the file against the text box's capacity. Throws FileError or
-// CapacityError and changes nothing when the file cannot be loaded.
-DecodedLinkList importLinkList(const std::string& path,
-                               const std::string& codePage = ansiCodePage());
-
-// importLinkList handing the text to `sink` in pieces (readLinkListInPieces) instead of
-// returning it (the report is importLinkList's), checked against the box's capacity as it goes.
-// Throws FileError or CapacityError as importLinkList does; the sink may then have had part of the
-// text, and what it built is to be thrown away.
+// Reads the file (by its full path), decodes it (readLinkListInPieces) and hands the text to
+// `sink` in pieces, checked against the text box's capacity as it goes. The report holds the
+// line count, the size, the folder (where the list files then go) and the first replaced file.
+// Throws FileError or CapacityError; the sink may then have had part of the text, and what it
+// built is to be thrown away.
 LinkListReport importLinkListInPieces(const std::string& path, const TextPieceSink& sink,
                                       const std::string& codePage = ansiCodePage(),
                                       std::size_t pieceSize = kTextPieceSize);

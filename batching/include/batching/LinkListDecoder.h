@@ -46,19 +46,12 @@ struct DecodedLinkList : LinkListReport {
 // - valid in neither as a whole: each line by the same rules, a line valid in neither taking the
 //   reading with fewer replacements (a list joined from a UTF-8 list and a GBK list reads each
 //   part as written).
-TextEncoding detectEncoding(std::string_view bytes, const std::string& codePage = ansiCodePage());
-
+//
 // The file's bytes read by that rule as UTF-8 text with every line break made CR LF. Whatever
 // cannot be read (a malformed sequence, a dangling UTF-16 byte) becomes U+FFFD and is counted.
 // Taking the bytes: when they are already in that form (UTF-8 or ASCII with CR LF breaks, the
 // usual case) their buffer is handed back, so a large list is never copied.
 DecodedLinkList readLinkList(std::string bytes, const std::string& codePage = ansiCodePage());
-
-// The text of readLinkList, from a view of the bytes.
-std::string decodeLinkList(std::string_view bytes, const std::string& codePage = ansiCodePage());
-
-// The text of readLinkList.
-std::string decodeLinkListInPlace(std::string bytes, const std::string& codePage = ansiCodePage());
 
 // Takes decoded text a piece at a time. A piece holds whole characters and never ends between
 // the CR and the LF of a break; it is valid only during the call.
