@@ -95,7 +95,8 @@ void runGenerationPass(const TextLines& source, Group& group, CounterStore& coun
     // An empty box does nothing, whatever it held before; the counters wait for the next list.
     // A list nothing of which was written yet starts where the folder's lists end: another
     // window, or this program started before, may have written there.
-    const bool newList = lineCount != 0 && (!written.remembersAny() || !written.stillLead(source));
+    const bool newList =
+        lineCount != 0 && (!written.remembersAny() || !written.sourceStartsWithWritten(source));
     const std::string listNumberBefore = counters.listNumberText();
     const std::string resumeIndexBefore = counters.resumeIndexText();
     if (newList) {
@@ -105,7 +106,7 @@ void runGenerationPass(const TextLines& source, Group& group, CounterStore& coun
     // would lose its links, so it is kept and the rest goes into the files after it.
     const auto resumeIndex = static_cast<std::uint64_t>(counters.resumeIndex());
     const bool writesAnything = lineCount != 0 && resumeIndex < lineCount;
-    if (!newList && writesAnything && !written.lastFileStillLeads(source)) {
+    if (!newList && writesAnything && !written.sourceResumesWithLastFile(source)) {
         moveListNumberPastWritten(counters);
     }
     const std::string listNumberStarted = counters.listNumberText();

@@ -51,7 +51,7 @@ std::size_t countUtf8Replacements(const char* at, const char* end) {
     }
 }
 
-// The first place where UTF-8 text is not yet in the text box's form: a break other than CR LF
+// The first place where UTF-8 text is not yet as the text box holds it: a break other than CR LF
 // or a malformed sequence; end when there is none. Notes in `nonAscii` whether it passed a
 // non-ASCII byte.
 const char* firstChangeNeeded(const char* at, const char* end, bool& nonAscii) {
@@ -423,7 +423,7 @@ std::size_t pieceEnd(std::string_view text, std::size_t limit, int after) {
 }
 
 // Decoded text handed on to a sink in pieces of about `pieceSize` bytes. A long stretch that
-// arrives whole (text already in form) is handed on from where it lies, without a copy.
+// arrives whole (text that needed no change) is handed on from where it lies, without a copy.
 class PieceOutput {
   public:
     PieceOutput(const TextPieceSink& sink, std::size_t pieceSize)
@@ -624,14 +624,15 @@ DecodedLinkList read(std::string_view bytes, std::string* owned, const std::stri
     // Plain ASCII skips the code page's conversion, which is right only for one that keeps it.
     checkAnsiCodePage(codePage);
     const std::size_t mark = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
-    // Text already in form (ASCII or UTF-8 with CR LF breaks, the usual import) is scanned once.
+    // Text that needs no change (ASCII or UTF-8 with CR LF breaks, the usual import) is scanned
+    // once.
     KnownUtf8 known;
-    const bool inForm =
+    const bool needsNoChange =
         owned != nullptr && firstChangeNeeded(bytes.data() + mark, bytes.data() + bytes.size(),
                                               known.nonAscii) == bytes.data() + bytes.size();
-    ReadingChoice choice =
-        chooseReading(bytes, codePage, inForm && mark == 0 ? std::optional(known) : std::nullopt);
-    if (inForm && choice.decoder == Decoder::Utf8) {
+    ReadingChoice choice = chooseReading(
+        bytes, codePage, needsNoChange && mark == 0 ? std::optional(known) : std::nullopt);
+    if (needsNoChange && choice.decoder == Decoder::Utf8) {
         owned->erase(0, choice.markLength);
         return result(std::move(*owned), choice.encoding, {});
     }

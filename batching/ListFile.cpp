@@ -89,7 +89,8 @@ void LineGroup::clear() {
 }
 
 void LineGroup::assign(std::string_view text) {
-    // Text that is not quite in form yet still must not write a file without its last break.
+    // Text whose lines do not all end in CR LF yet still must not write a file without its last
+    // break.
     text_ = toCrLf(text);
     if (!text_.empty() && text_.back() != '\n') {
         text_.append("\r\n");

@@ -50,17 +50,17 @@ void WrittenLines::remember(const TextLines& source, std::size_t count, std::siz
 }
 
 std::size_t WrittenLines::writtenLeadingLines(const TextLines& source) const {
-    if (!remembered_ || !stillLead(source)) {
+    if (!remembered_ || !sourceStartsWithWritten(source)) {
         return 0;
     }
-    return lastFileStillLeads(source) ? before_.count + lastFile_.count : before_.count;
+    return sourceResumesWithLastFile(source) ? before_.count + lastFile_.count : before_.count;
 }
 
 void WrittenLines::forget() {
     *this = WrittenLines();
 }
 
-bool WrittenLines::Lines::standAt(const TextLines& source, std::size_t first) const {
+bool WrittenLines::Lines::heldAt(const TextLines& source, std::size_t first) const {
     if (count == 0) {
         return true;
     }
@@ -71,12 +71,12 @@ bool WrittenLines::Lines::standAt(const TextLines& source, std::size_t first) co
     return text.size() == bytes && hashOf(text) == hash;
 }
 
-bool WrittenLines::stillLead(const TextLines& source) const {
-    return before_.standAt(source, 0);
+bool WrittenLines::sourceStartsWithWritten(const TextLines& source) const {
+    return before_.heldAt(source, 0);
 }
 
-bool WrittenLines::lastFileStillLeads(const TextLines& source) const {
-    return lastFile_.standAt(source, before_.count);
+bool WrittenLines::sourceResumesWithLastFile(const TextLines& source) const {
+    return lastFile_.heldAt(source, before_.count);
 }
 
 } // namespace batching

@@ -13,7 +13,7 @@ void BoxMemory::imported(const batching::TextLines& box) {
 
 std::size_t BoxMemory::unwrittenLines(const batching::TextLines& box) const {
     std::size_t inFiles = written_.writtenLeadingLines(box);
-    if (imported_.count > inFiles && imported_.standAt(box, 0)) {
+    if (imported_.count > inFiles && imported_.heldAt(box, 0)) {
         inFiles = imported_.count;
     }
     return box.count() - std::min(inFiles, box.count());

@@ -255,7 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The box holds CR LF only; a lone CR or LF is a break the user cannot see or keep.
     fuzz::require(fuzz::hasOnlyCrLfBreaks(text), "decoded text has CR LF breaks only");
 
-    // A list already in form is handed back without a copy; that shortcut must not change it.
+    // A list that needs no change is handed back without a copy; that shortcut must not change it.
     fuzz::requireEqual(text, batching::decodeLinkListInPlace(std::string(bytes)),
                        "decoding in place gives the same text");
 

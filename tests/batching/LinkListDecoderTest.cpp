@@ -325,7 +325,8 @@ TEST(LinkListDecoder, LongGbkListIsReadAsWrittenWhateverFollows) {
     }
 }
 
-// A list already in form (the usual case) is handed back in its own buffer, not copied.
+// A list that needs no change (CR LF breaks, the usual case) is handed back in its own buffer, not
+// copied.
 TEST(LinkListDecoder, TakingBytesInFormKeepsTheirBuffer) {
     std::string crLf;
     for (int i = 0; i < 1000; ++i) {

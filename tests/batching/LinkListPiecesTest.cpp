@@ -155,8 +155,8 @@ class ImportInPieces : public testing::Test {
     testing_support::TempDirectory folder_;
 };
 
-// Lists that need decoding from their start; one in form, read back from the file as it is;
-// and lists of plain ASCII lines, handed on as they are read, until something that needs the
+// Lists that need decoding from their start; one that needs no change, read back from the file as
+// it is; and lists of plain ASCII lines, handed on as they are read, until something that needs the
 // whole file's reading: the reading then gives the rest.
 TEST_F(ImportInPieces, GivesWhatTheWholeImportGives) {
     const std::string plain = repeated("http://a.example/file\r\n", 3000);
@@ -242,11 +242,10 @@ TEST_F(ImportInPieces, TakesALineOfExactlyTheLimit) {
     EXPECT_EQ(handed, batching::kLineCapacity + 3);
 }
 
-// A list in form goes on as it is read; a file changed meanwhile is refused, not loaded as a mix
-// of the two.
-// Where the system lets another program change the file while it is read (POSIX), the change is
-// an error; where it refuses the change (Windows shares a file being read for reading only), the
-// list comes in whole as it was.
+// A list that needs no change goes on as it is read; a file changed meanwhile is refused, not
+// loaded as a mix of the two. Where the system lets another program change the file while it is
+// read (POSIX), the change is an error; where it refuses the change (Windows shares a file being
+// read for reading only), the list comes in whole as it was.
 TEST_F(ImportInPieces, AFileChangedWhileReadIsAFileError) {
     const std::string list = repeated("http://a.example/file\r\n", 200);
     const std::string changes[] = {

@@ -69,7 +69,7 @@ TEST_F(ShownPass, HandsBackTheNoticeAndShowsTheGroupOnce) {
     EXPECT_EQ(memo2_.shown, Names{""}); // emptied by the last file's save
     EXPECT_EQ(counters_.listNumberText(), "1");
     EXPECT_EQ(counters_.resumeIndexText(), "999");
-    EXPECT_TRUE(written_.stillLead(source));
+    EXPECT_TRUE(written_.sourceStartsWithWritten(source));
 }
 
 TEST_F(ShownPass, EmptySourceGivesNoNotice) {

@@ -481,8 +481,8 @@ std::string listPath(const std::string& folder, std::int64_t number) {
 }
 
 // Lines [first, first + part.size()) of `lines` are `part`; none always are.
-bool standAt(const std::vector<std::string>& part, const std::vector<std::string>& lines,
-             std::size_t first) {
+bool heldAt(const std::vector<std::string>& part, const std::vector<std::string>& lines,
+            std::size_t first) {
     return lines.size() >= first + part.size() &&
            std::equal(part.begin(), part.end(), lines.begin() + static_cast<std::ptrdiff_t>(first));
 }
@@ -549,12 +549,12 @@ std::int64_t WindowModel::nextListNumber(const FileTree& files, const std::strin
 std::size_t WindowModel::unwrittenLines() const {
     const std::vector<std::string> lines = splitLines(memo1_);
     std::size_t inFiles = 0;
-    if (remembered_ && standAt(writtenLines_, lines, 0)) {
+    if (remembered_ && heldAt(writtenLines_, lines, 0)) {
         inFiles = writtenLines_.size();
-        if (standAt(lastFileLines_, lines, writtenLines_.size()))
+        if (heldAt(lastFileLines_, lines, writtenLines_.size()))
             inFiles += lastFileLines_.size();
     }
-    if (importedLines_.size() > inFiles && standAt(importedLines_, lines, 0))
+    if (importedLines_.size() > inFiles && heldAt(importedLines_, lines, 0))
         inFiles = importedLines_.size();
     return lines.size() - std::min(inFiles, lines.size());
 }
@@ -574,7 +574,7 @@ WindowModel::Run WindowModel::planRun(const FileTree& files) const {
         return run;
     // A list nothing of which was written, or whose written lines no longer lead it, is new:
     // it starts after the folder's highest list file.
-    run.newList = !remembered_ || !standAt(writtenLines_, lines, 0);
+    run.newList = !remembered_ || !heldAt(writtenLines_, lines, 0);
     std::size_t firstLine = 0;
     if (run.newList) {
         run.firstNumber = nextListNumber(files, cwd_);
@@ -585,7 +585,7 @@ WindowModel::Run WindowModel::planRun(const FileTree& files) const {
             return run;
         // From the resume point on the list must still begin with the last file's lines, or
         // that file is kept and the run writes into the files after it.
-        run.lastFileKept = !standAt(lastFileLines_, lines, firstLine);
+        run.lastFileKept = !heldAt(lastFileLines_, lines, firstLine);
         if (run.lastFileKept && written_.count(listPath(cwd_, listNumber_)))
             ++run.firstNumber;
     }

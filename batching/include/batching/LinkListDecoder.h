@@ -65,8 +65,8 @@ inline constexpr std::size_t kSmallestTextPiece = 8;
 
 // The text of readLinkList handed to `sink` in pieces of at most `pieceSize` bytes, in order,
 // with the same reading, count and first replaced line; the report's size is the text's. Text
-// already in form is handed on from `bytes` itself. Only where both readings stand and must be
-// weighed is a reading held whole.
+// that needs no change (ASCII or UTF-8 with CR LF breaks) is handed on from `bytes` itself. Only
+// where both readings stand and must be weighed is a reading held whole.
 LinkListReport readLinkListInPieces(std::string_view bytes, const TextPieceSink& sink,
                                     const std::string& codePage = ansiCodePage(),
                                     std::size_t pieceSize = kTextPieceSize);

@@ -26,7 +26,7 @@ inline constexpr std::size_t kTextCapacity = std::size_t{512} << 20;
 // Links are far shorter; a magnet link with many trackers is a few kilobytes.
 inline constexpr std::size_t kLineCapacity = std::size_t{1} << 20;
 
-// Throws CapacityError when text in the box's form (lines ended by CR LF) is larger than a box
+// Throws CapacityError when text as the box holds it (lines ended by CR LF) is larger than a box
 // takes or has a line longer than it takes; the message names the line.
 void checkTextCapacity(std::string_view text);
 

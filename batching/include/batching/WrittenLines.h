@@ -22,9 +22,9 @@ class WrittenLines {
     // Nothing of the current list has been written, as after an import.
     void forget();
     // Whether the source still begins with the lines before the resume point.
-    bool stillLead(const TextLines& source) const;
+    bool sourceStartsWithWritten(const TextLines& source) const;
     // Whether the source from the resume point on still begins with the last file's lines.
-    bool lastFileStillLeads(const TextLines& source) const;
+    bool sourceResumesWithLastFile(const TextLines& source) const;
     // Whether a run wrote anything of the current list.
     bool remembersAny() const { return remembered_; }
     // How many of the source's first lines are in the list files, as far as these tell.
@@ -38,7 +38,7 @@ class WrittenLines {
         // Lines [first, first + count) of the source, which must hold them.
         static Lines of(const TextLines& source, std::size_t first, std::size_t count);
         // Whether the source holds these lines from line `first` on; none always do.
-        bool standAt(const TextLines& source, std::size_t first) const;
+        bool heldAt(const TextLines& source, std::size_t first) const;
     };
 
   private:
