@@ -88,16 +88,6 @@ void LineGroup::clear() {
     count_ = 0;
 }
 
-void LineGroup::assign(std::string_view text) {
-    // Text whose lines do not all end in CR LF yet still must not write a file without its last
-    // break.
-    text_ = toCrLf(text);
-    if (!text_.empty() && text_.back() != '\n') {
-        text_.append("\r\n");
-    }
-    count_ = countLines(text_);
-}
-
 template <typename Write> auto LineGroup::encodedTo(Write write) const {
     const std::string& codePage = ansiCodePage();
     checkAnsiCodePage(codePage);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GroupText.h"
 #include "TempDirectory.h"
 #include "batching/CodePage.h"
 #include "batching/FileIo.h"
@@ -53,7 +54,7 @@ class AssignCases : public testing::TestWithParam<AssignCase> {};
 TEST_P(AssignCases, AssignKeepsTheFormAndCountsLines) {
     LineGroup group;
     group.add("old");
-    group.assign(GetParam().text);
+    assignLines(group, GetParam().text);
     EXPECT_EQ(group.text(), GetParam().held);
     EXPECT_EQ(group.count(), GetParam().count);
 }

@@ -33,8 +33,6 @@ class LineGroup : public Group {
     void clear() override;
     // UTF-8, every line followed by CR LF.
     const std::string& text() const { return text_; }
-    // Replaces the group with text held the same way (each line followed by CR LF).
-    void assign(std::string_view text);
     // Encoded in the ANSI code page, no mark, written whole or not at all.
     void saveToFile(const std::string& fileName) override;
     bool saveAsNewFile(const std::string& fileName) override;
