@@ -213,7 +213,11 @@ void PlainTextBox::connectNotify(const QMetaMethod& signal) {
 
 void PlainTextBox::disconnectNotify(const QMetaMethod& signal) {
     QsciScintilla::disconnectNotify(signal);
-    useChangeNotices();
+    // When a receiver is destroyed this is called with Qt's connection lock held, and asking
+    // who still listens would wait on that lock for ever: the notices are set once the event
+    // loop runs (until then they are only on longer than needed).
+    QMetaObject::invokeMethod(
+        this, [this] { useChangeNotices(); }, Qt::QueuedConnection);
 }
 
 // A document without style storage: Scintilla would keep a style byte beside every byte of text,
