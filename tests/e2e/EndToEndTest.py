@@ -47,8 +47,9 @@ class Desktop(shared.Desktop):
     """The virtual display with the Qt window's message boxes."""
 
     def notice(self):
-        """The message box "生成完毕", once it is open."""
-        return wait_for("the box 生成完毕", lambda: self.visible_windows(BOX_TITLE))[0]
+        """The message box "生成完毕", once it is open: on a busy machine a run of thousands of
+        links and the box's first showing can take a while."""
+        return wait_for("the box 生成完毕", lambda: self.visible_windows(BOX_TITLE), timeout=60)[0]
 
     def answer(self, box):
         """Presses Return on a message box and waits for it to close."""
