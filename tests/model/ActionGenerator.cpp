@@ -234,6 +234,14 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
         static const std::array<const char*, 7> failures = {
             "", "missing", "folder", "over-capacity", "long-line", "at-limit", "existing"};
         a.failure = failures[random.pick({72, 5, 4, 2, 4, 1, 12})];
+        // A list made too large or too long a line is no longer UTF-16 with a NUL in every
+        // other byte; without its mark it would be read as 8-bit text full of NULs, which is
+        // not what such an action is for. Nothing more is drawn, so the sessions stay the same.
+        const std::string_view failure = a.failure;
+        if (noMark &&
+            (failure == "over-capacity" || failure == "long-line" || failure == "at-limit")) {
+            a.failure = failures[0];
+        }
         a.at = random.next() >> 32;
         static const std::array<const char*, 4> damages = {"", "odd-byte", "lone-surrogate",
                                                            "bad-utf8"};
