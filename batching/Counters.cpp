@@ -60,14 +60,18 @@ bool CounterStore::stillAsWritten(std::int64_t listNumber) const {
     return found != written_.end() && fileIdentity(found->first) == found->second;
 }
 
+void throwNoNumberAfter(std::int64_t listNumber) {
+    throw ConversionError("List number " + IntToStr(listNumber) +
+                          " is the largest there can be; no list file can follow it");
+}
+
 void moveListNumberPastWritten(CounterStore& counters) {
     const std::int64_t listNumber = counters.listNumber();
     if (!counters.wasWritten(listNumber)) {
         return;
     }
     if (listNumber == std::numeric_limits<std::int64_t>::max()) {
-        throw ConversionError("List number " + IntToStr(listNumber) +
-                              " is the largest there can be; no list file can follow it");
+        throwNoNumberAfter(listNumber);
     }
     counters.setListNumberText(IntToStr(listNumber + 1));
 }

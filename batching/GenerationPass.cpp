@@ -12,11 +12,6 @@ namespace batching {
 
 namespace {
 
-[[noreturn]] void noNumberAfter(std::int64_t number) {
-    throw ConversionError("List number " + IntToStr(number) +
-                          " is the largest there can be; no list file can follow it");
-}
-
 // Saves the group under the current list number, or where that holds a file this holder did not
 // write (or one changed since), under the next number that is free; then records it and makes
 // it the list number. A failed save leaves the counters and the group as they were.
@@ -33,7 +28,7 @@ std::int64_t saveGroup(Group& group, CounterStore& counters,
             break;
         }
         if (number == std::numeric_limits<std::int64_t>::max()) {
-            noNumberAfter(number);
+            throwNoNumberAfter(number);
         }
         ++number;
     }
@@ -66,11 +61,11 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
             // not been added yet.
             const std::int64_t current = counters.listNumber();
             if (current == std::numeric_limits<std::int64_t>::max()) {
-                noNumberAfter(current);
+                throwNoNumberAfter(current);
             }
             const std::int64_t number = saveGroup(group, counters, writtenNumbers);
             if (number == std::numeric_limits<std::int64_t>::max()) {
-                noNumberAfter(number);
+                throwNoNumberAfter(number);
             }
             counters.setListNumberText(IntToStr(number + 1));
             counters.setResumeIndexText(IntToStr(static_cast<std::int64_t>(index)));

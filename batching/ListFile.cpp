@@ -65,8 +65,7 @@ std::int64_t nextListNumber(const std::string& folder) {
         return 0;
     }
     if (*highest == std::numeric_limits<std::int64_t>::max()) {
-        throw ConversionError("List number " + IntToStr(*highest) +
-                              " is the largest there can be; no list file can follow it");
+        throwNoNumberAfter(*highest);
     }
     return *highest + 1;
 }

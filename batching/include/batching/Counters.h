@@ -61,6 +61,9 @@ class PlainCounters : public CounterStore {
     std::string resumeIndex_;
 };
 
+// Throws the ConversionError for a list number after which no list file can follow.
+[[noreturn]] void throwNoNumberAfter(std::int64_t listNumber);
+
 // Moves ListNumber past the last list file if it was written, so the next file cannot overwrite
 // it; throws ConversionError, changing nothing, where no number can follow.
 void moveListNumberPastWritten(CounterStore& counters);
