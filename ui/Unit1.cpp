@@ -19,19 +19,17 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "BuildConfig.h"
 #include "batching/Counters.h"
 #include "batching/FileIo.h"
-#include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
 #include "form/FormLayout.h"
 #include "form/FormText.h"
+#include "form/ImportIntoBox.h"
 #include "form/PageKeys.h"
 #include "form/ShownGroup.h"
 #include "platform/Application.h"
@@ -354,40 +352,17 @@ void TForm1::ImportFile(const std::string& path) {
 void TForm1::ImportFiles(const std::vector<std::string>& paths) {
     if (paths.empty() || !mayDropUnwritten(form::Leaving::Import))
         return;
-    batching::LinkListReport list;
+    form::ImportedList list;
     {
         BusyCursor busy;
         // The load holds the event loop: what the dialog or the question uncovered, the pressed
         // button among it, is painted now, or it stays blank until the list is in.
         repaint();
-        // Into a document of its own, shown only once the whole list is in: a list refused half
-        // way leaves Memo1 as it was, and the decoded list is never held beside the box's copy.
-        std::size_t size = 0;
-        for (const std::string& path : paths) {
-            std::error_code noSize; // a size the load does not find is its own error to report
-            const auto fileSize = std::filesystem::file_size(std::filesystem::path(path), noSize);
-            size += noSize ? 0 : static_cast<std::size_t>(fileSize);
-        }
-        PlainTextBox::NewText text(size);
-        list = batching::importLinkListsInPieces(
-            paths, [&text](std::string_view piece) { text.append(piece); });
-        // Before the box changes: where no number can follow the folder's lists, nothing moves.
-        batching::applySourceReplaced(*counters_, list.folder);
-        Memo1->useNewText(text);
+        list = form::importIntoBox(paths, *Memo1, *counters_, memory_);
     }
-    StatusPanel0->setText(QString::fromStdString(form::lineCountText(list.lineCount)));
-    memory_.imported(batching::TextLines(Memo1->utf8View()));
-    // As the open dialog does, but only for a list that loaded: the list files then land beside
-    // it, and a failed choice cannot send the next run into another job's folder. The folder is
-    // entered by its bytes, as the file was found.
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::path(list.folder), ignored);
+    StatusPanel0->setText(QString::fromStdString(list.lineCount));
     showWhereListsGo();
     // The list is in and usable; the user is only told where to look for what was lost.
-    if (list.replacements != 0) {
-        const std::string file = list.firstReplacedFile.empty() ? batching::fullPath(paths.front())
-                                                                : list.firstReplacedFile;
-        ShowMessage(QString::fromStdString(form::replacementNotice(
-            form::validUtf8(file), list.replacements, list.firstReplacedLine)));
-    }
+    if (list.notice)
+        ShowMessage(QString::fromStdString(*list.notice));
 }

@@ -6,7 +6,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +19,7 @@
 #include "batching/LineRule.h"
 #include "batching/WideText.h"
 #include "form/FormText.h"
+#include "form/ImportIntoBox.h"
 #include "form/PageKeys.h"
 #include "form/Replaceable.h"
 #include "form/ShownGroup.h"
@@ -540,51 +540,28 @@ void TForm1::ImportFiles(const std::vector<std::wstring>& fileNames) {
     // is painted now, or it stays blank until the list is in.
     ::RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     std::vector<std::string> paths;
-    std::size_t expectedBytes = 0;
     for (const std::wstring& fileName : fileNames) {
         paths.push_back(batching::toUtf8(fileName));
-        std::error_code noSize; // a size the load does not find is its own error to report
-        const auto size = std::filesystem::file_size(std::filesystem::path(fileName), noSize);
-        expectedBytes += noSize ? 0 : static_cast<std::size_t>(size);
     }
-    batching::LinkListReport list;
+    form::ImportedList list;
     {
         BusyCursor busy;
-        // Into a document of its own, shown only once the whole list is in: a list refused half
-        // way leaves Memo1 as it was, and the decoded list is never held beside the box's copy.
-        MemoBox::NewText text(expectedBytes);
-        list = listLoader.call(
+        list = form::importIntoBox(
+            paths, Memo1, *counters_, memory_,
             [](const std::vector<std::string>& all, const batching::TextPieceSink& sink) {
-                return batching::importLinkListsInPieces(all, sink);
-            },
-            paths, [&text](std::string_view piece) { text.append(piece); });
-        // Numbered after the lists already in the new folder; a folder whose numbers have run
-        // out throws here, before anything has changed.
-        const std::string listNumber = counters_->listNumberText();
-        const std::string resumeIndex = counters_->resumeIndexText();
-        batching::applySourceReplaced(*counters_, list.folder);
-        try {
-            Memo1.useNewText(text);
-        } catch (...) {
-            // The box refused the text (the edit a NUL): the counters go back with it.
-            counters_->setListNumberText(listNumber);
-            counters_->setResumeIndexText(resumeIndex);
-            throw;
-        }
+                return listLoader.call(
+                    [](const std::vector<std::string>& files,
+                       const batching::TextPieceSink& pieces) {
+                        return batching::importLinkListsInPieces(files, pieces);
+                    },
+                    all, sink);
+            });
     }
-    setStatusPanelText(0, batching::toWide(form::lineCountText(list.lineCount)));
-    memory_.imported(batching::TextLines(Memo1.utf8View()));
-    // As the open dialog would, but only for a list that loaded: the list files then land beside
-    // it, and a failed choice cannot send the next run into another job's folder.
-    ::SetCurrentDirectoryW(batching::toWide(list.folder).c_str());
+    setStatusPanelText(0, batching::toWide(list.lineCount));
     showOutputFolder();
     // The list is in and usable; the user is only told where to look for what was lost.
-    if (list.replacements != 0) {
-        const std::string replacedFile = list.firstReplacedFile.empty()
-                                             ? batching::fullPath(paths.front())
-                                             : list.firstReplacedFile;
-        ShowMessage(batching::toWide(
-            form::replacementNotice(replacedFile, list.replacements, list.firstReplacedLine)));
+    if (list.notice) {
+        ShowMessage(batching::toWide(*list.notice));
     }
 }
 

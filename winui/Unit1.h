@@ -13,6 +13,7 @@
 #include "batching/ImportLinkList.h"
 #include "form/BoxMemory.h"
 #include "form/FormLayout.h"
+#include "form/ImportIntoBox.h"
 #include "platform/EditCounters.h"
 #include "platform/MemoBox.h"
 #include "platform/OpenDialog.h"
@@ -67,8 +68,7 @@ class TForm1 {
     // Reads the files an import loads (UTF-8 paths) as one list, handing its text to the sink in
     // pieces. Tests put their own in place to look at the window while it loads; returns what it
     // replaced, an empty one restores the real reading.
-    using ListLoader = std::function<batching::LinkListReport(const std::vector<std::string>& paths,
-                                                              const batching::TextPieceSink& sink)>;
+    using ListLoader = form::ListLoader;
     static ListLoader setListLoader(ListLoader loader);
 
     // The text of status panel 0 or 1 as shown, panel 1 elided to fit.
