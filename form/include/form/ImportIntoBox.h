@@ -43,12 +43,13 @@ std::optional<std::string> replacedPlacesNotice(const batching::LinkListReport& 
 // before anything the user sees has changed: a list refused half way, a folder whose numbers have
 // run out, a box that refuses the text.
 template <typename Box>
-ImportedList importIntoBox(const std::vector<std::string>& paths, Box& box,
-                           batching::CounterStore& counters, BoxMemory& memory,
-                           const ListLoader& load = [](const std::vector<std::string>& all,
-                                                       const batching::TextPieceSink& sink) {
-                               return batching::importLinkListsInPieces(all, sink);
-                           }) {
+ImportedList importIntoBox(
+    const std::vector<std::string>& paths, Box& box, batching::CounterStore& counters,
+    BoxMemory& memory,
+    const ListLoader& load = [](const std::vector<std::string>& all,
+                                const batching::TextPieceSink& sink) {
+        return batching::importLinkListsInPieces(all, sink);
+    }) {
     // The decoded list is never held beside the box's own copy.
     typename Box::NewText text(expectedBytes(paths));
     const batching::LinkListReport list =
