@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "BuildConfig.h"
+#include "FormNames.h"
 #include "batching/Counters.h"
 #include "batching/FileIo.h"
 #include "batching/ImportLinkList.h"
@@ -31,41 +32,6 @@
 #include "platform/RubyGraphiteLook.h"
 #include "platform/Shell.h"
 #include "platform/StyleManager.h"
-
-// The form's table is read throughout.
-using form::Bounds;
-using form::ControlId;
-using form::ControlLayout;
-using form::formControl;
-using form::kAddressFontHeight;
-using form::kButton1;
-using form::kButton2;
-using form::kButton3;
-using form::kButton4;
-using form::kClientHeight;
-using form::kClientWidth;
-using form::kDesignDpi;
-using form::kEdit1;
-using form::kEdit2;
-using form::kEditSoftVer;
-using form::kFormControls;
-using form::kFormFontHeight;
-using form::kGroupBox1;
-using form::kLabel1;
-using form::kLabel2;
-using form::kLabel3;
-using form::kMemo1;
-using form::kMemo2;
-using form::kPageControl1;
-using form::kStatusBar1;
-using form::kTabSheet1;
-using form::kTabSheet1Caption;
-using form::kTabSheet2;
-using form::kTabSheet2Caption;
-using form::kTabSheetHeight;
-using form::kTabSheetWidth;
-using form::Parent;
-using form::scaled;
 
 std::wstring SoftId;
 std::wstring SoftName;

@@ -4,7 +4,7 @@
 
 #include "form/FormLayout.h"
 
-// The suites name the form's controls and places as the window does.
+// The Windows window and its suites name the form's controls and places without the namespace.
 using form::Bounds;
 using form::ControlId;
 using form::ControlLayout;
@@ -34,7 +34,9 @@ using form::kPageControl1;
 using form::kStatusBar1;
 using form::kStyledLink;
 using form::kTabSheet1;
+using form::kTabSheet1Caption;
 using form::kTabSheet2;
+using form::kTabSheet2Caption;
 using form::kTabSheetHeight;
 using form::kTabSheetWidth;
 using form::Parent;
