@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "FormLayout.h"
 #include "batching/ImportLinkList.h"
 #include "form/BoxMemory.h"
+#include "form/FormLayout.h"
 #include "platform/EditCounters.h"
 #include "platform/MemoBox.h"
 #include "platform/OpenDialog.h"
@@ -92,7 +92,7 @@ class TForm1 {
     void setUpLook();
     // Fonts made for the window's scale, handed to every control; the ones they replace go.
     void useFonts();
-    // The client area and every control at the form's places scaled to the window's scale.
+    // The client area and every control at the form's places form::scaled to the window's scale.
     void placeControls();
     // Lays the window out again for a new scale, as a move to a monitor of another scale asks.
     void useDpi(UINT dotsPerInch);
@@ -119,7 +119,7 @@ class TForm1 {
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND focusedBeforeLeaving_ = nullptr;
-    UINT dpi_ = kDesignDpi;
+    UINT dpi_ = form::kDesignDpi;
     HFONT formFont_ = nullptr;
     HFONT addressFont_ = nullptr;
     HFONT linkFont_ = nullptr;
