@@ -33,10 +33,10 @@ struct Observation {
     bool busyCursor = false;
     FileTree files;
     // Beyond what the model compares: the window-behaviour suite's.
-    std::string panel1;         // status panel 1 whole: where the lists go, what a run wrote
-    std::size_t caret = 0;      // in Memo1, in bytes
-    std::size_t anchor = 0;     // the selection's other end
-    bool canUndo = false;       // Memo1's 撤销 would take something back
+    std::string panel1;     // status panel 1 whole: where the lists go, what a run wrote
+    std::size_t caret = 0;  // in Memo1, in bytes
+    std::size_t anchor = 0; // the selection's other end
+    bool canUndo = false;   // Memo1's 撤销 would take something back
 };
 
 // The controls the window-behaviour suite works directly, by the names the form gives them.
@@ -51,6 +51,8 @@ enum class Control {
     Label2,  // 作者博客
     Label3,  // what the program does
     EditSoftVer,
+    Edit1, // hidden: ListNumber
+    Edit2, // hidden: ResumeIndex
     GroupBox1,
     Tabs,
 };
@@ -145,7 +147,7 @@ class WindowDriver {
     std::unique_ptr<TForm1> form_;
     std::vector<ShownBox> boxes_;
     std::optional<std::string> dialogAnswer_;
-    bool answerNo_ = false; // how the next question is answered
+    bool answerNo_ = false;    // how the next question is answered
     bool questionsYes_ = true; // the suite's answer where no step gives one
     bool browserOpens_ = true;
     std::vector<std::string> opened_;

@@ -21,8 +21,8 @@
 namespace testing_support {
 
 // The volume and the file's number on it; nothing where there is no such file.
-inline std::optional<std::pair<std::uint64_t, std::uint64_t>> fileIdentity(
-    const std::string& path) {
+inline std::optional<std::pair<std::uint64_t, std::uint64_t>>
+fileIdentity(const std::string& path) {
 #ifdef _WIN32
     const HANDLE file = ::CreateFileW(pathOf(path).c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -27,10 +27,10 @@
 
 #include "LoweredLimit.h"
 #include "Unit1.h"
-#include "platform/MessageBoxes.h"
-#include "platform/OpenDialog.h"
 #include "platform/ElidedLinkLabel.h"
 #include "platform/LinkLabel.h"
+#include "platform/MessageBoxes.h"
+#include "platform/OpenDialog.h"
 #include "platform/PlainTextBox.h"
 #include "platform/Shell.h"
 
@@ -416,6 +416,10 @@ QWidget* widgetOf(TForm1& form, Control control) {
         return form.Label3;
     case Control::EditSoftVer:
         return form.Edit_SoftVer;
+    case Control::Edit1:
+        return form.Edit1;
+    case Control::Edit2:
+        return form.Edit2;
     case Control::GroupBox1:
         return form.GroupBox1;
     case Control::Tabs:

@@ -149,6 +149,10 @@ HWND windowOf(const TForm1& form, Control control) {
         return form.Label3;
     case Control::EditSoftVer:
         return form.Edit_SoftVer;
+    case Control::Edit1:
+        return form.Edit1;
+    case Control::Edit2:
+        return form.Edit2;
     case Control::GroupBox1:
         return form.GroupBox1;
     case Control::Tabs:
@@ -382,8 +386,10 @@ std::optional<std::string> WindowDriver::moveCaret(const UiStep& step) {
             step.op == UiStep::Op::CaretToLineEnd || step.op == UiStep::Op::ExtendToLineEnd;
         pressOnFocused(toEnd ? VK_END : VK_HOME, false, extend);
     }
-    const auto caret = static_cast<std::size_t>(memo.call(SCI_GETCURRENTPOS));
-    const auto anchor = static_cast<std::size_t>(memo.call(SCI_GETANCHOR));
+    // In bytes of its UTF-8 text, whichever kind the box is.
+    std::size_t caret = 0;
+    std::size_t anchor = 0;
+    memo.selection(anchor, caret);
     if (caret != step.caret || anchor != step.anchor)
         return "the keys left the caret at " + std::to_string(caret) + " and the anchor at " +
                std::to_string(anchor) + ", not at " + std::to_string(step.caret) + " and " +
@@ -495,7 +501,7 @@ void WindowDriver::click(Control control) {
     const HWND window = windowOf(*form_, control);
     if (control == Control::Label2)
         // A static control tells its parent of the click.
-        ::SendMessageW(::GetParent(window), WM_COMMAND, MAKEWPARAM(kLabel2, STN_CLICKED),
+        ::SendMessageW(::GetParent(window), WM_COMMAND, MAKEWPARAM(form::kLabel2, STN_CLICKED),
                        reinterpret_cast<LPARAM>(window));
     else
         ::SendMessageW(window, BM_CLICK, 0, 0);
@@ -538,9 +544,10 @@ void WindowDriver::press(const std::string& keys) {
 // As the tabs tell their window of a new page.
 void WindowDriver::openPage(int index) {
     TabCtrl_SetCurSel(form_->PageControl1, index);
-    NMHDR change{form_->PageControl1, static_cast<UINT_PTR>(kPageControl1),
+    NMHDR change{form_->PageControl1, static_cast<UINT_PTR>(form::kPageControl1),
                  static_cast<UINT>(TCN_SELCHANGE)};
-    ::SendMessageW(form_->Handle, WM_NOTIFY, kPageControl1, reinterpret_cast<LPARAM>(&change));
+    ::SendMessageW(form_->Handle, WM_NOTIFY, form::kPageControl1,
+                   reinterpret_cast<LPARAM>(&change));
 }
 
 int WindowDriver::pageShown() const {
