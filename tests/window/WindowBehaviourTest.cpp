@@ -869,9 +869,9 @@ TEST_P(Leaving, AsksFirstOverLinksNoFileHolds) {
     EXPECT_TRUE(notices().empty());
     EXPECT_TRUE(driver_->isOpen());
     EXPECT_EQ(stateOf(seen()), stateOf(before));
-    // The undo history is the box's still: 撤销 takes back what was added.
+    // The undo history is the box's still: 撤销 takes back the typed link.
     perform({key("ctrl-z")});
-    EXPECT_TRUE(seen().memo1 != before.memo1);
+    EXPECT_TRUE(seen().memo1 == numberedLines(1200) + numberedLines(600, "http://p/"));
     driver_->setMemo1(before.memo1);
 
     answerQuestions(true);
