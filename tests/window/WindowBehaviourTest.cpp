@@ -6,6 +6,7 @@
 // suite.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -68,6 +69,12 @@ UiStep step(UiStep::Op op, std::string text = {}) {
 
 UiStep key(const std::string& name) {
     return step(UiStep::Op::Key, name);
+}
+
+// The Win32 window's run with the system edit a screen reader's user gets instead of Scintilla.
+bool systemEditBox() {
+    const char* kind = std::getenv("PELLORAN_TEST_BOX_KIND");
+    return kind != nullptr && std::string(kind) == "system-edit";
 }
 
 // A fresh window started in a folder of its own below the root ("start"), its boxes captured and
@@ -869,9 +876,13 @@ TEST_P(Leaving, AsksFirstOverLinksNoFileHolds) {
     EXPECT_TRUE(notices().empty());
     EXPECT_TRUE(driver_->isOpen());
     EXPECT_EQ(stateOf(seen()), stateOf(before));
-    // The undo history is the box's still: 撤销 takes back the typed link.
+    // The undo history is the box's still: 撤销 takes back the typed link, and in the system
+    // edit, which keeps one insertion, the paste it follows with it.
     perform({key("ctrl-z")});
-    EXPECT_TRUE(seen().memo1 == numberedLines(1200) + numberedLines(600, "http://p/"));
+    const std::string undone = seen().memo1;
+    EXPECT_TRUE(undone == numberedLines(1200) + numberedLines(600, "http://p/") ||
+                (systemEditBox() && undone == numberedLines(1200)))
+        << undone.size() << " bytes";
     driver_->setMemo1(before.memo1);
 
     answerQuestions(true);
