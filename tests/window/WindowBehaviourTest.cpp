@@ -19,6 +19,7 @@
 #include "FileIdentity.h"
 #include "SystemWords.h"
 #include "TempDirectory.h"
+#include "UnwrittenLinkStates.h"
 #include "WindowDriver.h"
 #include "batching/LineRule.h"
 #include "batching/LinkListDecoder.h"
@@ -896,48 +897,22 @@ INSTANTIATE_TEST_SUITE_P(Table, Leaving, kWays, [](const testing::TestParamInfo<
     return wayName(info.param);
 });
 
-// A box that holds nothing no file holds: the user who imports one list after another to look
-// at them, or quits after a run, is never asked.
-enum class BoxState { Empty, TheListItImported, EveryLineWritten, ImportedWrittenAndMoreWritten };
+// A box that holds nothing no file holds is never asked about.
+using testing_support::NothingUnwrittenState;
 
-std::string stateName(BoxState state) {
-    switch (state) {
-    case BoxState::Empty:
-        return "EmptyBox";
-    case BoxState::TheListItImported:
-        return "TheListItImported";
-    case BoxState::EveryLineWritten:
-        return "EveryLineWritten";
-    case BoxState::ImportedWrittenAndMoreWritten:
-        break;
-    }
-    return "AnImportedListWrittenThenMoreWritten";
-}
-
-class NothingUnwritten : public LeavingBase,
-                         public testing::WithParamInterface<std::tuple<BoxState, Way>> {};
+class NothingUnwritten
+    : public LeavingBase,
+      public testing::WithParamInterface<std::tuple<NothingUnwrittenState, Way>> {};
 
 TEST_P(NothingUnwritten, GoesOnWithoutAsking) {
     const auto [state, way] = GetParam();
-    switch (state) {
-    case BoxState::Empty:
-        break;
-    case BoxState::TheListItImported:
-        write("start/first.txt", numberedLines(2500));
-        importFile("start/first.txt");
-        break;
-    case BoxState::EveryLineWritten:
-        driver_->setMemo1(numberedLines(2500));
-        generate();
-        break;
-    case BoxState::ImportedWrittenAndMoreWritten:
-        write("start/first.txt", numberedLines(1200));
-        importFile("start/first.txt");
-        generate();
-        driver_->setMemo1(numberedLines(1300));
-        generate();
-        break;
-    }
+    testing_support::reach(
+        state,
+        [this](int lines) {
+            write("start/first.txt", numberedLines(lines));
+            importFile("start/first.txt");
+        },
+        [this](int lines) { driver_->setMemo1(numberedLines(lines)); }, [this] { generate(); });
     ASSERT_TRUE(questions().empty());
     boxes_.clear();
     answerQuestions(false);
@@ -947,16 +922,12 @@ TEST_P(NothingUnwritten, GoesOnWithoutAsking) {
     expectDone(way);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NothingUnwritten,
-                         testing::Combine(testing::Values(BoxState::Empty,
-                                                          BoxState::TheListItImported,
-                                                          BoxState::EveryLineWritten,
-                                                          BoxState::ImportedWrittenAndMoreWritten),
-                                          kWays),
-                         [](const testing::TestParamInfo<std::tuple<BoxState, Way>>& info) {
-                             return stateName(std::get<0>(info.param)) + "Then" +
-                                    wayName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, NothingUnwritten,
+    testing::Combine(testing::ValuesIn(testing_support::kNothingUnwrittenStates), kWays),
+    [](const testing::TestParamInfo<std::tuple<NothingUnwrittenState, Way>>& info) {
+        return stateName(std::get<0>(info.param)) + "Then" + wayName(std::get<1>(info.param));
+    });
 
 TEST_F(WindowBehaviour, ExitButtonClosesTheWindow) {
     ASSERT_TRUE(driver_->isOpen());

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "UnwrittenLinkStates.h"
 #include "WindowFixture.h"
 #include "batching/WideText.h"
 
@@ -113,57 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<0>(info.param) == MemoBox::Kind::SystemEdit ? "SystemEdit" : "Scintilla");
     });
 
-// A box that holds nothing no file holds: the user who imports one list after another to look
-// at them, or quits after a run, is never asked.
-enum class BoxState { Empty, TheListItImported, EveryLineWritten, ImportedWrittenAndMoreWritten };
+// A box that holds nothing no file holds is never asked about.
+using testing_support::NothingUnwrittenState;
 
-std::string stateName(BoxState state) {
-    switch (state) {
-    case BoxState::Empty:
-        return "EmptyBox";
-    case BoxState::TheListItImported:
-        return "TheListItImported";
-    case BoxState::EveryLineWritten:
-        return "EveryLineWritten";
-    case BoxState::ImportedWrittenAndMoreWritten:
-        break;
-    }
-    return "AnImportedListWrittenThenMoreWritten";
-}
-
-void PrintTo(BoxState state, std::ostream* os) {
-    *os << stateName(state);
-}
-
-class NothingUnwritten : public WindowFixture,
-                         public testing::WithParamInterface<std::tuple<BoxState, Closing>> {
-  protected:
-    void importFirst(std::size_t lines) {
-        writeBytes(folder_.file("first.txt"), links(lines));
-        chooseFile(toWide(folder_.file("first.txt")));
-        click(kButton4);
-    }
-};
+class NothingUnwritten
+    : public WindowFixture,
+      public testing::WithParamInterface<std::tuple<NothingUnwrittenState, Closing>> {};
 
 TEST_P(NothingUnwritten, GoesOnWithoutAsking) {
     const auto [state, closing] = GetParam();
-    switch (state) {
-    case BoxState::Empty:
-        break;
-    case BoxState::TheListItImported:
-        importFirst(2500);
-        break;
-    case BoxState::EveryLineWritten:
-        setMemo1(links(2500));
-        click(kButton3);
-        break;
-    case BoxState::ImportedWrittenAndMoreWritten:
-        importFirst(1200);
-        click(kButton3);
-        setMemo1(links(1300));
-        click(kButton3);
-        break;
-    }
+    testing_support::reach(
+        state,
+        [this](std::size_t lines) {
+            writeBytes(folder_.file("first.txt"), links(lines));
+            chooseFile(toWide(folder_.file("first.txt")));
+            click(kButton4);
+        },
+        [this](std::size_t lines) { setMemo1(links(lines)); }, [this] { click(kButton3); });
     ASSERT_TRUE(questions_.empty());
     boxes_.clear();
     answer_ = false;
@@ -175,11 +142,8 @@ TEST_P(NothingUnwritten, GoesOnWithoutAsking) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NothingUnwritten,
-    testing::Combine(testing::Values(BoxState::Empty, BoxState::TheListItImported,
-                                     BoxState::EveryLineWritten,
-                                     BoxState::ImportedWrittenAndMoreWritten),
-                     kClosings),
-    [](const testing::TestParamInfo<std::tuple<BoxState, Closing>>& info) {
+    testing::Combine(testing::ValuesIn(testing_support::kNothingUnwrittenStates), kClosings),
+    [](const testing::TestParamInfo<std::tuple<NothingUnwrittenState, Closing>>& info) {
         return stateName(std::get<0>(info.param)) + "Then" + closingName(std::get<1>(info.param));
     });
 
