@@ -164,10 +164,34 @@ bool isEndingCharacter(char32_t c) {
 
 // ASCII that ends a link: controls, white space, quotes, angle and square brackets (the tags of
 // forum posts: [url]…[/url]).
-bool isEndingAscii(unsigned char c) {
+constexpr bool isEndingAscii(unsigned char c) {
     return c <= 0x20 || c == 0x7F || c == '"' || c == '\'' || c == '`' || c == '<' || c == '>' ||
            c == '[' || c == ']';
 }
+
+// What a byte is to the scan of a link's body, looked up in one step: most bytes of a link are
+// plain ones, and a long list is tens of millions of them.
+enum class ByteClass : unsigned char { Plain, Ending, Separator, Open, Close, Beyond };
+
+struct ByteClasses {
+    ByteClass of[256];
+};
+
+constexpr ByteClasses makeByteClasses() {
+    ByteClasses classes{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const auto byte = static_cast<unsigned char>(c);
+        classes.of[c] = c >= 0x80                    ? ByteClass::Beyond
+                        : isEndingAscii(byte)        ? ByteClass::Ending
+                        : byte == ',' || byte == ';' ? ByteClass::Separator
+                        : byte == '('                ? ByteClass::Open
+                        : byte == ')'                ? ByteClass::Close
+                                                     : ByteClass::Plain;
+    }
+    return classes;
+}
+
+constexpr ByteClasses kByteClasses = makeByteClasses();
 
 bool isTrailingAscii(unsigned char c) {
     return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?';
@@ -263,17 +287,29 @@ std::size_t generalLinkEnd(std::string_view text, std::size_t from, Scheme schem
         at = close + 1;
     }
     std::ptrdiff_t openParentheses = 0;
-    while (at < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[at]);
-        if ((c == ',' || c == ';') && schemeStartsAt(text, at + 1)) {
+    const std::size_t size = text.size();
+    while (at < size) {
+        const ByteClass byteClass = kByteClasses.of[static_cast<unsigned char>(text[at])];
+        if (byteClass == ByteClass::Plain) {
+            ++at;
+            continue;
+        }
+        if (byteClass == ByteClass::Ending ||
+            (byteClass == ByteClass::Separator && schemeStartsAt(text, at + 1))) {
             break;
         }
-        const LinkCharacter character = linkCharacterAt(text, at);
-        if (character.ends) {
-            break;
+        if (byteClass == ByteClass::Beyond) {
+            const LinkCharacter character = linkCharacterAt(text, at);
+            if (character.ends) {
+                break;
+            }
+            at += character.length;
+            continue;
         }
-        openParentheses += c == '(' ? 1 : c == ')' ? -1 : 0;
-        at += character.length;
+        openParentheses += byteClass == ByteClass::Open    ? 1
+                           : byteClass == ByteClass::Close ? -1
+                                                           : 0;
+        ++at;
     }
     while (at > from) {
         const unsigned char last = static_cast<unsigned char>(text[at - 1]);
@@ -456,12 +492,27 @@ std::vector<std::string_view> findLinks(std::string_view text) {
 LinkExtraction extractLinks(std::string_view text) {
     std::size_t found = 0;
     std::size_t bytes = 0;
+    // How much of the text the links written so far would rewrite as it stands: a list that is
+    // its links already is told so without being written again.
+    std::size_t sameUpTo = 0;
+    bool same = true;
     forEachLink(text, [&](std::string_view link) {
         ++found;
+        const std::size_t before = bytes;
         forEachDecodedPiece(link, [&bytes](std::string_view piece) { bytes += piece.size(); });
+        const auto start = static_cast<std::size_t>(link.data() - text.data());
+        same = same && start == sameUpTo && bytes - before == link.size();
+        if (same) {
+            sameUpTo = start + link.size();
+            if (text.substr(sameUpTo, kCrLf.size()) == kCrLf) {
+                sameUpTo += kCrLf.size();
+            } else if (sameUpTo != text.size()) {
+                same = false;
+            }
+        }
     });
-    if (found == 0) {
-        return {std::nullopt, 0};
+    if (found == 0 || (same && sameUpTo == text.size())) {
+        return {std::nullopt, found};
     }
     bytes += found * kCrLf.size();
     std::string out;
@@ -472,9 +523,6 @@ LinkExtraction extractLinks(std::string_view text) {
     });
     if (!scan::endsWithLineBreak(text)) {
         out.resize(out.size() - kCrLf.size());
-    }
-    if (out == text) {
-        return {std::nullopt, found};
     }
     return {std::move(out), found};
 }
