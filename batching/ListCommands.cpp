@@ -66,9 +66,20 @@ class SeenLines {
         slots_.assign(capacity, Slot{kEmpty, 0});
     }
 
-    // True where the line had not been seen; it is then remembered.
-    bool add(std::string_view line) {
-        const std::uint64_t hash = detail::textHash(line);
+    static std::uint64_t hashOf(std::string_view line) { return detail::textHash(line); }
+
+    // The table is far larger than the processor's caches and each line lands at random in it:
+    // asking for a line's slot some lines ahead of its turn hides most of the wait for memory.
+    void prefetch(std::uint64_t hash) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & mask_]);
+#else
+        static_cast<void>(hash);
+#endif
+    }
+
+    // True where the line, of this hash, had not been seen; it is then remembered.
+    bool add(std::string_view line, std::uint64_t hash) {
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
         for (std::size_t at = static_cast<std::size_t>(hash) & mask_;; at = (at + 1) & mask_) {
             Slot& slot = slots_[at];
@@ -430,16 +441,34 @@ LineRemoval removeDuplicateLines(std::string_view text) {
     std::size_t keptBytes = 0;
     {
         SeenLines seen(text, lineCount);
+        // Lines wait here, in order, for their slots to come in from memory.
+        struct Waiting {
+            std::string_view line;
+            std::uint64_t hash;
+        };
+        constexpr std::size_t kAhead = 16;
+        Waiting waiting[kAhead];
         std::size_t index = 0;
-        scan::forEachLine(text, [&](std::string_view line) {
-            if (seen.add(line)) {
-                keptBytes += line.size() + kCrLf.size();
+        const auto addLine = [&](const Waiting& line, std::size_t lineIndex) {
+            if (seen.add(line.line, line.hash)) {
+                keptBytes += line.line.size() + kCrLf.size();
             } else {
-                repeated[index] = true;
+                repeated[lineIndex] = true;
                 ++removed;
             }
+        };
+        scan::forEachLine(text, [&](std::string_view line) {
+            Waiting& slot = waiting[index % kAhead];
+            if (index >= kAhead) {
+                addLine(slot, index - kAhead);
+            }
+            slot = {line, SeenLines::hashOf(line)};
+            seen.prefetch(slot.hash);
             ++index;
         });
+        for (std::size_t k = index > kAhead ? index - kAhead : 0; k < index; ++k) {
+            addLine(waiting[k % kAhead], k);
+        }
     }
     if (removed == 0) {
         return {std::nullopt, 0, lineCount};
