@@ -289,8 +289,12 @@ std::size_t generalLinkEnd(std::string_view text, std::size_t from, Scheme schem
     const bool hasHost = scheme == Scheme::Http || scheme == Scheme::Https || scheme == Scheme::Ftp;
     if (hasHost && at < text.size() && text[at] == '[') {
         std::size_t close = at + 1;
-        while (close < text.size() && text[close] != ']' && !linkCharacterAt(text, close).ends) {
-            ++close;
+        while (close < text.size() && text[close] != ']') {
+            const LinkCharacter character = linkCharacterAt(text, close);
+            if (character.ends) {
+                break;
+            }
+            close += character.length;
         }
         if (close == text.size() || text[close] != ']') {
             return from;
@@ -427,6 +431,20 @@ template <typename OnPiece> void forEachDecodedPiece(std::string_view link, OnPi
     }
 }
 
+// Empty, or of spaces, tabs and full-width spaces (U+3000) only.
+bool isBlankLine(std::string_view line) {
+    for (std::size_t at = 0; at < line.size();) {
+        if (line[at] == ' ' || line[at] == '\t') {
+            ++at;
+        } else if (line.substr(at, 3) == "\xE3\x80\x80") { // U+3000
+            at += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 LineRemoval removeDuplicateLines(std::string_view text) {
@@ -477,19 +495,6 @@ LineRemoval removeDuplicateLines(std::string_view text) {
         keptLines(text, keptBytes,
                   [&repeated](std::size_t index, std::string_view) { return !repeated[index]; }),
         removed, lineCount - removed};
-}
-
-bool isBlankLine(std::string_view line) {
-    for (std::size_t at = 0; at < line.size();) {
-        if (line[at] == ' ' || line[at] == '\t') {
-            ++at;
-        } else if (line.substr(at, 3) == "\xE3\x80\x80") { // U+3000
-            at += 3;
-        } else {
-            return false;
-        }
-    }
-    return true;
 }
 
 LineRemoval removeBlankLines(std::string_view text) {

@@ -34,7 +34,6 @@ LineRemoval removeDuplicateLines(std::string_view text);
 
 // 删除空行: removes the lines that are empty or hold only spaces, tabs and full-width spaces
 // (U+3000).
-bool isBlankLine(std::string_view line);
 LineRemoval removeBlankLines(std::string_view text);
 
 // What 提取链接 found.
