@@ -15,12 +15,12 @@
 #include "DialogKeys.h"
 #include "Dpi.h"
 #include "EditBox.h"
-#include "FormLayout.h"
 #include "StyleManager.h"
 #include "batching/LineRule.h"
 #include "batching/PastedText.h"
 #include "batching/TextCapacity.h"
 #include "batching/WideText.h"
+#include "form/FormLayout.h"
 
 namespace {
 
@@ -206,9 +206,9 @@ void MemoBox::useFont(HFONT font) const {
     call(SCI_STYLECLEARALL);
     // The caret and the text's margins grow with the form's scale, as its fonts do.
     const int dpi = static_cast<int>(dpi::ofForm(box_));
-    call(SCI_SETCARETWIDTH, static_cast<WPARAM>(scaled(1, dpi)));
-    call(SCI_SETMARGINLEFT, 0, scaled(kTextMargin, dpi));
-    call(SCI_SETMARGINRIGHT, 0, scaled(kTextMargin, dpi));
+    call(SCI_SETCARETWIDTH, static_cast<WPARAM>(form::scaled(1, dpi)));
+    call(SCI_SETMARGINLEFT, 0, form::scaled(kTextMargin, dpi));
+    call(SCI_SETMARGINRIGHT, 0, form::scaled(kTextMargin, dpi));
 }
 
 // A new document starts with Scintilla's defaults for these.
