@@ -47,8 +47,8 @@ std::string keptLines(std::string_view text, std::size_t keptBytes, Keep keep) {
 }
 
 // The lines seen so far, each once, as offsets into the text: a table of open addressing at most
-// half full, sized once for every line of the text, of 16 bytes a line. A link takes more than
-// that, so the table stays smaller than the text it indexes.
+// half full, sized once for every line of the text, of 16 to 32 bytes a line. A line of a link
+// list is longer than that, so the table stays smaller than the text it indexes.
 class SeenLines {
   public:
     SeenLines(std::string_view text, std::size_t lineCount) : text_(text) {
