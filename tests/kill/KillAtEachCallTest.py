@@ -180,9 +180,32 @@ def main():
             failures.append(f"{replaced} files replaced of the 1,002")
         print(f"power cut: {replaced} files replaced, each flushed before its rename; the folder "
               f"flushed {checked} times after them")
+    spread = "each" if options.spread == 1 else f"every {options.spread}th"
+    record(f"a generation killed at {spread} of its system calls, {points} in all ("
+           f"{', '.join(f'{c} {counts[c]}' for c in CALLS if counts[c])}): over two "
+           f"list files of another program's, {FIRST:,} links generated, {MORE} appended and generated "
+           "again (`tests/kill/KillAtEachCallTest.py build/tests/kill/generate-runs`)",
+           f"{killed} kills",
+           "every list file whole, as before or after; the next start removes the temporary file "
+           "and writes the whole list after the folder's last file",
+           "none" if not failures else f"{len(failures)} faults")
+    record("a power cut at any point of a 1,002-file run over its own files (the order of its "
+           "flushes and renames, recorded by strace)",
+           f"{replaced} files replaced",
+           "each file's data on the disk before its rename, the folder's entry after it",
+           "none" if replaced == 1002 and not failures else "see the test's output")
     for failure in failures[:40]:
         print("FAIL:", failure)
     return 1 if failures else 0
+
+
+def record(tried, did, kept, lost):
+    """A row of the reliability record, where the test run keeps one."""
+    log = os.environ.get("PELLORAN_RELIABILITY_LOG")
+    if log:
+        os.makedirs(os.path.dirname(log), exist_ok=True)
+        with open(log, "a", encoding="utf-8") as out:
+            out.write("\t".join(["fault", tried, did, kept, lost, "0.0"]) + "\n")
 
 
 if __name__ == "__main__":
