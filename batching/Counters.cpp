@@ -41,13 +41,38 @@ std::string recordedPath(std::int64_t listNumber) {
 
 } // namespace
 
-void CounterStore::recordWritten(std::int64_t listNumber) {
-    const std::string path = recordedPath(listNumber);
-    if (const std::optional<FileIdentity> identity = fileIdentity(path)) {
-        written_[path] = *identity;
+CounterStore::PendingRecord::PendingRecord(CounterStore& holder, const std::string& path)
+    : records_(holder.written_), path_(path) {
+    auto [record, added] = records_.try_emplace(path);
+    record_ = record;
+    added_ = added;
+    if (!added) {
+        before_ = record->second;
+    }
+}
+
+CounterStore::PendingRecord::~PendingRecord() {
+    if (written_) {
+        return;
+    }
+    if (added_) {
+        records_.erase(record_);
+    } else {
+        record_->second = *before_;
+    }
+}
+
+std::unique_ptr<CounterStore::PendingRecord> CounterStore::prepareRecord(std::int64_t listNumber) {
+    return std::unique_ptr<PendingRecord>(new PendingRecord(*this, recordedPath(listNumber)));
+}
+
+void CounterStore::recordWritten(PendingRecord& record) noexcept {
+    record.written_ = true;
+    if (const std::optional<FileIdentity> identity = fileIdentity(record.path_)) {
+        record.record_->second = *identity;
     } else {
         // Gone at once (another program took it away): nothing of it is ours to write over.
-        written_.erase(path);
+        record.records_.erase(record.record_);
     }
 }
 

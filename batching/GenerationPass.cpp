@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "batching/ListFile.h"
 
@@ -18,8 +19,14 @@ namespace {
 std::int64_t saveGroup(Group& group, CounterStore& counters,
                        std::vector<std::int64_t>* writtenNumbers) {
     std::int64_t number = counters.listNumber();
+    // Room for the number, made before any file is written.
+    if (writtenNumbers != nullptr) {
+        writtenNumbers->reserve(writtenNumbers->size() + 1);
+    }
+    std::unique_ptr<CounterStore::PendingRecord> record;
     while (true) {
         const std::string name = listFileName(number);
+        record = counters.prepareRecord(number);
         if (counters.stillAsWritten(number)) {
             group.saveToFile(name);
             break;
@@ -32,7 +39,7 @@ std::int64_t saveGroup(Group& group, CounterStore& counters,
         }
         ++number;
     }
-    counters.recordWritten(number);
+    CounterStore::recordWritten(*record);
     if (number != counters.listNumber()) {
         counters.setListNumberText(IntToStr(number));
     }

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "batching/ListFile.h"
 #include "batching/TextCapacity.h"
@@ -146,17 +148,50 @@ Error readStatedFileInPieces(SystemFiles& system, Handle file, const std::string
 
 namespace {
 
+// A temporary file that goes again unless it was given its name: also when the write or the rename
+// throws (out of memory on the way), so no half-made list file is left beside the real ones.
+class TemporaryFile {
+  public:
+    TemporaryFile(SystemFiles& system, std::string name)
+        : system_(system), name_(std::move(name)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (kept_) {
+            return;
+        }
+        try {
+            system_.remove(name_);
+        } catch (...) {
+            // Out of memory even for that: the next run in the folder removes it.
+        }
+    }
+    const std::string& name() const { return name_; }
+    void keep() { kept_ = true; }
+
+  private:
+    SystemFiles& system_;
+    std::string name_;
+    bool kept_ = false;
+};
+
 // The bytes in a complete temporary file beside `path`, flushed to the disk first where
-// `flushFirst`; returns its name. Throws FileError, leaving no temporary file.
-std::string writeTemporary(SystemFiles& system, const std::string& path, std::string_view bytes,
-                           bool flushFirst) {
+// `flushFirst`. Throws FileError, leaving no temporary file.
+std::unique_ptr<TemporaryFile> writeTemporary(SystemFiles& system, const std::string& path,
+                                              std::string_view bytes, bool flushFirst) {
     constexpr int kAttempts = 100;
-    std::string temporary;
+    std::unique_ptr<TemporaryFile> made;
     SystemFiles::Opened created;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        temporary = temporaryName(system, path);
-        created = system.createNew(temporary);
-        if (created.file != SystemFiles::kNoFile || !system.nameTaken(created.error)) {
+        // Its owner is made before the file, so nothing that takes memory comes between them.
+        made = std::make_unique<TemporaryFile>(system, temporaryName(system, path));
+        created = system.createNew(made->name());
+        if (created.file != SystemFiles::kNoFile) {
+            break;
+        }
+        // Another writer's, or none.
+        made->keep();
+        if (!system.nameTaken(created.error)) {
             break;
         }
     }
@@ -173,10 +208,9 @@ std::string writeTemporary(SystemFiles& system, const std::string& path, std::st
         error = closeError;
     }
     if (error != 0) {
-        system.remove(temporary);
         throw fileError("Cannot write file", path, system.reason(error));
     }
-    return temporary;
+    return made;
 }
 
 } // namespace
@@ -186,11 +220,11 @@ void replaceFile(SystemFiles& system, const std::string& path, std::string_view 
     // would be gone and the new one empty. So a file that takes the place of another goes to the
     // disk first. A new name loses nothing that way, and a run into an empty folder stays fast.
     const bool replacing = system.exists(path);
-    const std::string temporary = writeTemporary(system, path, bytes, replacing);
-    if (const Error renameError = system.rename(temporary, path); renameError != 0) {
-        system.remove(temporary);
+    const std::unique_ptr<TemporaryFile> temporary = writeTemporary(system, path, bytes, replacing);
+    if (const Error renameError = system.rename(temporary->name(), path); renameError != 0) {
         throw fileError("Cannot create file", path, system.reason(renameError));
     }
+    temporary->keep();
     if (replacing) {
         if (const Error folderError = system.flushFolder(folderOf(system, path));
             folderError != 0) {
@@ -205,14 +239,14 @@ bool writeNew(SystemFiles& system, const std::string& path, std::string_view byt
     if (system.exists(path)) {
         return false;
     }
-    const std::string temporary = writeTemporary(system, path, bytes, false);
-    if (const Error renameError = system.renameNew(temporary, path); renameError != 0) {
-        system.remove(temporary);
+    const std::unique_ptr<TemporaryFile> temporary = writeTemporary(system, path, bytes, false);
+    if (const Error renameError = system.renameNew(temporary->name(), path); renameError != 0) {
         if (system.nameTaken(renameError)) {
             return false;
         }
         throw fileError("Cannot create file", path, system.reason(renameError));
     }
+    temporary->keep();
     return true;
 }
 
@@ -258,7 +292,7 @@ void removeLeftTemporaries(SystemFiles& system, const std::string& folder,
                            const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         const std::optional<unsigned long> writer = writerOfTemporary(name);
-        if (writer && *writer != system.processId() && !system.processRuns(*writer)) {
+        if (writer && (*writer == system.processId() || !system.processRuns(*writer))) {
             // Both systems take '/' between a folder and a name.
             system.remove(folder == "." ? name : folder + "/" + name);
         }

@@ -201,9 +201,15 @@ bool namesIgnoreCase() {
     return false;
 }
 
+SystemPath::SystemPath(const std::string& path) : native_(path) {}
+
 std::optional<FileIdentity> fileIdentity(const std::string& path) {
+    return fileIdentity(SystemPath(path));
+}
+
+std::optional<FileIdentity> fileIdentity(const SystemPath& path) noexcept {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    if (::stat(path.native().c_str(), &status) != 0) {
         return std::nullopt;
     }
     FileIdentity identity;

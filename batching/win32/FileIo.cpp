@@ -189,9 +189,15 @@ bool namesIgnoreCase() {
     return true;
 }
 
+SystemPath::SystemPath(const std::string& path) : native_(toWide(path)) {}
+
 std::optional<FileIdentity> fileIdentity(const std::string& path) {
+    return fileIdentity(SystemPath(path));
+}
+
+std::optional<FileIdentity> fileIdentity(const SystemPath& path) noexcept {
     // Asked without reading it, whoever else has it open.
-    FileHandle file(::CreateFileW(toWide(path).c_str(), FILE_READ_ATTRIBUTES,
+    FileHandle file(::CreateFileW(path.native().c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};

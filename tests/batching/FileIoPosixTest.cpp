@@ -132,7 +132,7 @@ TEST(FileIo, FailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
 }
 
 // A run killed while writing leaves its temporary file; the next run in the folder removes it once
-// its writer is gone, and keeps those of writers that still run.
+// its writer is gone (or is this process), and keeps those of writers that still run.
 TEST(FileIo, TemporariesOfEndedWritersGo) {
     const pid_t ended = ::fork();
     ASSERT_GE(ended, 0);
@@ -148,7 +148,7 @@ TEST(FileIo, TemporariesOfEndedWritersGo) {
         writeBytes(folder.file(name), "x");
     }
     batching::removeLeftTemporaries(folder.path());
-    EXPECT_EQ(folderNames(folder.path()), (Names{own, init}));
+    EXPECT_EQ(folderNames(folder.path()), (Names{init}));
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST(WindowsFiles, TargetHeldOpenWithoutDeleteSharingIsACreateError) {
 }
 
 // A run killed while writing leaves its temporary file; the next run in the folder removes it once
-// its writer is gone, and keeps those of writers that still run.
+// its writer is gone (or is this process), and keeps those of writers that still run.
 TEST(WindowsFiles, TemporariesOfEndedWritersGo) {
     TempDirectory folder;
     // No process has an id this high: ids are multiples of four, handed out from the bottom.
@@ -143,7 +143,7 @@ TEST(WindowsFiles, TemporariesOfEndedWritersGo) {
         writeBytes(folder.file(name), "x");
     }
     batching::removeLeftTemporaries(folder.path());
-    EXPECT_EQ(folderNames(folder.path()), (Names{own}));
+    EXPECT_EQ(folderNames(folder.path()), Names{});
 }
 
 } // namespace

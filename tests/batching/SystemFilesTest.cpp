@@ -214,7 +214,9 @@ TEST(ReplacingAListFile, TakesAnotherTemporaryNameWhenOneIsTaken) {
 }
 
 // Only the files a killed writer left go: those of list files, named by a process that no longer
-// runs. A window that still writes keeps its file in the making, and no other file is touched.
+// runs, or by this one (a run starts with none of its own in the making: one is there only where
+// even its removal ran out of memory). A window that still writes keeps its file in the making,
+// and no other file is touched.
 TEST(LeftTemporaries, GoOnlyWhenTheirWriterHasEnded) {
     class Processes final : public RecordedFiles {
       public:
@@ -224,14 +226,14 @@ TEST(LeftTemporaries, GoOnlyWhenTheirWriterHasEnded) {
     TempDirectory folder;
     Processes files;
     const std::string own = std::to_string(files.processId());
-    const Names left = {".2.downlist.77.0.tmp", ".12.DOWNLIST.78.3.tmp"};
-    const Names kept = {".2.downlist.4242.0.tmp",        // its writer runs
-                        ".3.downlist." + own + ".1.tmp", // this process's own
-                        ".notes.txt.77.0.tmp",           // not a list file's
-                        ".007.downlist.77.0.tmp",        // not a name this program writes
-                        "2.downlist.77.0.tmp",           // not hidden
-                        ".2.downlist.x77.0.tmp",         ".2.downlist.77.tmp",
-                        ".2.downlist.77.0.tmp.txt",      "2.downlist"};
+    const Names left = {".2.downlist.77.0.tmp", ".12.DOWNLIST.78.3.tmp",
+                        ".3.downlist." + own + ".1.tmp"};
+    const Names kept = {".2.downlist.4242.0.tmp", // its writer runs
+                        ".notes.txt.77.0.tmp",    // not a list file's
+                        ".007.downlist.77.0.tmp", // not a name this program writes
+                        "2.downlist.77.0.tmp",    // not hidden
+                        ".2.downlist.x77.0.tmp",    ".2.downlist.77.tmp",
+                        ".2.downlist.77.0.tmp.txt", "2.downlist"};
     Names all = left;
     all.insert(all.end(), kept.begin(), kept.end());
     for (const std::string& name : all) {

@@ -51,7 +51,12 @@ def with_old_lists(folder):
 
 def run(tool, folder, *arguments, strace=None):
     command = ([*strace, "--", tool] if strace else [tool]) + [str(a) for a in arguments]
-    return subprocess.run(command, cwd=folder, capture_output=True)
+    environment = dict(os.environ)
+    if strace:
+        # LeakSanitizer cannot work under ptrace; the sanitizer build is otherwise checked.
+        environment["ASAN_OPTIONS"] = ":".join(
+            filter(None, [environment.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return subprocess.run(command, cwd=folder, capture_output=True, env=environment)
 
 
 def calls_made(tool, folder):

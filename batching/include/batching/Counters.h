@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -35,8 +37,32 @@ class CounterStore {
     std::int64_t listNumber() const { return StrToInt(listNumberText()); }
     std::int64_t resumeIndex() const { return StrToInt(resumeIndexText()); }
 
-    // The list file of that number in the working folder was just written by this holder.
-    void recordWritten(std::int64_t listNumber);
+    // The record of the list file of that number in the working folder, made before the file is
+    // written: once the file is on disk, writing the record down takes no memory. A record that
+    // failed there would leave a file this holder wrote but does not own, and the next run would
+    // write its links again under the next number. Dropped unwritten, it leaves the records as
+    // they were.
+    class PendingRecord {
+      public:
+        PendingRecord(const PendingRecord&) = delete;
+        PendingRecord& operator=(const PendingRecord&) = delete;
+        ~PendingRecord();
+
+      private:
+        friend class CounterStore;
+        PendingRecord(CounterStore& holder, const std::string& path);
+
+        std::map<std::string, FileIdentity>& records_;
+        std::map<std::string, FileIdentity>::iterator record_;
+        SystemPath path_;
+        bool added_ = false;
+        std::optional<FileIdentity> before_;
+        bool written_ = false;
+    };
+    // Makes the record of a file about to be written.
+    [[nodiscard]] std::unique_ptr<PendingRecord> prepareRecord(std::int64_t listNumber);
+    // The file was just written by this holder.
+    static void recordWritten(PendingRecord& record) noexcept;
     // Whether this holder wrote the list file of that number in the working folder.
     bool wasWritten(std::int64_t listNumber) const;
     // Whether that file is still the one it wrote: nothing has replaced or changed it since.

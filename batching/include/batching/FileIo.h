@@ -64,6 +64,30 @@ struct FileIdentity {
 // The identity of what has the name now; nothing where nothing has it or it cannot be asked.
 std::optional<FileIdentity> fileIdentity(const std::string& path);
 
+// A path in the system's own form, made ahead of the moment it is asked about: asking for its
+// identity then takes no memory.
+class SystemPath {
+  public:
+    explicit SystemPath(const std::string& path);
+#ifdef _WIN32
+    const std::wstring& native() const {
+        return native_;
+    }
+#else
+    const std::string& native() const {
+        return native_;
+    }
+#endif
+
+  private:
+#ifdef _WIN32
+    std::wstring native_;
+#else
+    std::string native_;
+#endif
+};
+std::optional<FileIdentity> fileIdentity(const SystemPath& path) noexcept;
+
 // The names of the entries of a folder (not "." and ".."); none where it cannot be listed.
 std::vector<std::string> folderEntryNames(const std::string& folder);
 
