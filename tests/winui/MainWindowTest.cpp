@@ -222,6 +222,51 @@ TEST_F(StyledTabs, FocusedTabShowsItsFrame) {
     EXPECT_EQ(framePixels(), 0);
 }
 
+// The ruby edge marks the focused button alone. With the pointer resting on 退出, Tab moves the
+// focus on: 退出 shows only its lit face, and the button the keys would now press has the edge,
+// under the pointer too.
+TEST_F(StyledTabs, FocusFrameIsOnTheFocusedButtonOnly) {
+    ASSERT_NE(palette_, nullptr);
+    EXPECT_NE(palette_->buttonFocusEdge, palette_->buttonHoverEdge);
+    const auto framed = [&](HWND button) {
+        const Printed image = printed(button);
+        return std::count_if(image.pixels.begin(), image.pixels.end(), [&](std::uint32_t pixel) {
+            return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) ==
+                   palette_->buttonFocusEdge;
+        });
+    };
+    const auto pressTab = [&] {
+        MSG down{::GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001, 0, {}};
+        ::IsDialogMessageW(form_->Handle, &down);
+        MSG up{::GetFocus(), WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC00F0001), 0, {}};
+        ::IsDialogMessageW(form_->Handle, &up);
+    };
+    const auto pointerOn = [&](HWND button) {
+        for (HWND other : {form_->Button1, form_->Button2, form_->Button3, form_->Button4}) {
+            if (other != button) {
+                ::SendMessageW(other, WM_MOUSELEAVE, 0, 0);
+            }
+        }
+        ::SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    };
+    const auto onlyFramed = [&](HWND expected) {
+        for (HWND button : {form_->Button1, form_->Button2, form_->Button3, form_->Button4}) {
+            EXPECT_EQ(framed(button) > 0, button == expected) << ::GetDlgCtrlID(button);
+        }
+    };
+    ASSERT_EQ(::GetFocus(), form_->Button1);
+    onlyFramed(form_->Button1);
+    pointerOn(form_->Button1);
+    onlyFramed(form_->Button1);
+    pressTab();
+    ASSERT_EQ(::GetFocus(), form_->Button2);
+    onlyFramed(form_->Button2);
+    pointerOn(form_->Button2);
+    onlyFramed(form_->Button2);
+    pressTab();
+    onlyFramed(::GetFocus());
+}
+
 // The dialog leaves the working directory to the import, takes any name (a missing one is the
 // import's error to show), and has no filter or title of its own.
 TEST_F(MainWindow, OpenDialogKeepsTheFolderAndAsksForNothingMore) {

@@ -264,11 +264,15 @@ void drawButton(const DRAWITEMSTRUCT& item, const Palette& p) {
         face = p.buttonPressedFace;
         edge = litEdge = p.buttonPressedEdge;
         text = p.buttonPressedText;
-    } else if (hover) {
-        face = p.buttonHoverFace;
-        edge = litEdge = p.buttonHoverEdge;
-    } else if (focused) {
-        edge = litEdge = p.buttonFocusEdge;
+    } else {
+        if (hover) {
+            face = p.buttonHoverFace;
+            edge = litEdge = p.buttonHoverEdge;
+        }
+        // The focus's edge is its own: a button under the pointer keeps it, and no other has it.
+        if (focused) {
+            edge = litEdge = p.buttonFocusEdge;
+        }
     }
     drawFace(item.hDC, item.hwndItem, item.rcItem, face, edge, litEdge, 3);
     drawCaption(item.hDC, item.hwndItem, item.rcItem, windowText(item.hwndItem), text);
