@@ -30,6 +30,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 1;
     }
 
+    // Held for the program's life, so that the setup program and the uninstaller find a running
+    // copy before they write anything; per session, as the per-user install is.
+    const HANDLE running = ::CreateMutexW(nullptr, FALSE, L"Local\\Pelloran.Running");
     int status = 1;
     TApplication::handle([&] {
         TForm1 Form1(instance);
@@ -43,5 +46,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         status = TApplication::run();
         TApplication::setMainWindow(nullptr);
     });
+    if (running != nullptr) {
+        ::CloseHandle(running);
+    }
     return status;
 }

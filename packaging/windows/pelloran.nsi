@@ -38,6 +38,23 @@ ManifestDPIAware true
 ; Set when the setup made %LOCALAPPDATA%\Programs itself, so that the uninstaller takes it away
 ; again if nothing else has moved in.
 !define MADE_PROGRAMS_FOLDER "MadeProgramsFolder"
+; Set when the setup made .txt's OpenWithProgids key, so that the uninstaller takes it away again
+; once it lists no other type.
+!define MADE_OPEN_WITH_KEY "MadeOpenWithProgids"
+; ...and .txt's own key, where the user had none.
+!define MADE_TXT_KEY "MadeTxtKey"
+; The mutex pelloran.exe holds while it runs (winui/Project1.cpp): a running program keeps its
+; file, which could then be neither replaced nor removed.
+!define RUNNING_MUTEX "Local\Pelloran.Running"
+; SYNCHRONIZE, the least a handle to the mutex may ask for; HKEY_CURRENT_USER and KEY_READ for
+; the calls that NSIS's own registry commands do not make.
+!define SYNCHRONIZE 0x00100000
+!define HKEY_CURRENT_USER 0x80000001
+!define KEY_READ 0x20019
+; The exit status of a setup or an uninstall that changed nothing because the program runs.
+!define EXIT_PROGRAM_RUNS 2
+; ...and of a setup that could not write all of its files.
+!define EXIT_NOT_WRITTEN 3
 
 Name "${APP_NAME}"
 OutFile "${OUTFILE}"
@@ -66,6 +83,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}, GPL-3
 !define MUI_FINISHPAGE_RUN_FUNCTION RunFromFinishPage
 
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FolderAsTyped
+; The program may have been started while the first pages were shown.
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE CheckNotRunning
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -78,6 +98,12 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}, GPL-3
 
 LangString TYPE_NAME ${LANG_SIMPCHINESE} "下载链接列表"
 LangString TYPE_NAME ${LANG_ENGLISH} "Download link list"
+LangString CLOSE_TO_INSTALL ${LANG_SIMPCHINESE} "Pelloran 正在运行。请先关闭 Pelloran，再点击“重试”继续安装；点击“取消”则退出安装，不做任何改动。"
+LangString CLOSE_TO_INSTALL ${LANG_ENGLISH} "Pelloran is running. Close Pelloran, then click Retry to go on with the setup, or Cancel to leave it without changing anything."
+LangString CLOSE_TO_UNINSTALL ${LANG_SIMPCHINESE} "Pelloran 正在运行。请先关闭 Pelloran，再点击“重试”继续卸载；点击“取消”则退出卸载，不做任何改动。"
+LangString CLOSE_TO_UNINSTALL ${LANG_ENGLISH} "Pelloran is running. Close Pelloran, then click Retry to go on with the removal, or Cancel to leave it without changing anything."
+LangString NOT_WRITTEN ${LANG_SIMPCHINESE} "无法写入 Pelloran 的文件，安装未完成。请关闭 Pelloran 后再运行安装程序。"
+LangString NOT_WRITTEN ${LANG_ENGLISH} "Pelloran's files could not be written: the setup is not complete. Close Pelloran and run the setup again."
 
 ; Tells Explorer that the "Open with" choices changed.
 !macro NOTIFY_ASSOCIATIONS
@@ -110,6 +136,82 @@ Function WorkingFolder
     Pop $0
 FunctionEnd
 
+; Until no Pelloran runs: asks to close it, with Retry and Cancel; Cancel, or any running copy
+; under /S, ends the setup or the uninstall there, before anything is written, and not with the
+; status of success. QUESTION is the language string to ask with.
+!macro CHECK_NOT_RUNNING QUESTION
+    Push $0
+    check:
+    System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${RUNNING_MUTEX}") p .r0'
+    StrCmp $0 0 done
+        System::Call 'kernel32::CloseHandle(p r0)'
+        IfSilent quit
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(${QUESTION})" /SD IDCANCEL IDRETRY check
+    quit:
+        SetErrorLevel ${EXIT_PROGRAM_RUNS}
+        Quit
+    done:
+    Pop $0
+!macroend
+
+Function CheckNotRunning
+    !insertmacro CHECK_NOT_RUNNING CLOSE_TO_INSTALL
+FunctionEnd
+
+Function un.CheckNotRunning
+    !insertmacro CHECK_NOT_RUNNING CLOSE_TO_UNINSTALL
+FunctionEnd
+
+; The folder page shows an upgrade's folder, the last install's, with a backslash at its end; it
+; shows it as the user would type it (a drive's root keeps its own).
+Function FolderAsTyped
+    Push $0
+    Push $1
+    System::Call 'user32::GetWindowTextW(p $mui.DirectoryPage.Directory, w .r0, i ${NSIS_MAX_STRLEN})'
+    StrLen $1 "$0"
+    IntCmp $1 3 done done
+    StrCpy $1 "$0" "" -1
+    StrCmp $1 "\" 0 done
+        StrCpy $0 "$0" -1
+        SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$0"
+    done:
+    Pop $1
+    Pop $0
+FunctionEnd
+
+Function .onInit
+    Call CheckNotRunning
+FunctionEnd
+
+Function un.onInit
+    Call un.CheckNotRunning
+FunctionEnd
+
+; Records under the program's uninstall key, as NAME, that the setup is about to make KEY (under
+; HKCU), which did not exist before; an upgrade keeps what the first install recorded.
+!macro RECORD_IF_NEW KEY NAME
+    Push $0
+    Push $1
+    StrCpy $1 0
+    System::Call 'advapi32::RegOpenKeyExW(p ${HKEY_CURRENT_USER}, w "${KEY}", i 0, i ${KEY_READ}, *p .r1) i .r0'
+    StrCmp $0 0 0 +3
+        System::Call 'advapi32::RegCloseKey(p r1)'
+        Goto +2
+        WriteRegDWORD HKCU "${UNINSTALL_KEY}" "${NAME}" 1
+    Pop $1
+    Pop $0
+!macroend
+
+; Takes KEY (under HKCU) away again where the setup made it and it holds nothing now.
+!macro REMOVE_IF_MADE KEY NAME
+    Push $0
+    ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "${NAME}"
+    StrCmp $0 1 0 +2
+        ; Neither a value nor a key of the user's goes with it.
+        System::Call 'shlwapi::SHDeleteEmptyKeyW(p ${HKEY_CURRENT_USER}, w "${KEY}") i'
+    Pop $0
+!macroend
+
 ; Exec starts a program in the output path.
 Function RunFromFinishPage
     Call WorkingFolder
@@ -119,6 +221,8 @@ Function RunFromFinishPage
 FunctionEnd
 
 Section "Install"
+    ; The last moment before the first write.
+    Call CheckNotRunning
     StrCpy $1 0
     IfFileExists "$LOCALAPPDATA\Programs\*.*" 0 +2
         StrCpy $1 1
@@ -128,9 +232,17 @@ Section "Install"
     IfFileExists "$LOCALAPPDATA\Programs\*.*" 0 programs_folder_done
         WriteRegDWORD HKCU "${UNINSTALL_KEY}" "${MADE_PROGRAMS_FOLDER}" 1
     programs_folder_done:
+    ; A file another program holds is not written: the install has failed, whatever was
+    ; answered to the question it asked, and says so rather than record the old program as new.
+    ClearErrors
     File "${STAGE}/${APP_EXE}"
     File "${STAGE}/LICENSE.txt"
     File "${STAGE}/LICENSE-Scintilla.txt"
+    IfErrors 0 files_written
+        SetErrorLevel ${EXIT_NOT_WRITTEN}
+        MessageBox MB_OK|MB_ICONSTOP "$(NOT_WRITTEN)" /SD IDOK
+        Abort
+    files_written:
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
     ; A shortcut's working folder is the output path when it is made; an upgrade makes it anew.
@@ -147,6 +259,8 @@ Section "Install"
     WriteRegStr HKCU "${CLASSES}\${PROG_ID}" "" "$(TYPE_NAME)"
     WriteRegStr HKCU "${CLASSES}\${PROG_ID}\DefaultIcon" "" '"$INSTDIR\${APP_EXE}",0'
     WriteRegStr HKCU "${CLASSES}\${PROG_ID}\shell\open\command" "" '"$INSTDIR\${APP_EXE}" "%1"'
+    !insertmacro RECORD_IF_NEW "${CLASSES}\.txt" "${MADE_TXT_KEY}"
+    !insertmacro RECORD_IF_NEW "${CLASSES}\.txt\OpenWithProgids" "${MADE_OPEN_WITH_KEY}"
     WriteRegNone HKCU "${CLASSES}\.txt\OpenWithProgids" "${PROG_ID}"
 
     ; Apps & Features.
@@ -166,11 +280,15 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
+    Call un.CheckNotRunning
     Delete "$SMPROGRAMS\${APP_NAME}.lnk"
 
     DeleteRegKey HKCU "${APP_KEY}"
     DeleteRegKey HKCU "${CLASSES}\${PROG_ID}"
     DeleteRegValue HKCU "${CLASSES}\.txt\OpenWithProgids" "${PROG_ID}"
+    ; Only when empty: a type another program listed meanwhile stays.
+    !insertmacro REMOVE_IF_MADE "${CLASSES}\.txt\OpenWithProgids" "${MADE_OPEN_WITH_KEY}"
+    !insertmacro REMOVE_IF_MADE "${CLASSES}\.txt" "${MADE_TXT_KEY}"
     !insertmacro NOTIFY_ASSOCIATIONS
 
     Delete "$INSTDIR\${APP_EXE}"

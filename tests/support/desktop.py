@@ -120,14 +120,15 @@ def stop(*processes, timeout=5):
             process.kill()
             process.wait()
 
-def run_probe(probe, what, wine_env):
+def run_probe(probe, what, wine_env, *more):
     """What tests/winui/WindowProbe.cpp reads of the Windows program's windows under Wine, as
-    JSON: "main" (the main window's controls), "boxes" (its message boxes) or "close"."""
+    JSON: "main" (the main window's controls), "boxes" (its message boxes, or with a title
+    after it another program's) or "close"."""
     # Its answer goes through a file, not a pipe: a Wine process it starts (the desktop) would
     # hold a pipe open long after the probe has ended.
     with tempfile.TemporaryFile() as answer:
         try:
-            subprocess.run(["wine", probe, what], env=wine_env, stdin=subprocess.DEVNULL,
+            subprocess.run(["wine", probe, what, *more], env=wine_env, stdin=subprocess.DEVNULL,
                            stdout=answer, stderr=subprocess.DEVNULL, timeout=60)
         except subprocess.TimeoutExpired:
             raise Failure(f"the probe ({what}) did not answer within 60 s")

@@ -7,7 +7,10 @@
 //                         screen rectangle and text, and where the form puts it at the window's
 //                         display scale; which one has the focus; or that it is busy; for
 //                         the status bar, each panel's text and panel 1's tip
-//   pelloran-probe boxes  the open message boxes titled "Pelloran": their text, icon and buttons
+//   pelloran-probe boxes [TITLE]
+//                         the open message boxes titled "Pelloran", or whose title begins with
+//                         TITLE (the setup program's windows and boxes): their text, icon,
+//                         buttons and the text of their edits
 //   pelloran-probe close  asks the main window to close, as its close button does
 //
 // Prints one JSON object in UTF-8. It reads the windows in physical pixels, aware of the display
@@ -63,19 +66,25 @@ std::wstring textOf(HWND window) {
     return text;
 }
 
-std::vector<HWND> topLevel(const wchar_t* wantedClass, const wchar_t* wantedTitle) {
+// The visible top-level windows of the class, titled wantedTitle (any title where it is null), or
+// with a title that begins with it where titlePrefix is set.
+std::vector<HWND> topLevel(const wchar_t* wantedClass, const wchar_t* wantedTitle,
+                           bool titlePrefix = false) {
     struct Search {
         const wchar_t* wantedClass;
         const wchar_t* wantedTitle;
+        bool titlePrefix;
         std::vector<HWND> found;
-    } search{wantedClass, wantedTitle, {}};
+    } search{wantedClass, wantedTitle, titlePrefix, {}};
     ::EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(data);
             wchar_t title[256] = {};
             ::GetWindowTextW(window, title, 256);
             if (::IsWindowVisible(window) && className(window) == s.wantedClass &&
-                (s.wantedTitle == nullptr || std::wstring(title) == s.wantedTitle)) {
+                (s.wantedTitle == nullptr ||
+                 (s.titlePrefix ? std::wstring(title).rfind(s.wantedTitle, 0) == 0
+                                : std::wstring(title) == s.wantedTitle))) {
                 s.found.push_back(window);
             }
             return TRUE;
@@ -284,18 +293,24 @@ int probeMain() {
     return 0;
 }
 
-int probeBoxes() {
+int probeBoxes(const wchar_t* title, bool titlePrefix) {
     std::string out = "{\"boxes\":[";
     bool first = true;
-    for (const HWND box : topLevel(L"#32770", L"Pelloran")) {
+    for (const HWND box : topLevel(L"#32770", title, titlePrefix)) {
         std::wstring text;
         bool icon = false;
         std::string buttons;
+        std::string edits;
         for (const HWND child : descendants(box)) {
             const std::wstring name = className(child);
             if (name == L"Button" && ::IsWindowVisible(child)) {
                 buttons += buttons.empty() ? "{\"text\":" : ",{\"text\":";
                 buttons += json(textOf(child)) + ",\"rect\":" + rectangle(child) + "}";
+                continue;
+            }
+            if (name == L"Edit" && ::IsWindowVisible(child)) {
+                edits += edits.empty() ? "" : ",";
+                edits += json(textOf(child));
                 continue;
             }
             if (name != L"Static") {
@@ -311,7 +326,8 @@ int probeBoxes() {
         out += first ? "" : ",";
         first = false;
         out += "{\"text\":" + json(text) + ",\"icon\":" + (icon ? "true" : "false") +
-               ",\"rect\":" + rectangle(box) + ",\"buttons\":[" + buttons + "]}";
+               ",\"rect\":" + rectangle(box) + ",\"buttons\":[" + buttons + "],\"edits\":[" +
+               edits + "]}";
     }
     print(out + "]}\n");
     return 0;
@@ -335,11 +351,11 @@ int wmain(int argc, wchar_t** argv) {
         return probeMain();
     }
     if (what == L"boxes") {
-        return probeBoxes();
+        return argc > 2 ? probeBoxes(argv[2], true) : probeBoxes(L"Pelloran", false);
     }
     if (what == L"close") {
         return probeClose();
     }
-    print("usage: pelloran-probe main|boxes|close\n");
+    print("usage: pelloran-probe main|boxes [TITLE]|close\n");
     return 2;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 Pelloran developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Installs the setup program under Wine as a user would, silently, and takes it away again:
-checks the installed files, the Start-menu shortcut (its target, and the user's Downloads folder
+"""Installs the setup program under Wine as a user would, silently, and takes it away again.
+While a Pelloran runs, the setup program and the uninstaller change nothing: silently they end
+with a status other than success, through their pages they ask to close it, and 取消 ends them
+there; closed, 重试 upgrades or uninstalls. Checks the installed files (the licences with CR LF), the Start-menu shortcut (its target, and the user's Downloads folder
 as the folder it starts in) and every registry value it writes, word for word; starts the
 program as the shortcut starts it, pastes a list and generates: the list files land in Downloads,
 nothing beside pelloran.exe; opens a list with the installed program the way "Open with" does
@@ -15,7 +17,8 @@ the user's own .txt settings as they were, and the user's lists and list files s
 installs through the setup program's pages, and the program 运行 Pelloran starts on the last one
 writes a pasted list's files into Downloads, after the first session's; then the same in a folder
 of the user's choosing, where running the setup program again without one upgrades it, by a user
-whose Windows is in English.
+whose Windows is in English and who had no .txt settings: the keys made for them go with the
+uninstall.
 
 Usage: WindowsSetupTest.py SETUP PROGRAM PROBE
 SETUP is pelloran-<version>-setup-x64.exe (scripts/package-windows), PROGRAM the pelloran.exe it
@@ -50,6 +53,19 @@ INSTALLED = ["LICENSE-Scintilla.txt", "LICENSE.txt", "Uninstall.exe", "pelloran.
 # Where the shell finds the user's Downloads folder, which the user may move.
 USER_SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
 FOLDERID_DOWNLOADS = "{374DE290-123F-4565-9164-39C4925E467B}"
+# The setup program's windows and its question while Pelloran runs; the status it ends with then.
+SETUP_TITLE = "Pelloran 安装"
+UNINSTALL_TITLE = "Pelloran 卸载"
+CLOSE_TO_INSTALL = ("Pelloran 正在运行。请先关闭 Pelloran，再点击“重试”继续安装；"
+                    "点击“取消”则退出安装，不做任何改动。")
+CLOSE_TO_UNINSTALL = ("Pelloran 正在运行。请先关闭 Pelloran，再点击“重试”继续卸载；"
+                      "点击“取消”则退出卸载，不做任何改动。")
+PROGRAM_RUNS = 2
+
+
+def with_crlf(data):
+    """A text file as the setup program and the zips carry it: CR LF."""
+    return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
 
 
 class Wine:
@@ -82,6 +98,10 @@ class Wine:
         if status != 0 or not value or "%" in value:
             raise Failure(f"%{name}% is not set under Wine: {out!r}")
         return value
+
+    def has_key(self, key):
+        status, _ = self.run("reg", "query", key)
+        return status == 0
 
     def registry(self, key):
         """The key and the keys under it as {key: {name: (type, value)}}; None where it is
@@ -118,7 +138,7 @@ def parse_reg(text):
     return keys
 
 
-def expected_registry(install, size_kb, made_programs_folder, type_name):
+def expected_registry(install, size_kb, made_programs_folder, type_name, made_txt_keys=()):
     exe = install + r"\pelloran.exe"
     command = f'"{exe}" "%1"'
     return {
@@ -149,6 +169,7 @@ def expected_registry(install, size_kb, made_programs_folder, type_name):
                 "NoModify": ("REG_DWORD", 1),
                 "NoRepair": ("REG_DWORD", 1),
                 **({"MadeProgramsFolder": ("REG_DWORD", 1)} if made_programs_folder else {}),
+                **{name: ("REG_DWORD", 1) for name in made_txt_keys},
             },
         },
     }
@@ -190,6 +211,9 @@ class Setup:
         local = wine.variable("LOCALAPPDATA")
         self.programs_dir = wine.unix_path(local + r"\Programs")
         self.made_programs_folder = install is None and not self.programs_dir.exists()
+        # .txt's keys the first install made, which the uninstaller takes away again.
+        self.made_txt_keys = [name for key, name in ((TXT_KEY, "MadeTxtKey"), (
+            TXT_KEY + r"\OpenWithProgids", "MadeOpenWithProgids")) if not wine.has_key(key)]
         self.install = install or local + r"\Programs\Pelloran"
         self.install_dir = wine.unix_path(self.install)
         self.shortcut = wine.unix_path(
@@ -213,6 +237,11 @@ class Setup:
         status, out = self.wine.run(*argv_of(quiet), env=self.env)
         if status != 0:
             raise Failure(f"the quiet uninstall ended with status {status}: {out}")
+        self.check_removed(txt_before, kept)
+
+    def check_removed(self, txt_before, kept):
+        """Nothing of the install is left; the user's .txt settings and files are as they
+        were."""
         # The uninstaller copies itself elsewhere, starts the copy and returns at once: wait for
         # the copy's work.
         e2e.wait_for("the uninstaller to finish", lambda: not self.install_dir.exists()
@@ -246,8 +275,9 @@ class Setup:
         expect([
                 ("pelloran.exe is the program built",
                  same_bytes(self.install_dir / "pelloran.exe", self.program.read_bytes())),
-                ("LICENSE.txt is the licence",
-                 same_bytes(self.install_dir / "LICENSE.txt", (SOURCE / "LICENSE").read_bytes())),
+                ("LICENSE.txt is the licence, with CR LF",
+                 same_bytes(self.install_dir / "LICENSE.txt",
+                            with_crlf((SOURCE / "LICENSE").read_bytes()))),
                 ("LICENSE-Scintilla.txt is Scintilla's licence",
                  b"Neil Hodgson" in (self.install_dir / "LICENSE-Scintilla.txt").read_bytes()),
                 (f"the shortcut {self.shortcut} points at the program",
@@ -259,7 +289,7 @@ class Setup:
         problems = []
         for key, expected in expected_registry(self.install, size_kb,
                                                     self.made_programs_folder,
-                                                    self.type_name).items():
+                                                    self.type_name, self.made_txt_keys).items():
             problems += differences(key, self.wine.registry(key), expected)
         txt = self.wine.registry(TXT_KEY) or {}
         progids = txt.get(TXT_KEY + r"\OpenWithProgids", {})
@@ -268,6 +298,17 @@ class Setup:
         if problems:
             raise Failure("the registry after the install: " + "; ".join(problems))
         return txt
+
+    def state(self):
+        """What an install is made of: the installed files' bytes, the shortcut's, whether the
+        Programs folder is there, and every registry key the setup writes."""
+        files = ({path.name: path.read_bytes() for path in self.install_dir.iterdir()}
+                 if self.install_dir.is_dir() else None)
+        return {"the installed files": files,
+                "the shortcut": self.shortcut.read_bytes() if self.shortcut.exists() else None,
+                "the Programs folder": self.programs_dir.exists(),
+                **{key: self.wine.registry(key)
+                   for key in (APP_KEY, PROG_ID_KEY, TXT_KEY, UNINSTALL_KEY)}}
 
     def points_at_program(self, link):
         target = self.install + r"\pelloran.exe"
@@ -345,36 +386,57 @@ def start_from_shortcut(wine, desktop, setup, root):
                                  root / "start menu clipboard.txt", "started from the Start menu")
 
 
-def install_through_pages(wine, desktop, setup, root):
-    """Runs the setup program as a user does, through its pages: 下一步, 安装, and 完成 with
-    运行 Pelloran ticked, as it is unless unticked; the program it starts pastes a list and
-    generates. Each key is a button's own access key, which no other page has, so a key that
-    comes early or late does nothing: it is pressed again until the program's window is up."""
-    app = subprocess.Popen(["wine", setup.setup], env=desktop.wine_env,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-
+def press_through_pages(desktop, title, key_presses, done, watch=None):
+    """Presses the buttons of the setup program's or the uninstaller's pages, in the window whose
+    title begins with `title`, by their access keys in turn until done(window) is true (window
+    is None once it has closed). Each key is a button's own, which no other page has, so a key
+    that comes early or late does nothing: it is pressed again. watch() looks at each page
+    before its key."""
     def setup_window():
         return next((window for window in desktop.visible_windows("Pelloran") if desktop.xdotool(
-            "getwindowname", str(window), check=False).startswith("Pelloran 安装")), None)
+            "getwindowname", str(window), check=False).startswith(title)), None)
 
     def next_page():
         window = setup_window()
         if window is not None:
+            if watch is not None:
+                watch()
             frame = desktop.geometry(window)
             if frame:
                 desktop.move(frame["X"] + frame["WIDTH"] // 2, frame["Y"] + 40)
                 desktop.keys(key_presses[0])
                 key_presses.append(key_presses.pop(0))
-        return desktop.main() if window is None else None
+        return done(window)
 
-    key_presses = ["alt+n", "alt+i", "alt+f"]
+    e2e.wait_for(f"the window {title}", setup_window, timeout=60)
+    return e2e.wait_for(f"the pages of {title} to be done", next_page, timeout=120)
+
+
+def install_through_pages(wine, desktop, setup, root, app=None):
+    """Runs the setup program as a user does, through its pages, or goes on with the one already
+    started (app): 下一步, 安装, and 完成 with 运行 Pelloran ticked, as it is unless unticked;
+    the folder page shows where it installs, as the user would type it; the program it starts
+    pastes a list and generates."""
+    if app is None:
+        app = subprocess.Popen(["wine", setup.setup], env=desktop.wine_env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    shown = set()
+
+    def folder_page():
+        for box in shared.run_probe(desktop.probe_program, "boxes", desktop.wine_env,
+                                    SETUP_TITLE)["boxes"]:
+            shown.update(box["edits"])
+
     try:
-        e2e.wait_for("the setup program's window", setup_window, timeout=60)
-        e2e.wait_for("the program started from the last page", next_page, timeout=120)
+        press_through_pages(desktop, SETUP_TITLE, ["alt+n", "alt+i", "alt+f"],
+                            lambda window: desktop.main() if window is None else None,
+                            watch=folder_page)
         # The setup program ends once it has started the program.
         expect([("the setup program ended with status 0",
-                 shared.exit_status(app, "完成") == 0)])
+                 shared.exit_status(app, "完成") == 0),
+                (f"the folder page showed {setup.install}, not {shown}",
+                 shown == {setup.install})])
     except Failure:
         desktop.screenshot("failure")
         shared.stop(app, timeout=10)
@@ -383,6 +445,129 @@ def install_through_pages(wine, desktop, setup, root):
     return generate_in_downloads(wine, desktop, setup, None, links,
                                  root / "finish page clipboard.txt",
                                  "started from the setup program's last page")
+
+
+def start_program(desktop, exe, cwd):
+    """Starts a Pelloran, which runs until it is closed."""
+    app = subprocess.Popen(["wine", str(exe)], cwd=cwd, env=desktop.wine_env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    try:
+        e2e.wait_for("the window of the program that runs", desktop.main, timeout=120)
+    except Failure:
+        shared.stop(app, timeout=10)
+        raise
+    return app
+
+
+def close_program(desktop, app):
+    desktop.probe("close")
+    expect([("the program that ran ended with status 0",
+             shared.exit_status(app, "closing it") == 0)])
+
+
+def start_windows_program(desktop, *argv):
+    return subprocess.Popen(["wine", *argv], env=desktop.wine_env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def boxes_asking(desktop, title, question):
+    return [box for box in shared.run_probe(desktop.probe_program, "boxes", desktop.wine_env,
+                                            title)["boxes"] if box["text"] == question]
+
+
+def close_question(desktop, title, question):
+    """The question the setup program or the uninstaller asks while Pelloran runs, with 重试
+    and 取消."""
+    box = e2e.wait_for(f"the question {question}", lambda: next(
+        iter(boxes_asking(desktop, title, question)), None), timeout=60)
+    labels = [button["text"] for button in box["buttons"]]
+    if len(labels) != 2 or not labels[0].startswith("重试") or not labels[1].startswith("取消"):
+        raise Failure(f"a question with 重试 and 取消 expected, not {box}")
+    desktop.screenshot("asked to close Pelloran")
+    return box
+
+
+def answer_question(desktop, title, box, button):
+    desktop.click(*centre(box["buttons"][button]["rect"]))
+    e2e.wait_for("the question to close",
+                 lambda: not boxes_asking(desktop, title, box["text"]))
+
+
+def unchanged(what, before, after):
+    expect([(f"{name} as before {what}: {after[name]!r:.300}, not {before[name]!r:.300}",
+             after[name] == before[name]) for name in before])
+
+
+def refused_while_running(wine, desktop, setup, uninstall=True):
+    """While Pelloran runs, the setup program changes nothing: run silently it ends with a
+    status other than success; through its pages it asks to close Pelloran first, and 取消
+    ends it there. The same for the uninstaller where there is an install."""
+    before = setup.state()
+    status, out = wine.run(setup.setup, "/S")
+    expect([(f"the silent setup ended with status {PROGRAM_RUNS}, not {status}: {out}",
+             status == PROGRAM_RUNS)])
+    unchanged("the silent setup", before, setup.state())
+
+    app = start_windows_program(desktop, setup.setup)
+    try:
+        box = close_question(desktop, SETUP_TITLE, CLOSE_TO_INSTALL)
+        answer_question(desktop, SETUP_TITLE, box, 1)
+        status = shared.exit_status(app, "取消")
+    finally:
+        shared.stop(app, timeout=10)
+    expect([(f"the setup program ended with status {PROGRAM_RUNS} at 取消, not {status}",
+             status == PROGRAM_RUNS)])
+    unchanged("the setup program's 取消", before, setup.state())
+    if not uninstall:
+        return
+
+    # In its own folder (_?=), the uninstaller does its work itself and its status is its own;
+    # started as Apps & Features starts it, it hands the work to a copy of itself.
+    uninstaller = setup.install + r"\Uninstall.exe"
+    status, out = wine.run(uninstaller, "/S", f"_?={setup.install}")
+    expect([(f"the silent uninstall ended with status {PROGRAM_RUNS}, not {status}: {out}",
+             status == PROGRAM_RUNS)])
+    unchanged("the silent uninstall", before, setup.state())
+    app = start_windows_program(desktop, uninstaller)
+    try:
+        box = close_question(desktop, UNINSTALL_TITLE, CLOSE_TO_UNINSTALL)
+        answer_question(desktop, UNINSTALL_TITLE, box, 1)
+    finally:
+        shared.stop(app, timeout=10)
+    unchanged("the uninstaller's 取消", before, setup.state())
+
+
+def upgrade_after_closing(wine, desktop, setup, root, app):
+    """Through the setup program's pages while Pelloran runs: asked, the user closes it and
+    chooses 重试, and the setup goes on to upgrade."""
+    setup_app = start_windows_program(desktop, setup.setup)
+    try:
+        box = close_question(desktop, SETUP_TITLE, CLOSE_TO_INSTALL)
+        close_program(desktop, app)
+        answer_question(desktop, SETUP_TITLE, box, 0)
+    except Failure:
+        shared.stop(setup_app, timeout=10)
+        raise
+    return install_through_pages(wine, desktop, setup, root, setup_app)
+
+
+def uninstall_after_closing(wine, desktop, setup, app, txt_before, kept):
+    """Through the uninstaller's pages while Pelloran runs: asked, the user closes it and
+    chooses 重试, then 卸载 and 关闭; nothing of the install is left."""
+    uninstaller = start_windows_program(desktop, setup.install + r"\Uninstall.exe")
+    try:
+        box = close_question(desktop, UNINSTALL_TITLE, CLOSE_TO_UNINSTALL)
+        close_program(desktop, app)
+        answer_question(desktop, UNINSTALL_TITLE, box, 0)
+        press_through_pages(desktop, UNINSTALL_TITLE, ["alt+u", "alt+l"],
+                            lambda window: window is None)
+    except Failure:
+        desktop.screenshot("failure")
+        raise
+    finally:
+        shared.stop(uninstaller, timeout=10)
+    setup.check_removed(txt_before, kept)
 
 
 def open_with(wine_env, desktop, command, root):
@@ -442,8 +627,16 @@ def scenario(wine, desktop, setup_path, program, root):
             raise Failure(f"reg add {key}: {out}")
     txt_before = wine.registry(TXT_KEY)
     setup = Setup(wine, setup_path, program)
+    running_in = root / "running"
+    running_in.mkdir()
 
-    # 1: a silent install for this user.
+    # 1: while a Pelloran runs (the zip's, here), the setup program installs nothing, silently
+    # or through its pages; closed, a silent install for this user.
+    app = start_program(desktop, program, running_in)
+    try:
+        refused_while_running(wine, desktop, setup, uninstall=False)
+    finally:
+        close_program(desktop, app)
     setup.run_setup()
     txt = setup.check_installed()
     mine = dict(txt_before)
@@ -452,8 +645,19 @@ def scenario(wine, desktop, setup_path, program, root):
     expect([(f"the rest of .txt as it was: {txt}", txt == mine),
             ("the Programs folder was new in this prefix", setup.made_programs_folder)])
 
+    # While the installed program runs, neither an upgrade nor the uninstaller changes anything,
+    # silently or through the pages; asked through them, the user closes it and the upgrade
+    # goes on: the program its last page starts writes into Downloads.
+    app = start_program(desktop, setup.install_dir / "pelloran.exe", running_in)
+    try:
+        refused_while_running(wine, desktop, setup)
+        kept = upgrade_after_closing(wine, desktop, setup, root, app)
+    finally:
+        shared.stop(app, timeout=10)
+    setup.check_installed()
+
     # 2: started from the Start menu, a pasted list's files go to the Downloads folder.
-    kept = start_from_shortcut(wine, desktop, setup, root)
+    kept.update(start_from_shortcut(wine, desktop, setup, root))
 
     # 3: "Open with" runs the program's own command on a list elsewhere.
     command = wine.registry(APP_KEY + r"\shell\open\command")[
@@ -497,14 +701,24 @@ def scenario(wine, desktop, setup_path, program, root):
     setup.uninstall(txt_before, kept)
 
     # 7: installed through its pages, 运行 Pelloran on the last one starts the program where the
-    # shortcut does: a second session's files follow the first one's in Downloads.
+    # shortcut does: a second session's files follow the first one's in Downloads. Removed
+    # through the uninstaller's pages while it runs: asked, the user closes it first.
     kept.update(install_through_pages(wine, desktop, setup, root))
     setup.check_installed()
-    setup.uninstall(txt_before, kept)
+    app = start_program(desktop, setup.install_dir / "pelloran.exe", running_in)
+    try:
+        uninstall_after_closing(wine, desktop, setup, app, txt_before, kept)
+    finally:
+        shared.stop(app, timeout=10)
 
     # 8: installed into a folder of the user's choosing, the setup program installs there again
     # when run once more without one, and the uninstaller leaves the default folder alone; this
-    # user's Windows is in English.
+    # user's Windows is in English, and has no .txt settings of its own: the keys the setup makes
+    # for them go again with the uninstall.
+    status, out = wine.run("reg", "delete", TXT_KEY, "/f")
+    if status != 0:
+        raise Failure(f"reg delete {TXT_KEY}: {out}")
+    txt_before = wine.registry(TXT_KEY)
     elsewhere = Setup(wine, setup_path, program, install=r"C:\绿色软件\Pelloran", english=True)
     elsewhere.run_setup(elsewhere.install)
     elsewhere.check_installed()
@@ -537,7 +751,9 @@ def main():
         except Failure as failure:
             print(f"FAILED: {failure}", flush=True)
             return 1
-    print("PASSED: installed silently for the user with its files, shortcut and registry values "
+    print("PASSED: while Pelloran ran, the setup program and the uninstaller changed nothing, "
+          "silently (status 2) or through their pages (取消), and with it closed 重试 upgraded "
+          "and uninstalled; installed silently for the user with its files, shortcut and registry values "
           "word for word, the shortcut starting in the Downloads folder; started as the "
           "shortcut starts it, a pasted list's files went to Downloads, none beside the "
           "program; opened a list through its \"Open with\" command and generated beside "
@@ -547,7 +763,7 @@ def main():
           "pages, the program its last page started wrote into Downloads after the first "
           "session's files; "
           "installed in English into a folder of the user's choosing, upgraded there and "
-          "removed",
+          "removed with the .txt keys it made",
           flush=True)
     return 0
 

@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Pelloran developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the portable zips scripts/package-windows makes, as Windows' own unpacker would: each
-holds the program of its architecture byte for byte, both licences and the two guides, in a fixed
-order and with one date; the guides are UTF-8 with a byte-order mark and CR LF, name the version
-and the architecture, and 说明.txt's name is flagged as UTF-8.
+holds the program of its architecture byte for byte, both licences with CR LF and the two guides,
+in a fixed order and with one date; the guides are UTF-8 with a byte-order mark and CR LF, name
+the version and the architecture, and 说明.txt's name is flagged as UTF-8.
 
 Usage: WindowsZipTest.py VERSION X64_ZIP X64_EXE X86_ZIP X86_EXE
 Exits 77 (skipped) where the zips have not been made; under CI=true that fails.
@@ -32,6 +32,12 @@ def machine(exe):
     return struct.unpack_from("<H", exe, header + 4)[0]
 
 
+def crlf_only(data):
+    """Each line end is CR LF, and there is more than one line."""
+    bare = data.replace(b"\r\n", b"")
+    return b"\r\n" in data and b"\n" not in bare and b"\r" not in bare
+
+
 def problems_of(version, arch, zip_path, exe_path):
     problems = []
     with zipfile.ZipFile(zip_path) as archive:
@@ -53,10 +59,14 @@ def problems_of(version, arch, zip_path, exe_path):
         if machine(exe) != MACHINES[arch]:
             found = "no PE file" if machine(exe) is None else f"machine {machine(exe):#x}"
             problems.append(f"{zip_path.name}: pelloran.exe is {found}")
-        if archive.read("LICENSE.txt") != (SOURCE / "LICENSE").read_bytes():
+        licence = archive.read("LICENSE.txt")
+        if licence.replace(b"\r\n", b"\n") != (SOURCE / "LICENSE").read_bytes():
             problems.append(f"{zip_path.name}: LICENSE.txt is not the licence")
         if b"Neil Hodgson" not in archive.read("LICENSE-Scintilla.txt"):
             problems.append(f"{zip_path.name}: LICENSE-Scintilla.txt is not Scintilla's licence")
+        for name in ("LICENSE.txt", "LICENSE-Scintilla.txt"):
+            if not crlf_only(archive.read(name)):
+                problems.append(f"{zip_path.name}: {name} has a line end other than CR LF")
         for guide, heading in (("README.txt", f"Pelloran {version} for Windows ({arch})"),
                                ("说明.txt", f"Pelloran {version} Windows 版（{arch}）")):
             data = archive.read(guide)
@@ -90,8 +100,8 @@ def main():
     if problems:
         print("FAILED: " + "; ".join(problems), flush=True)
         return 1
-    print("PASSED: both zips hold their program byte for byte, the licences and the guides in "
-          "UTF-8 with a byte-order mark and CR LF, in a fixed order with one date", flush=True)
+    print("PASSED: both zips hold their program byte for byte, the licences with CR LF and the "
+          "guides in UTF-8 with a byte-order mark and CR LF, in a fixed order with one date", flush=True)
     return 0
 
 
