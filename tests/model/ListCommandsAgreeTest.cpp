@@ -287,11 +287,15 @@ std::vector<std::string> disagreements(const std::string& text) {
     const std::vector<std::string> modelLinks = model::modelLinksIn(text);
     if (programLinks != modelLinks) {
         std::string both = "links of " + shown(text) + ": program";
-        for (const std::string& link : programLinks)
-            both += " " + shown(link);
+        for (const std::string& link : programLinks) {
+            both += ' ';
+            both += shown(link);
+        }
         both += "; model";
-        for (const std::string& link : modelLinks)
-            both += " " + shown(link);
+        for (const std::string& link : modelLinks) {
+            both += ' ';
+            both += shown(link);
+        }
         found.push_back(both);
     }
     for (const Command& command : kCommands) {
@@ -401,10 +405,13 @@ TEST(ListCommandsAgree, OnTheEdgesOfEachRule) {
         "b|1|/ ed2k://|file|a\xEF\xBB\xBF"
         "b|1|/ ed2k://|file|a\x7F"
         "b|1|/",
-        "http://[ab]c/d http://[a]]/ ftp://[[a]/ https://[a\xE3\x80\x82b]/",
+        "http://[ab]c/d http://[a]]/ ftp://[[a]/ https://[a\xE3\x80\x82"
+        "b]/",
         "magnet:?xt=1&amp;amp;dn=2&AMP;x &amp;http://a/&amp; http://a/&amp;;",
         "http://a/))(( http://a/(()) http://a/x)y) http://a/.;:!?,) http://a/\xEF\xBC\x88",
-        "\xEF\xBB\xBFhttp://a/\xE2\x80\x8Bb http://a/\xC2\xA0b http://a/·b～c",
+        "\xEF\xBB\xBFhttp://a/\xE2\x80\x8B"
+        "b http://a/\xC2\xA0"
+        "b http://a/·b～c",
         "Http://A HTTPS://B FtP://C MAGNET:?D THUNDER://E FLASHGET://F QQDL://G ED2K://H",
         "http://a/?x=1&amp;y=2&amp;",
         "(http://a/x). http://a/y)) http://a/(z)",

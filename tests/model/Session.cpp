@@ -118,6 +118,10 @@ std::string outcome(const Plan& plan, const WindowModel& after) {
     case Action::Kind::SecondWindow:
         return std::to_string(std::min<std::size_t>(plan.secondRun.size(), 3)) +
                (plan.secondRun.size() >= 3 ? "+ files" : " files");
+    case Action::Kind::RemoveDuplicates:
+    case Action::Kind::RemoveBlanks:
+    case Action::Kind::ExtractLinks:
+        return plan.undoPoints.empty() ? "nothing changed" : "changed";
     default:
         return "done";
     }
