@@ -59,17 +59,18 @@ struct UiStep {
     };
     Op op = Op::Key;
     std::size_t line = 0;
-    std::size_t caret = 0;  // the caret's byte position after a caret or extend step
-    std::size_t anchor = 0; // the selection's other end
-    std::string text;       // clipboard text, typed text, a key's name, the chosen file
-    std::string menuItem;   // Key: the key opens Memo1's menu, and this item of it is chosen
-    bool cancel = false;    // the dialog is cancelled
-    std::string dropOn;     // the file is dropped on Memo1, Memo2 or the window instead
+    std::size_t caret = 0;              // the caret's byte position after a caret or extend step
+    std::size_t anchor = 0;             // the selection's other end
+    std::string text;                   // clipboard text, typed text, a key's name, the chosen file
+    bool cancel = false;                // the dialog is cancelled
+    std::string dropOn;                 // the file is dropped on Memo1, Memo2 or the window instead
     std::vector<std::string> moreFiles; // dropped with it, after it
     bool answerNo = false;              // a question asked on the way is answered 否
     bool viaImport = false; // SecondWindow: `text` is the file its list is imported from,
                             // else the text pasted into it
     std::optional<std::uint64_t> fileSizeLimit;
+    // Key: the key opens Memo1's menu ("menu", "shift-f10"), and this item of it is chosen.
+    std::string menuItem;
 };
 
 // One list file a run is to write.
