@@ -424,6 +424,22 @@ TEST(ListCommandsAgree, OnTheEdgesOfEachRule) {
             ADD_FAILURE() << problem;
 }
 
+// Counts of thousands and more in the notices: 1,657 repeats (the blank line among them), 1,201
+// lines kept, 12,345 links.
+TEST(ListCommandsAgree, OnCountsOfThousands) {
+    std::string repeats;
+    for (int i = 0; i < 2500; ++i)
+        repeats += "http://a.example/" + std::to_string(i % 1200) + (i % 7 ? "\r\n" : "\r\n \r\n");
+    std::string post;
+    for (int i = 0; i < 12345; ++i)
+        post += "第" + std::to_string(i) + "集：http://a.example/" + std::to_string(i) + "，";
+    for (const std::string& text : {repeats, post})
+        for (const std::string& problem : disagreements(text))
+            ADD_FAILURE() << problem.substr(0, 300);
+    EXPECT_EQ(model::modelRemoveDuplicates(repeats).notice,
+              "删除了 1,657 行重复行，剩余 1,201 行。");
+}
+
 // Where the program departs from its own rule. Each case fails until the program is mended.
 TEST(ListCommandsAgree, ProgramFaults) {
     const std::string cases[] = {
