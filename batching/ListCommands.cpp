@@ -139,6 +139,7 @@ struct CodePointRange {
 };
 
 constexpr CodePointRange kEndingCharacters[] = {
+    {0x0080, 0x009F}, // the C1 controls, NEL among them
     {0x00A0, 0x00A0}, // no-break space
     {0x2000, 0x200B}, // the typographic spaces and the zero-width space
     {0x2014, 0x2014}, // — (a Chinese dash is two of it)

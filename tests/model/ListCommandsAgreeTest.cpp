@@ -316,18 +316,6 @@ std::vector<std::string> disagreements(const std::string& text) {
     return found;
 }
 
-// The text without its C1 control characters (U+0080 to U+009F, NEL among them).
-std::string withoutC1Controls(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const model::Utf8Char c = model::readUtf8(text, i);
-        if (!c.valid || c.codePoint < 0x80 || c.codePoint > 0x9F)
-            out += text.substr(i, c.length);
-        i += c.length;
-    }
-    return out;
-}
-
 bool disagree(const std::string& text) {
     return !disagreements(text).empty();
 }
@@ -353,10 +341,7 @@ TEST(ListCommandsAgree, OnTheModelsMixAndOnTextsFullOfLinks) {
     std::size_t withLinks = 0;
     std::vector<std::string> found;
     for (; texts < 20000; ++texts) {
-        // The program lets a C1 control into a link (see ProgramFaults): they are checked
-        // there, and left out here until the program ends links at them.
-        const std::string text =
-            withoutC1Controls(texts % 5 < 2 ? mixText(random) : linkText(random));
+        const std::string text = texts % 5 < 2 ? mixText(random) : linkText(random);
         if (!model::modelLinksIn(text).empty())
             ++withLinks;
         if (found.size() < 10 && disagree(text))
@@ -440,11 +425,11 @@ TEST(ListCommandsAgree, OnCountsOfThousands) {
               "删除了 1,657 行重复行，剩余 1,201 行。");
 }
 
-// Where the program departs from its own rule. Each case fails until the program is mended.
+// Where the program once departed from its own rule.
 TEST(ListCommandsAgree, ProgramFaults) {
     const std::string cases[] = {
         // A C1 control character ends a link as the other control characters do: NEL
-        // (U+0085, white space as well) and U+0090 are let into the link.
+        // (U+0085, white space as well) and U+0090 were let into the link.
         "http://a/\xC2\x85z",
         "http://a/x\xC2\x90y ftp://b/",
     };
