@@ -198,8 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "http://example.com/d.zip"}},
         // NEL (U+0085) and the other C1 controls end a link as the C0 ones do.
         LinkCase{"ControlCharactersEndIt",
-                 "http://example.com/a\x01b http://example.com/c\xC2\x85d "
-                 "http://example.com/e\xC2\x90f",
+                 "http://example.com/a\x01"
+                 "b http://example.com/c\xC2\x85"
+                 "d "
+                 "http://example.com/e\xC2\x90"
+                 "f",
                  {"http://example.com/a", "http://example.com/c", "http://example.com/e"}},
         LinkCase{"BalancedParenthesesStay",
                  "(see http://example.com/a_(b).html) http://example.com/wiki/Foo_(bar)",
