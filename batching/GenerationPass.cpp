@@ -46,7 +46,7 @@ std::int64_t saveGroup(Group& group, CounterStore& counters,
 } // namespace
 
 void runGenerationPass(const SourceLines& source, Group& group, CounterStore& counters,
-                       const std::function<void(std::string_view)>& notice,
+                       const std::function<void()>& completed,
                        std::vector<std::int64_t>* writtenNumbers) {
     group.clear();
     const std::int64_t resumeIndex = counters.resumeIndex();
@@ -74,8 +74,8 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
         group.add(source.line(index));
         if (index == lineCount - 1) {
             saveGroup(group, counters, writtenNumbers);
-            if (notice) {
-                notice(kCompletionNotice);
+            if (completed) {
+                completed();
             }
             return;
         }
@@ -84,7 +84,7 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
 }
 
 void runGenerationPass(const TextLines& source, Group& group, CounterStore& counters,
-                       WrittenLines& written, const std::function<void(std::string_view)>& notice,
+                       WrittenLines& written, const std::function<void()>& completed,
                        std::vector<std::int64_t>* writtenNumbers) {
     const std::size_t lineCount = source.count();
     // An empty box does nothing, whatever it held before; the counters wait for the next list.
@@ -112,7 +112,7 @@ void runGenerationPass(const TextLines& source, Group& group, CounterStore& coun
                          lastFileCount);
     };
     try {
-        runGenerationPass(source, group, counters, notice, writtenNumbers);
+        runGenerationPass(source, group, counters, completed, writtenNumbers);
     } catch (...) {
         // The counters move only when a full file is written; unmoved, nothing was written and
         // the remembered lines still hold.

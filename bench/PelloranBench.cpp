@@ -136,7 +136,7 @@ Timing importAndGenerate(const std::string& input, const std::string& out, const
     const auto generateStart = std::chrono::steady_clock::now();
     const batching::TextLines lines(text);
     counters = batching::PlainCounters(options.listNumber, options.resumeIndex);
-    batching::runGenerationPass(lines, group, counters, [](std::string_view) {});
+    batching::runGenerationPass(lines, group, counters, [] {});
     lineCount = lines.count();
     return {decodeSeconds, secondsSince(generateStart)};
 }

@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSessionManager>
 #include <QShowEvent>
@@ -15,18 +19,17 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "BuildConfig.h"
 #include "batching/Counters.h"
 #include "batching/FileIo.h"
-#include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
+#include "form/FormLayout.h"
 #include "form/FormText.h"
+#include "form/ImportIntoBox.h"
 #include "form/PageKeys.h"
 #include "form/ShownGroup.h"
 #include "platform/Application.h"
@@ -61,8 +64,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     Label2 = ui_->Label2;
     Label3 = ui_->Label3;
     OpenDialog1 = new TOpenDialog(this);
-    // The version the program reports everywhere, not a copy in the form file.
-    Edit_SoftVer->setText(QStringLiteral(PELLORAN_VERSION_TEXT));
+    placeControls();
     counters_ = std::make_unique<EditCounters>(Edit1, Edit2);
 
     setUpLook();
@@ -76,11 +78,33 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
 
 TForm1::~TForm1() = default;
 
+// The form file holds the controls and their kinds; their places and captions are the form's
+// table, which the Windows window is made from too.
+void TForm1::placeControls() {
+    for (const form::ControlLayout& control : form::kFormControls) {
+        auto* widget = findChild<QWidget*>(QString::fromUtf8(control.name));
+        Q_ASSERT(widget);
+        const form::Bounds& b = control.bounds;
+        widget->setGeometry(b.left, b.top, b.width, b.height);
+        const QString caption = QString::fromUtf8(control.caption);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(caption);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(caption);
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            edit->setText(caption);
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            group->setTitle(caption);
+    }
+    PageControl1->setTabText(0, QString::fromUtf8(form::kTabSheet1Caption));
+    PageControl1->setTabText(1, QString::fromUtf8(form::kTabSheet2Caption));
+}
+
 void TForm1::setUpLook() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(730, 508);
+    setFixedSize(form::kClientWidth, form::kClientHeight);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
@@ -90,7 +114,7 @@ void TForm1::setUpLook() {
                           QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
                           QStringLiteral("WenQuanYi Micro Hei"),
                           QStringLiteral("Droid Sans Fallback")});
-    formFont.setPixelSize(12);
+    formFont.setPixelSize(form::kFormFontHeight);
     setFont(formFont);
     // QScintilla sizes its text in points only: 9 pt is 12 px at 96 dpi.
     QFont memoFont = formFont;
@@ -98,9 +122,8 @@ void TForm1::setUpLook() {
     Memo1->setFont(memoFont);
     Memo2->setFont(memoFont);
     QFont addressFont = formFont;
-    addressFont.setPixelSize(19);
+    addressFont.setPixelSize(form::kAddressFontHeight);
     Label1->setFont(addressFont);
-    Label1->setText(QStringLiteral("http://" PELLORAN_UPDATE_HOST "/"));
     Label1->adjustSize();
 }
 
@@ -236,8 +259,8 @@ void TForm1::selectPage(int index) {
 }
 
 void TForm1::FormCreate(QObject*) {
-    SoftId = QStringLiteral("Pelloran");
-    SoftName = QStringLiteral("Pelloran");
+    SoftId = QString::fromUtf8(form::kSoftId);
+    SoftName = QString::fromUtf8(form::kSoftName);
     setWindowTitle(SoftName + Edit_SoftVer->text());
     PageControl1->setTabText(0, SoftName);
 }
@@ -329,40 +352,17 @@ void TForm1::ImportFile(const std::string& path) {
 void TForm1::ImportFiles(const std::vector<std::string>& paths) {
     if (paths.empty() || !mayDropUnwritten(form::Leaving::Import))
         return;
-    batching::LinkListReport list;
+    form::ImportedList list;
     {
         BusyCursor busy;
         // The load holds the event loop: what the dialog or the question uncovered, the pressed
         // button among it, is painted now, or it stays blank until the list is in.
         repaint();
-        // Into a document of its own, shown only once the whole list is in: a list refused half
-        // way leaves Memo1 as it was, and the decoded list is never held beside the box's copy.
-        std::size_t size = 0;
-        for (const std::string& path : paths) {
-            std::error_code noSize; // a size the load does not find is its own error to report
-            const auto fileSize = std::filesystem::file_size(std::filesystem::path(path), noSize);
-            size += noSize ? 0 : static_cast<std::size_t>(fileSize);
-        }
-        PlainTextBox::NewText text(size);
-        list = batching::importLinkListsInPieces(
-            paths, [&text](std::string_view piece) { text.append(piece); });
-        // Before the box changes: where no number can follow the folder's lists, nothing moves.
-        batching::applySourceReplaced(*counters_, list.folder);
-        Memo1->useNewText(text);
+        list = form::importIntoBox(paths, *Memo1, *counters_, memory_);
     }
-    StatusPanel0->setText(QString::fromStdString(form::lineCountText(list.lineCount)));
-    memory_.imported(batching::TextLines(Memo1->utf8View()));
-    // As the open dialog does, but only for a list that loaded: the list files then land beside
-    // it, and a failed choice cannot send the next run into another job's folder. The folder is
-    // entered by its bytes, as the file was found.
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::path(list.folder), ignored);
+    StatusPanel0->setText(QString::fromStdString(list.lineCount));
     showWhereListsGo();
     // The list is in and usable; the user is only told where to look for what was lost.
-    if (list.replacements != 0) {
-        const std::string file = list.firstReplacedFile.empty() ? batching::fullPath(paths.front())
-                                                                : list.firstReplacedFile;
-        ShowMessage(QString::fromStdString(form::replacementNotice(
-            form::validUtf8(file), list.replacements, list.firstReplacedLine)));
-    }
+    if (list.notice)
+        ShowMessage(QString::fromStdString(*list.notice));
 }

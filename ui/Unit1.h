@@ -86,6 +86,7 @@ class TForm1 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void placeControls();
     void setUpLook();
     void setUpStatusBar();
     // Centres the whole window, frame included, on the desktop.

@@ -6,7 +6,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -14,12 +13,14 @@
 #include <string_view>
 
 #include "BuildConfig.h"
+#include "FormNames.h"
 #include "batching/Counters.h"
 #include "batching/FileIo.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
 #include "batching/WideText.h"
 #include "form/FormText.h"
+#include "form/ImportIntoBox.h"
 #include "form/PageKeys.h"
 #include "form/Replaceable.h"
 #include "form/ShownGroup.h"
@@ -56,6 +57,10 @@ HWND makeControl(const wchar_t* className, const wchar_t* text, DWORD style, DWO
 #ifndef WM_GETDPISCALEDSIZE
 #define WM_GETDPISCALEDSIZE 0x02E4
 #endif
+
+std::wstring captionOf(ControlId id) {
+    return batching::toWide(formControl(id).caption);
+}
 
 // Left, top, width and height of a control, as the form gives them, at a display scale.
 RECT at(ControlId id, UINT dpi) {
@@ -225,19 +230,23 @@ void TForm1::createControls(HINSTANCE) {
     tool.uId = kOutputPanel;
     tool.lpszText = const_cast<wchar_t*>(L"");
     ::SendMessageW(PanelTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    Button1 = makeControl(L"BUTTON", L"退出", button, 0, Handle, at(kButton1, dpi_), kButton1);
-    Edit_SoftVer = makeControl(L"EDIT", L"" PELLORAN_VERSION_TEXT, hiddenEdit, WS_EX_CLIENTEDGE,
-                               Handle, at(kEditSoftVer, dpi_), kEditSoftVer);
-    Button2 = makeControl(L"BUTTON", L"软件更新", button, 0, Handle, at(kButton2, dpi_), kButton2);
+    Button1 = makeControl(L"BUTTON", captionOf(kButton1).c_str(), button, 0, Handle,
+                          at(kButton1, dpi_), kButton1);
+    Edit_SoftVer = makeControl(L"EDIT", captionOf(kEditSoftVer).c_str(), hiddenEdit,
+                               WS_EX_CLIENTEDGE, Handle, at(kEditSoftVer, dpi_), kEditSoftVer);
+    Button2 = makeControl(L"BUTTON", captionOf(kButton2).c_str(), button, 0, Handle,
+                          at(kButton2, dpi_), kButton2);
     PageControl1 = makeControl(WC_TABCONTROLW, L"",
                                child | WS_TABSTOP | WS_CLIPSIBLINGS | TCS_BUTTONS |
                                    (styled ? TCS_OWNERDRAWFIXED : 0),
                                0, Handle, at(kPageControl1, dpi_), kPageControl1);
     TCITEMW tab{};
     tab.mask = TCIF_TEXT;
-    tab.pszText = const_cast<wchar_t*>(L"TabSheet1");
+    std::wstring tabCaption = batching::toWide(kTabSheet1Caption);
+    tab.pszText = tabCaption.data();
     TabCtrl_InsertItem(PageControl1, 0, &tab);
-    tab.pszText = const_cast<wchar_t*>(L"关于");
+    tabCaption = batching::toWide(kTabSheet2Caption);
+    tab.pszText = tabCaption.data();
     TabCtrl_InsertItem(PageControl1, 1, &tab);
 
     // The pages are placed with the rest once the tab control has its font.
@@ -247,27 +256,27 @@ void TForm1::createControls(HINSTANCE) {
     const MemoBox::Kind memoKind = MemoBox::kindToMake();
     Memo1 = MemoBox(makeControl(MemoBox::className(memoKind), L"", memo | MemoBox::style(memoKind),
                                 memoEx, TabSheet1, at(kMemo1, dpi_), kMemo1));
-    Button3 = makeControl(L"BUTTON", L"按组(999条)生成下载列表", button, 0, TabSheet1,
+    Button3 = makeControl(L"BUTTON", captionOf(kButton3).c_str(), button, 0, TabSheet1,
                           at(kButton3, dpi_), kButton3);
     Memo2 = MemoBox(makeControl(MemoBox::className(memoKind), L"", memo | MemoBox::style(memoKind),
                                 memoEx, TabSheet1, at(kMemo2, dpi_), kMemo2));
-    Edit1 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
-                        at(kEdit1, dpi_), kEdit1);
-    Edit2 = makeControl(L"EDIT", L"0", hiddenEdit | ES_READONLY, WS_EX_CLIENTEDGE, TabSheet1,
-                        at(kEdit2, dpi_), kEdit2);
-    Button4 =
-        makeControl(L"BUTTON", L"导入下载列表", button, 0, TabSheet1, at(kButton4, dpi_), kButton4);
-    Label3 = makeControl(L"STATIC", L"本程序可以将上千上万下载链接按组(999条)快速生成迅雷下载列表.",
-                         child | SS_NOPREFIX, 0, TabSheet1, at(kLabel3, dpi_), kLabel3);
+    Edit1 = makeControl(L"EDIT", captionOf(kEdit1).c_str(), hiddenEdit | ES_READONLY,
+                        WS_EX_CLIENTEDGE, TabSheet1, at(kEdit1, dpi_), kEdit1);
+    Edit2 = makeControl(L"EDIT", captionOf(kEdit2).c_str(), hiddenEdit | ES_READONLY,
+                        WS_EX_CLIENTEDGE, TabSheet1, at(kEdit2, dpi_), kEdit2);
+    Button4 = makeControl(L"BUTTON", captionOf(kButton4).c_str(), button, 0, TabSheet1,
+                          at(kButton4, dpi_), kButton4);
+    Label3 = makeControl(L"STATIC", captionOf(kLabel3).c_str(), child | SS_NOPREFIX, 0, TabSheet1,
+                         at(kLabel3, dpi_), kLabel3);
     // Last, so it lies under the controls it frames.
     GroupBox1 = makeControl(L"BUTTON", L"", child | BS_GROUPBOX | WS_CLIPSIBLINGS, 0, TabSheet1,
                             at(kGroupBox1, dpi_), kGroupBox1);
     TabSheet2 = makeControl(kTabSheetClass, L"", WS_CHILD | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                             Handle, page, kTabSheet2);
-    Label1 = makeControl(L"STATIC", L"http://" PELLORAN_UPDATE_HOST L"/", child | SS_NOPREFIX, 0,
-                         TabSheet2, at(kLabel1, dpi_), kLabel1);
-    Label2 = makeControl(L"STATIC", L"作者博客", child | SS_NOTIFY, 0, Handle, at(kLabel2, dpi_),
-                         kLabel2);
+    Label1 = makeControl(L"STATIC", captionOf(kLabel1).c_str(), child | SS_NOPREFIX, 0, TabSheet2,
+                         at(kLabel1, dpi_), kLabel1);
+    Label2 = makeControl(L"STATIC", captionOf(kLabel2).c_str(), child | SS_NOTIFY, 0, Handle,
+                         at(kLabel2, dpi_), kLabel2);
     makeLinkLabel(Label2);
     ::SetWindowPos(TabSheet2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::SetWindowPos(TabSheet1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -364,8 +373,8 @@ void TForm1::setUpLook() {
 }
 
 void TForm1::FormCreate() {
-    SoftId = L"Pelloran";
-    SoftName = L"Pelloran";
+    SoftId = batching::toWide(form::kSoftId);
+    SoftName = batching::toWide(form::kSoftName);
     wchar_t version[64] = {};
     ::GetWindowTextW(Edit_SoftVer, version, 64);
     ::SetWindowTextW(Handle, (SoftName + version).c_str());
@@ -497,51 +506,28 @@ void TForm1::ImportFiles(const std::vector<std::wstring>& fileNames) {
     // is painted now, or it stays blank until the list is in.
     ::RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     std::vector<std::string> paths;
-    std::size_t expectedBytes = 0;
     for (const std::wstring& fileName : fileNames) {
         paths.push_back(batching::toUtf8(fileName));
-        std::error_code noSize; // a size the load does not find is its own error to report
-        const auto size = std::filesystem::file_size(std::filesystem::path(fileName), noSize);
-        expectedBytes += noSize ? 0 : static_cast<std::size_t>(size);
     }
-    batching::LinkListReport list;
+    form::ImportedList list;
     {
         BusyCursor busy;
-        // Into a document of its own, shown only once the whole list is in: a list refused half
-        // way leaves Memo1 as it was, and the decoded list is never held beside the box's copy.
-        MemoBox::NewText text(expectedBytes);
-        list = listLoader.call(
+        list = form::importIntoBox(
+            paths, Memo1, *counters_, memory_,
             [](const std::vector<std::string>& all, const batching::TextPieceSink& sink) {
-                return batching::importLinkListsInPieces(all, sink);
-            },
-            paths, [&text](std::string_view piece) { text.append(piece); });
-        // Numbered after the lists already in the new folder; a folder whose numbers have run
-        // out throws here, before anything has changed.
-        const std::string listNumber = counters_->listNumberText();
-        const std::string resumeIndex = counters_->resumeIndexText();
-        batching::applySourceReplaced(*counters_, list.folder);
-        try {
-            Memo1.useNewText(text);
-        } catch (...) {
-            // The box refused the text (the edit a NUL): the counters go back with it.
-            counters_->setListNumberText(listNumber);
-            counters_->setResumeIndexText(resumeIndex);
-            throw;
-        }
+                return listLoader.call(
+                    [](const std::vector<std::string>& files,
+                       const batching::TextPieceSink& pieces) {
+                        return batching::importLinkListsInPieces(files, pieces);
+                    },
+                    all, sink);
+            });
     }
-    setStatusPanelText(0, batching::toWide(form::lineCountText(list.lineCount)));
-    memory_.imported(batching::TextLines(Memo1.utf8View()));
-    // As the open dialog would, but only for a list that loaded: the list files then land beside
-    // it, and a failed choice cannot send the next run into another job's folder.
-    ::SetCurrentDirectoryW(batching::toWide(list.folder).c_str());
+    setStatusPanelText(0, batching::toWide(list.lineCount));
     showOutputFolder();
     // The list is in and usable; the user is only told where to look for what was lost.
-    if (list.replacements != 0) {
-        const std::string replacedFile = list.firstReplacedFile.empty()
-                                             ? batching::fullPath(paths.front())
-                                             : list.firstReplacedFile;
-        ShowMessage(batching::toWide(
-            form::replacementNotice(replacedFile, list.replacements, list.firstReplacedLine)));
+    if (list.notice) {
+        ShowMessage(batching::toWide(*list.notice));
     }
 }
 

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "FormLayout.h"
 #include "batching/ImportLinkList.h"
 #include "form/BoxMemory.h"
+#include "form/FormLayout.h"
+#include "form/ImportIntoBox.h"
 #include "platform/EditCounters.h"
 #include "platform/MemoBox.h"
 #include "platform/OpenDialog.h"
@@ -67,8 +68,7 @@ class TForm1 {
     // Reads the files an import loads (UTF-8 paths) as one list, handing its text to the sink in
     // pieces. Tests put their own in place to look at the window while it loads; returns what it
     // replaced, an empty one restores the real reading.
-    using ListLoader = std::function<batching::LinkListReport(const std::vector<std::string>& paths,
-                                                              const batching::TextPieceSink& sink)>;
+    using ListLoader = form::ListLoader;
     static ListLoader setListLoader(ListLoader loader);
 
     // The text of status panel 0 or 1 as shown, panel 1 elided to fit.
@@ -92,7 +92,7 @@ class TForm1 {
     void setUpLook();
     // Fonts made for the window's scale, handed to every control; the ones they replace go.
     void useFonts();
-    // The client area and every control at the form's places scaled to the window's scale.
+    // The client area and every control at the form's places form::scaled to the window's scale.
     void placeControls();
     // Lays the window out again for a new scale, as a move to a monitor of another scale asks.
     void useDpi(UINT dotsPerInch);
@@ -119,7 +119,7 @@ class TForm1 {
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND focusedBeforeLeaving_ = nullptr;
-    UINT dpi_ = kDesignDpi;
+    UINT dpi_ = form::kDesignDpi;
     HFONT formFont_ = nullptr;
     HFONT addressFont_ = nullptr;
     HFONT linkFont_ = nullptr;

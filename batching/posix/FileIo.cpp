@@ -186,6 +186,10 @@ std::string workingFolder() {
     return currentFolder().value_or(".");
 }
 
+bool enterWorkingFolder(const std::string& folder) {
+    return ::chdir(folder.c_str()) == 0;
+}
+
 bool namesIgnoreCase() {
     return false;
 }

@@ -169,6 +169,10 @@ std::string workingFolder() {
     }
 }
 
+bool enterWorkingFolder(const std::string& folder) {
+    return ::SetCurrentDirectoryW(toWide(folder).c_str()) != 0;
+}
+
 bool namesIgnoreCase() {
     return true;
 }

@@ -83,9 +83,7 @@ class GenerationPass : public testing::Test {
 
     void run(const std::string& text) {
         const TextLines lines(text);
-        batching::runGenerationPass(lines, group_, counters_, [this](std::string_view notice) {
-            notices_.emplace_back(notice);
-        });
+        batching::runGenerationPass(lines, group_, counters_, [this] { ++completions_; });
     }
 
     void expectCounters(const std::string& listNumber, const std::string& resumeIndex) {
@@ -97,7 +95,7 @@ class GenerationPass : public testing::Test {
     WorkingDirectory inside_;
     FailingGroup group_;
     PlainCounters counters_;
-    std::vector<std::string> notices_;
+    std::size_t completions_ = 0;
 };
 
 struct PassCase {
@@ -109,7 +107,7 @@ struct PassCase {
     std::map<std::string, std::pair<std::size_t, std::size_t>> files;
     std::string finalListNumber;
     std::string finalResumeIndex;
-    std::size_t notices;
+    std::size_t completions;
 };
 
 void PrintTo(const PassCase& c, std::ostream* os) {
@@ -131,7 +129,7 @@ TEST_P(PassCases, WritesTheFilesMovesTheCountersAndNotifiesOnce) {
     }
     EXPECT_EQ(folderNames("."), expectedNames);
     expectCounters(c.finalListNumber, c.finalResumeIndex);
-    EXPECT_EQ(notices_, std::vector<std::string>(c.notices, "生成完毕"));
+    EXPECT_EQ(completions_, c.completions);
     EXPECT_EQ(group_.count(), 0U);
 }
 
@@ -182,7 +180,7 @@ TEST_F(GenerationPass, SecondRunRewritesTheLastFile) {
     EXPECT_EQ(readBytes("2.downlist"), listBytes(1998, 2500));
     EXPECT_EQ(folderNames("."), (Names{"0.downlist", "1.downlist", "2.downlist"}));
     expectCounters("2", "1998");
-    EXPECT_EQ(notices_.size(), 2U);
+    EXPECT_EQ(completions_, 2U);
 }
 
 // A file this run would write over that another program (or window) wrote or changed since is
@@ -219,7 +217,7 @@ TEST_F(GenerationPass, ReplacedSourceContinuesTheNumbering) {
     EXPECT_EQ(readBytes("2.downlist"), listBytes(1998, 2500)); // the old list's last file stays
     EXPECT_EQ(folderNames(".").size(), 9U);
     expectCounters("8", "4995");
-    EXPECT_EQ(notices_.size(), 2U);
+    EXPECT_EQ(completions_, 2U);
 }
 
 TEST_F(GenerationPass, LongLineIsWrittenWhole) {
@@ -245,7 +243,7 @@ TEST_P(BadCounters, ThrowAndWriteNothing) {
     EXPECT_THROW(run(sourceText(1500)), ConversionError);
     EXPECT_EQ(folderNames("."), Names{});
     expectCounters(GetParam().listNumber, GetParam().resumeIndex);
-    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(completions_, 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadCounters,
@@ -261,7 +259,7 @@ TEST_F(GenerationPass, FailedFirstWriteMovesNothing) {
     EXPECT_FALSE(counters_.wasWritten(0));
     EXPECT_EQ(group_.text(), listBytes(0, 999));
     EXPECT_EQ(folderNames("."), Names{});
-    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(completions_, 0U);
 }
 
 TEST_F(GenerationPass, FailedLaterWriteKeepsWhatWasWritten) {
@@ -273,7 +271,7 @@ TEST_F(GenerationPass, FailedLaterWriteKeepsWhatWasWritten) {
     expectCounters("1", "999");
     EXPECT_EQ(group_.text(), listBytes(999, 1998));
     EXPECT_EQ(folderNames("."), (Names{"0.downlist", "2.downlist"}));
-    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(completions_, 0U);
 }
 
 // Runs as the window starts them, remembering the lines written before the resume point and
@@ -283,8 +281,7 @@ class WindowRuns : public GenerationPass {
     void runFromBox(const std::string& text) {
         const TextLines lines(text);
         batching::runGenerationPass(
-            lines, group_, counters_, written_,
-            [this](std::string_view notice) { notices_.emplace_back(notice); }, &numbers_);
+            lines, group_, counters_, written_, [this] { ++completions_; }, &numbers_);
     }
 
     std::vector<std::int64_t> numbers_;
@@ -508,7 +505,7 @@ TEST_F(WindowRuns, EmptyBoxDoesNothingAndKeepsTheResumePoint) {
     expectCounters("2", "1998");
     runFromBox(sourceText(2500) + "http://added\r\n");
     EXPECT_EQ(readBytes("2.downlist"), listBytes(1998, 2500) + "http://added\r\n");
-    EXPECT_EQ(notices_.size(), 2U);
+    EXPECT_EQ(completions_, 2U);
 }
 
 // A list cut back to the lines written before the resume point still begins with them, with or
@@ -522,10 +519,10 @@ TEST_F(WindowRuns, ListCutBackToTheWrittenLinesIsNoNewList) {
         runFromBox(cut);
         expectCounters("1", "999");
         EXPECT_EQ(folderNames("."), (Names{"0.downlist", "1.downlist"}));
-        EXPECT_EQ(notices_.size(), 1U);
+        EXPECT_EQ(completions_, 1U);
         std::filesystem::remove("0.downlist");
         std::filesystem::remove("1.downlist");
-        notices_.clear();
+        completions_ = 0;
         counters_ = PlainCounters();
         written_ = batching::WrittenLines();
     }

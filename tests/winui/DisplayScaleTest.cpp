@@ -12,7 +12,7 @@
 
 #include <Scintilla.h>
 
-#include "FormLayout.h"
+#include "FormNames.h"
 #include "WindowFixture.h"
 #include "batching/WideText.h"
 
@@ -82,7 +82,7 @@ TEST_P(DisplayScale, EveryControlAtTheFormsPlaceScaled) {
     EXPECT_EQ(client.right, scaled(kClientWidth, dpi));
     EXPECT_EQ(client.bottom, scaled(kClientHeight, dpi));
     for (const ControlLayout& c : kFormControls) {
-        SCOPED_TRACE(batching::toUtf8(c.name));
+        SCOPED_TRACE(c.name);
         const Bounds b = scaled(c.bounds, dpi);
         const RECT r = placeOf(*form_, c);
         EXPECT_LE(std::abs(r.left - b.left), 1);
@@ -124,7 +124,7 @@ TEST_P(DisplayScale, FontsMadeForTheScaleAndTheOldOnesFreed) {
     }
     moveToScale(dpi);
     for (const ControlLayout& c : kFormControls) {
-        SCOPED_TRACE(batching::toUtf8(c.name));
+        SCOPED_TRACE(c.name);
         const LOGFONTW logFont = fontOf(controlOf(*form_, c));
         EXPECT_EQ(logFont.lfHeight, -scaled(c.fontHeight, dpi));
         EXPECT_STREQ(logFont.lfFaceName, L"宋体");
@@ -182,7 +182,7 @@ TEST_P(DisplayScale, BackToTheDesignAtTheFirstScale) {
     EXPECT_EQ(client.right, scaled(kClientWidth, first));
     EXPECT_EQ(client.bottom, scaled(kClientHeight, first));
     for (std::size_t i = 0; i < std::size(kFormControls); ++i) {
-        SCOPED_TRACE(batching::toUtf8(kFormControls[i].name));
+        SCOPED_TRACE(kFormControls[i].name);
         const RECT r = placeOf(*form_, kFormControls[i]);
         EXPECT_TRUE(::EqualRect(&r, &designed[i]));
     }

@@ -16,7 +16,7 @@
 #include <Scintilla.h>
 
 #include "BuildConfig.h"
-#include "FormLayout.h"
+#include "FormNames.h"
 #include "WindowFixture.h"
 #include "batching/WideText.h"
 #include "platform/Application.h"
@@ -24,7 +24,7 @@
 
 // A failing case names the control; GoogleTest finds this beside ControlLayout.
 void PrintTo(const ControlLayout& c, std::ostream* os) {
-    *os << batching::toUtf8(c.name);
+    *os << c.name;
 }
 
 namespace {
@@ -102,7 +102,7 @@ TEST_P(EveryControl, IsInSongTiOfItsHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryControl, testing::ValuesIn(kFormControls),
                          [](const testing::TestParamInfo<ControlLayout>& info) {
-                             return batching::toUtf8(info.param.name);
+                             return std::string(info.param.name);
                          });
 
 TEST(StyledForm, UnderlinesTheLinkLabelOnly) {
@@ -113,9 +113,8 @@ TEST(StyledForm, UnderlinesTheLinkLabelOnly) {
     const TForm1 form(::GetModuleHandleW(nullptr));
     for (const ControlLayout& c : kFormControls) {
         const LOGFONTW logFont = fontOf(controlOf(form, c));
-        EXPECT_EQ(logFont.lfUnderline != 0, (c.traits & kStyledLink) != 0)
-            << batching::toUtf8(c.name);
-        EXPECT_EQ(logFont.lfCharSet, GB2312_CHARSET) << batching::toUtf8(c.name);
+        EXPECT_EQ(logFont.lfUnderline != 0, (c.traits & kStyledLink) != 0) << c.name;
+        EXPECT_EQ(logFont.lfCharSet, GB2312_CHARSET) << c.name;
     }
 }
 
@@ -244,29 +243,20 @@ TEST_F(StyledTabs, FocusedTabShowsItsFrame) {
     EXPECT_EQ(framePixels(), 0);
 }
 
-struct CaptionCase {
-    ControlId id;
-    std::wstring caption;
-};
+using Captions = WithParameter<ControlId>;
 
-using Captions = WithParameter<CaptionCase>;
-
+// Made from the form's table, as the Linux window is.
 TEST_P(Captions, AreThoseOfTheForm) {
-    EXPECT_EQ(textOf(controlOf(*form_, formControl(GetParam().id))), GetParam().caption);
+    EXPECT_EQ(textOf(controlOf(*form_, formControl(GetParam()))),
+              batching::toWide(formControl(GetParam()).caption));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Captions,
-    testing::Values(CaptionCase{kButton1, L"退出"}, CaptionCase{kButton2, L"软件更新"},
-                    CaptionCase{kButton3, L"按组(999条)生成下载列表"},
-                    CaptionCase{kButton4, L"导入下载列表"}, CaptionCase{kLabel2, L"作者博客"},
-                    CaptionCase{kLabel3,
-                                L"本程序可以将上千上万下载链接按组(999条)快速生成迅雷下载列表."},
-                    CaptionCase{kLabel1, L"http://" PELLORAN_UPDATE_HOST L"/"},
-                    CaptionCase{kGroupBox1, L""}),
-    [](const testing::TestParamInfo<CaptionCase>& info) {
-        return batching::toUtf8(formControl(info.param.id).name);
-    });
+INSTANTIATE_TEST_SUITE_P(Table, Captions,
+                         testing::Values(kButton1, kButton2, kButton3, kButton4, kLabel2, kLabel3,
+                                         kLabel1, kGroupBox1, kEdit1, kEdit2),
+                         [](const testing::TestParamInfo<ControlId>& info) {
+                             return formControl(info.param).name;
+                         });
 
 // The dialog leaves the working directory to the import, takes any name (a missing one is the
 // import's error to show), and has no filter or title of its own.

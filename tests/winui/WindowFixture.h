@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "FormNames.h"
 #include "TempDirectory.h"
 #include "Unit1.h"
 #include "WindowsKeys.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "FormLayout.h"
+#include "FormNames.h"
 #include "batching/WideText.h"
 #include "platform/Dpi.h"
 
@@ -193,7 +193,7 @@ const ControlLayout* layoutOf(int id) {
 // The form's name for a control, or null for one it does not name.
 std::string nameOf(HWND control) {
     const ControlLayout* layout = layoutOf(::GetDlgCtrlID(control));
-    return layout != nullptr ? json(layout->name) : "null";
+    return layout != nullptr ? json(batching::toWide(layout->name)) : "null";
 }
 
 // The window a control's place is measured in: the form's client area or a tab page's.
@@ -276,7 +276,7 @@ int probeMain() {
     for (const ControlLayout& layout : kFormControls) {
         if (::GetDlgItem(parentOf(main, layout), layout.id) == nullptr) {
             out += first ? "" : ",";
-            out += json(layout.name);
+            out += json(batching::toWide(layout.name));
             first = false;
         }
     }

@@ -41,7 +41,7 @@ from desktop import Failure, centre, expect, folder_entries, list_bytes, same_by
 MAIN_TITLE = "Pelloran1.0.20140820"
 DONE = "生成完毕"
 
-# The controls as the probe names them, after the form (winui/FormLayout.h).
+# The controls as the probe names them, after the form (form/include/form/FormLayout.h).
 BUTTON1, BUTTON3, BUTTON4 = "Button1", "Button3", "Button4"
 MEMO1, MEMO2 = "Memo1", "Memo2"
 EDIT1, EDIT2 = "Edit1", "Edit2"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Dpi.h"
 
-#include "FormLayout.h"
+#include "form/FormLayout.h"
 
 namespace dpi {
 
@@ -24,7 +24,7 @@ UINT screenDpi() {
     if (screen != nullptr) {
         ::ReleaseDC(nullptr, screen);
     }
-    return found > 0 ? static_cast<UINT>(found) : kDesignDpi;
+    return found > 0 ? static_cast<UINT>(found) : form::kDesignDpi;
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "Dpi.h"
-#include "FormLayout.h"
+#include "form/FormLayout.h"
 
 namespace look {
 
@@ -24,7 +24,7 @@ const Palette& palette() {
 
 // A length of the look, drawn at 96 dpi, at the scale of the form the control is on.
 int scaledFor(HWND control, int length) {
-    return scaled(length, static_cast<int>(dpi::ofForm(control)));
+    return form::scaled(length, static_cast<int>(dpi::ofForm(control)));
 }
 
 // One pen per colour and width for the program's lifetime.

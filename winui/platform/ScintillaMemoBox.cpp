@@ -14,10 +14,10 @@
 
 #include "DialogKeys.h"
 #include "Dpi.h"
-#include "FormLayout.h"
 #include "MemoBoxKinds.h"
 #include "StyleManager.h"
 #include "batching/WideText.h"
+#include "form/FormLayout.h"
 
 // The shared box's message numbers are this Scintilla's.
 #define PELLORAN_TEXTBOX_CHECK(name, scintillaName, number)                                        \
@@ -127,9 +127,9 @@ void ScintillaMemoBox::useFont(HFONT font) const {
     call(SCI_STYLECLEARALL);
     // The caret and the text's margins grow with the form's scale, as its fonts do.
     const int dpi = static_cast<int>(dpi::ofForm(box_));
-    call(SCI_SETCARETWIDTH, static_cast<WPARAM>(scaled(1, dpi)));
-    call(SCI_SETMARGINLEFT, 0, scaled(textbox::kTextMargin, dpi));
-    call(SCI_SETMARGINRIGHT, 0, scaled(textbox::kTextMargin, dpi));
+    call(SCI_SETCARETWIDTH, static_cast<WPARAM>(form::scaled(1, dpi)));
+    call(SCI_SETMARGINLEFT, 0, form::scaled(textbox::kTextMargin, dpi));
+    call(SCI_SETMARGINRIGHT, 0, form::scaled(textbox::kTextMargin, dpi));
 }
 
 bool ScintillaMemoBox::readOnly() const {

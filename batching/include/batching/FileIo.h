@@ -70,6 +70,9 @@ std::vector<std::string> folderEntryNames(const std::string& folder);
 // The working directory's full path, where list files go.
 std::string workingFolder();
 
+// Makes `folder` the working directory, where list files go from now on. Returns whether it did.
+bool enterWorkingFolder(const std::string& folder);
+
 // Whether the system compares file names without regard to case, as Windows does.
 bool namesIgnoreCase();
 

@@ -14,15 +14,13 @@
 
 namespace batching {
 
-inline constexpr const char* kCompletionNotice = "生成完毕";
-
 // Writes the source from ResumeIndex to its end into list files numbered from ListNumber, 999
-// lines each and the rest in the last, then gives the notice once. Counters move only after a
+// lines each and the rest in the last, then calls `completed` once. Counters move only after a
 // write succeeded; a failed write ends the run with its error and the group as it was. A number
 // whose file this holder did not write, or that changed since, is passed over: the run goes on
 // at the next free number. Each number written is added to `writtenNumbers`, failed run or not.
 void runGenerationPass(const SourceLines& source, Group& group, CounterStore& counters,
-                       const std::function<void(std::string_view)>& notice,
+                       const std::function<void()>& completed,
                        std::vector<std::int64_t>* writtenNumbers = nullptr);
 
 // A run as the window starts it. A first run, or a source that no longer begins with the lines
@@ -33,7 +31,7 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
 // holds the lines before the new resume point and those of the last file. A run that fails before
 // its first file leaves the counters and `written` as they were.
 void runGenerationPass(const TextLines& source, Group& group, CounterStore& counters,
-                       WrittenLines& written, const std::function<void(std::string_view)>& notice,
+                       WrittenLines& written, const std::function<void()>& completed,
                        std::vector<std::int64_t>* writtenNumbers = nullptr);
 
 } // namespace batching

@@ -13,6 +13,14 @@
 // The texts the form shows and sends, in UTF-8; each window only converts them for its toolkit.
 namespace form {
 
+// The program's name as the form shows it (the caption, before the version) and sends it (the web
+// links' SoftId).
+inline constexpr const char* kSoftId = "Pelloran";
+inline constexpr const char* kSoftName = "Pelloran";
+
+// The notice after a run that wrote the whole list.
+inline constexpr const char* kCompletionNotice = "生成完毕";
+
 // The default error box's text: a period is added unless the message is empty or ends in a
 // period or a character whose code is below the period's.
 std::string errorBoxText(std::string_view message);

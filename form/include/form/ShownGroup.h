@@ -14,6 +14,7 @@
 #include "batching/ListFile.h"
 #include "batching/WrittenLines.h"
 #include "form/EditCounters.h"
+#include "form/FormText.h"
 
 namespace form {
 
@@ -69,7 +70,7 @@ std::optional<std::string> runShownPass(const batching::TextLines& source, Box& 
     std::optional<std::string> notice;
     try {
         batching::runGenerationPass(
-            source, group, counters, written, [&](std::string_view text) { notice.emplace(text); },
+            source, group, counters, written, [&] { notice.emplace(kCompletionNotice); },
             writtenNumbers);
     } catch (...) {
         group.show();

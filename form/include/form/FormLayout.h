@@ -4,9 +4,12 @@
 
 #include <stdexcept>
 
-// The form as designed: each control's identifier, the window it sits on, its place at 96 dpi and
-// its font. The window, its tests and the probe that reads the running program take them from
-// here, so the form is written down once.
+#include "BuildConfig.h"
+
+// The form as designed: each control's identifier, the window it sits on, its place at 96 dpi, its
+// font and its caption. Both windows, their tests and the probe that reads the running program
+// take them from here, so the form is written down once.
+namespace form {
 
 // Control identifiers; none is IDOK or IDCANCEL, which the dialog keys send.
 enum ControlId : int {
@@ -62,31 +65,66 @@ enum Trait : unsigned {
 
 struct ControlLayout {
     ControlId id;
-    const wchar_t* name; // as the form names it
+    const char* name; // as the form names it
     Parent parent;
     Bounds bounds;
     int fontHeight;
     unsigned traits;
+    const char* caption; // UTF-8
 };
+
+// The captions of the tab pages' tabs.
+inline constexpr const char* kTabSheet1Caption = "TabSheet1";
+inline constexpr const char* kTabSheet2Caption = "关于";
 
 // In the order the window makes them. The tab pages are placed by the tab control, not here.
 inline constexpr ControlLayout kFormControls[] = {
-    {kStatusBar1, L"StatusBar1", Parent::Form, {0, 489, 730, 19}, kFormFontHeight, kPlain},
-    {kButton1, L"Button1", Parent::Form, {631, 458, 75, 25}, kFormFontHeight, kPlain},
-    {kEditSoftVer, L"Edit_SoftVer", Parent::Form, {304, 458, 121, 20}, kFormFontHeight, kHidden},
-    {kButton2, L"Button2", Parent::Form, {541, 458, 75, 25}, kFormFontHeight, kPlain},
-    {kPageControl1, L"PageControl1", Parent::Form, {0, 0, 730, 452}, kFormFontHeight, kPlain},
-    {kMemo1, L"Memo1", Parent::TabSheet1, {16, 14, 450, 355}, kFormFontHeight, kPlain},
-    {kButton3, L"Button3", Parent::TabSheet1, {159, 382, 178, 25}, kFormFontHeight, kPlain},
-    {kMemo2, L"Memo2", Parent::TabSheet1, {472, 14, 248, 355}, kFormFontHeight, kPlain},
-    {kEdit1, L"Edit1", Parent::TabSheet1, {432, 375, 121, 20}, kFormFontHeight, kHidden},
-    {kEdit2, L"Edit2", Parent::TabSheet1, {573, 375, 121, 20}, kFormFontHeight, kHidden},
-    {kButton4, L"Button4", Parent::TabSheet1, {15, 382, 138, 25}, kFormFontHeight, kPlain},
-    {kLabel3, L"Label3", Parent::TabSheet1, {347, 390, 360, 12}, kFormFontHeight, kGrowsToFit},
+    {kStatusBar1, "StatusBar1", Parent::Form, {0, 489, 730, 19}, kFormFontHeight, kPlain, ""},
+    {kButton1, "Button1", Parent::Form, {631, 458, 75, 25}, kFormFontHeight, kPlain, "退出"},
+    {kEditSoftVer,
+     "Edit_SoftVer",
+     Parent::Form,
+     {304, 458, 121, 20},
+     kFormFontHeight,
+     kHidden,
+     PELLORAN_VERSION_TEXT},
+    {kButton2, "Button2", Parent::Form, {541, 458, 75, 25}, kFormFontHeight, kPlain, "软件更新"},
+    {kPageControl1, "PageControl1", Parent::Form, {0, 0, 730, 452}, kFormFontHeight, kPlain, ""},
+    {kMemo1, "Memo1", Parent::TabSheet1, {16, 14, 450, 355}, kFormFontHeight, kPlain, ""},
+    {kButton3,
+     "Button3",
+     Parent::TabSheet1,
+     {159, 382, 178, 25},
+     kFormFontHeight,
+     kPlain,
+     "按组(999条)生成下载列表"},
+    {kMemo2, "Memo2", Parent::TabSheet1, {472, 14, 248, 355}, kFormFontHeight, kPlain, ""},
+    {kEdit1, "Edit1", Parent::TabSheet1, {432, 375, 121, 20}, kFormFontHeight, kHidden, "0"},
+    {kEdit2, "Edit2", Parent::TabSheet1, {573, 375, 121, 20}, kFormFontHeight, kHidden, "0"},
+    {kButton4,
+     "Button4",
+     Parent::TabSheet1,
+     {15, 382, 138, 25},
+     kFormFontHeight,
+     kPlain,
+     "导入下载列表"},
+    {kLabel3,
+     "Label3",
+     Parent::TabSheet1,
+     {347, 390, 360, 12},
+     kFormFontHeight,
+     kGrowsToFit,
+     "本程序可以将上千上万下载链接按组(999条)快速生成迅雷下载列表."},
     // Last on its page, so it lies under the controls it frames.
-    {kGroupBox1, L"GroupBox1", Parent::TabSheet1, {0, 0, 722, 421}, kFormFontHeight, kPlain},
-    {kLabel1, L"Label1", Parent::TabSheet2, {296, 176, 120, 19}, kAddressFontHeight, kGrowsToFit},
-    {kLabel2, L"Label2", Parent::Form, {19, 464, 78, 12}, kFormFontHeight, kLinkLabel},
+    {kGroupBox1, "GroupBox1", Parent::TabSheet1, {0, 0, 722, 421}, kFormFontHeight, kPlain, ""},
+    {kLabel1,
+     "Label1",
+     Parent::TabSheet2,
+     {296, 176, 120, 19},
+     kAddressFontHeight,
+     kGrowsToFit,
+     "http://" PELLORAN_UPDATE_HOST "/"},
+    {kLabel2, "Label2", Parent::Form, {19, 464, 78, 12}, kFormFontHeight, kLinkLabel, "作者博客"},
 };
 
 // The form is drawn at 96 dpi (100 %). At any other display scale each length of it is scaled by
@@ -114,3 +152,5 @@ constexpr const ControlLayout& formControl(ControlId id) {
     }
     throw std::out_of_range("not a control of the form's table");
 }
+
+} // namespace form

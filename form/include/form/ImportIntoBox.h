@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batching/Counters.h"
+#include "batching/FileIo.h"
+#include "batching/ImportLinkList.h"
+#include "batching/LineRule.h"
+#include "form/BoxMemory.h"
+#include "form/FormText.h"
+
+namespace form {
+
+// Reads the files of an import (UTF-8 paths) as one list, handing its text on in pieces.
+using ListLoader = std::function<batching::LinkListReport(const std::vector<std::string>& paths,
+                                                          const batching::TextPieceSink& sink)>;
+
+// What the window shows once a list is in.
+struct ImportedList {
+    std::string lineCount;             // status panel 0: 共N条
+    std::optional<std::string> notice; // where some places of the files could not be read
+};
+
+// The bytes the files hold together, as far as the system tells: the room a new text is made
+// with. A file it cannot tell of counts nothing; reading it is the import's error to report.
+std::size_t expectedBytes(const std::vector<std::string>& paths);
+
+// The notice of places an import could not read, naming the first file that had one.
+std::optional<std::string> replacedPlacesNotice(const batching::LinkListReport& list,
+                                                const std::vector<std::string>& paths);
+
+// Button4's import and a drop: the files read as one list into a new text of the box's
+// (Box::NewText), which takes Memo1's place only once the whole list is in. The counters are
+// numbered after the lists already in the list's folder, which then becomes the working folder,
+// as the open dialog would make it: the list files land beside the list. Any failure throws
+// before anything the user sees has changed: a list refused half way, a folder whose numbers have
+// run out, a box that refuses the text.
+template <typename Box>
+ImportedList importIntoBox(
+    const std::vector<std::string>& paths, Box& box, batching::CounterStore& counters,
+    BoxMemory& memory,
+    const ListLoader& load = [](const std::vector<std::string>& all,
+                                const batching::TextPieceSink& sink) {
+        return batching::importLinkListsInPieces(all, sink);
+    }) {
+    // The decoded list is never held beside the box's own copy.
+    typename Box::NewText text(expectedBytes(paths));
+    const batching::LinkListReport list =
+        load(paths, [&text](std::string_view piece) { text.append(piece); });
+    const std::string listNumber = counters.listNumberText();
+    const std::string resumeIndex = counters.resumeIndexText();
+    batching::applySourceReplaced(counters, list.folder);
+    try {
+        box.useNewText(text);
+    } catch (...) {
+        counters.setListNumberText(listNumber);
+        counters.setResumeIndexText(resumeIndex);
+        throw;
+    }
+    memory.imported(batching::TextLines(box.utf8View()));
+    // Where the folder cannot be entered the lists go where they went; the panel says where.
+    batching::enterWorkingFolder(list.folder);
+    return ImportedList{lineCountText(list.lineCount), replacedPlacesNotice(list, paths)};
+}
+
+} // namespace form
