@@ -171,6 +171,12 @@ std::string_view textView(const Send& send) {
     return {reinterpret_cast<const char*>(send(sci::GetCharacterPointer, 0, 0)), length};
 }
 
+std::string_view selectedText(const Send& send) {
+    const auto start = static_cast<std::size_t>(send(sci::GetSelectionStart, 0, 0));
+    const auto end = static_cast<std::size_t>(send(sci::GetSelectionEnd, 0, 0));
+    return textView(send).substr(start, end - start);
+}
+
 bool readOnly(const Send& send) {
     return send(sci::GetReadOnly, 0, 0) != 0;
 }

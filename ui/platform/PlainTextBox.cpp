@@ -382,13 +382,9 @@ void PlainTextBox::mouseReleaseEvent(QMouseEvent* event) {
     keepOneStreamSelection();
 }
 
-// Scintilla hands clipboard text around as C strings, which end at the first NUL: a list with a
-// NUL in one line would lose every line after it on the way through the clipboard.
-// The same holds for the primary selection: both go through here.
+// The clipboard and the primary selection both get the selection from here, NULs kept.
 std::string_view PlainTextBox::selectedView() const {
-    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
-    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
-    return utf8View().substr(start, end - start);
+    return textbox::selectedText(send());
 }
 
 void PlainTextBox::copy() {

@@ -183,14 +183,13 @@ void ScintillaMemoBox::paste() {
 }
 
 void ScintillaMemoBox::copy() const {
-    const auto start = static_cast<std::size_t>(call(SCI_GETSELECTIONSTART));
-    const auto end = static_cast<std::size_t>(call(SCI_GETSELECTIONEND));
-    if (start == end) {
+    const std::string_view selected = textbox::selectedText(send());
+    if (selected.empty()) {
         return;
     }
     // Where a paste reads it: UTF-16 with its terminating NUL, the block's size saying where the
     // text ends.
-    const std::wstring text = batching::toWide(utf8View().substr(start, end - start));
+    const std::wstring text = batching::toWide(selected);
     const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     if (block == nullptr) {
         return;

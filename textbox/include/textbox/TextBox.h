@@ -57,6 +57,11 @@ void setText(const Send& send, std::string_view text);
 // The whole text, read in place: valid until the box changes.
 std::string_view textView(const Send& send);
 
+// The selected text, read in place, NULs and all: Scintilla's own copy ends it at a NUL or makes
+// NULs spaces, and a list with a NUL in one line would lose or change lines on the way through
+// the clipboard.
+std::string_view selectedText(const Send& send);
+
 bool readOnly(const Send& send);
 
 // Text coming from the clipboard in UTF-16, in place of the selection as one step of undo, a
