@@ -4,37 +4,14 @@
 
 #include <stdexcept>
 
-#include "detail/ByteScan.h"
 #include "detail/CrLfAppender.h"
 #include "detail/LargeBuffers.h"
+#include "detail/LineScan.h"
 
 namespace batching {
 
-namespace {
-
-bool endsWithLineBreak(std::string_view text) {
-    return !text.empty() && scan::isLineBreak(static_cast<unsigned char>(text.back()));
-}
-
-// Calls onBreak(offset just past the break) for each break, CR LF counting as one.
-template <typename OnBreak> void forEachLineBreak(std::string_view text, OnBreak onBreak) {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* from = begin;
-    while (true) {
-        const char* lineBreak = scan::findLineBreak(from, end);
-        if (lineBreak == end) {
-            return;
-        }
-        if (*lineBreak == '\r' && lineBreak + 1 != end && lineBreak[1] == '\n') {
-            ++lineBreak;
-        }
-        from = lineBreak + 1;
-        onBreak(static_cast<std::size_t>(from - begin));
-    }
-}
-
-} // namespace
+using scan::endsWithLineBreak;
+using scan::forEachLineBreak;
 
 std::size_t countLines(std::string_view text) {
     std::size_t breaks = 0;

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the core on one link list: import (read and decode) and one generation pass, the work
-// of the window's two buttons without the window.
+// of the window's two buttons without the window; or, with --command, one of the commands of the
+// box's menu on the list as the box holds it.
 #ifdef _WIN32
 #include <windows.h>
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,13 +27,16 @@
 #include "batching/GenerationPass.h"
 #include "batching/ImportLinkList.h"
 #include "batching/LineRule.h"
+#include "batching/ListCommands.h"
 #include "batching/ListFile.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: pelloran-bench --input FILE --out DIR [--list-number N] [--resume-index I]\n"
-    "                      [--warm-runs K]\n";
+    "                      [--warm-runs K]\n"
+    "       pelloran-bench --input FILE --command remove-duplicates|remove-blanks|extract-links\n"
+    "                      [--warm-runs K] [--result FILE]\n";
 
 struct Options {
     std::string input;
@@ -39,7 +44,13 @@ struct Options {
     std::string listNumber = "0";
     std::string resumeIndex = "0";
     std::int64_t warmRuns = 0;
+    std::string command;
+    std::string result; // where a command's text goes, to be held against the plain tools'
 };
+
+bool isCommand(std::string_view name) {
+    return name == "remove-duplicates" || name == "remove-blanks" || name == "extract-links";
+}
 
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; i += 2) {
@@ -56,6 +67,10 @@ bool parse(int argc, char** argv, Options& options) {
             options.listNumber = value;
         } else if (option == "--resume-index") {
             options.resumeIndex = value;
+        } else if (option == "--command") {
+            options.command = value;
+        } else if (option == "--result") {
+            options.result = value;
         } else if (option == "--warm-runs") {
             try {
                 options.warmRuns = batching::StrToInt(value);
@@ -65,6 +80,9 @@ bool parse(int argc, char** argv, Options& options) {
         } else {
             return false;
         }
+    }
+    if (!options.command.empty() || !options.result.empty()) {
+        return isCommand(options.command) && !options.input.empty() && options.out.empty();
     }
     if (options.input.empty() || options.out.empty()) {
         return false;
@@ -141,7 +159,63 @@ Timing importAndGenerate(const std::string& input, const std::string& out, const
     return {decodeSeconds, secondsSince(generateStart)};
 }
 
+// What a command did, and the text it gives (none where it changes nothing).
+struct CommandRun {
+    double seconds;
+    std::optional<std::string> text;
+    std::size_t removed;
+    std::size_t remaining;
+    std::size_t found;
+};
+
+CommandRun runCommand(const std::string& command, std::string_view text) {
+    const auto start = std::chrono::steady_clock::now();
+    if (command == "extract-links") {
+        batching::LinkExtraction extraction = batching::extractLinks(text);
+        const double seconds = secondsSince(start);
+        return {seconds, std::move(extraction.text), 0, 0, extraction.linksFound};
+    }
+    batching::LineRemoval removal = command == "remove-duplicates"
+                                        ? batching::removeDuplicateLines(text)
+                                        : batching::removeBlankLines(text);
+    const double seconds = secondsSince(start);
+    return {seconds, std::move(removal.text), removal.removedLines, removal.remainingLines, 0};
+}
+
+// The list as the box holds it: these lists are UTF-8 with CR LF already, so the file's bytes.
+int runCommandOnly(const Options& options) {
+    // The program's own memory, before there is any text: its code and its libraries.
+    const long long atStart = peakRssBytes();
+    const std::string text = batching::readWholeFile(batching::fullPath(options.input));
+    const long long peakBefore = peakRssBytes();
+    const CommandRun cold = runCommand(options.command, text);
+    const long long peak = peakRssBytes();
+    const std::string_view result = cold.text ? std::string_view(*cold.text) : text;
+    std::printf("command=%s\ntext_bytes=%zu\ncommand_seconds=%.6f\npeak_rss_at_start_bytes=%lld\n"
+                "peak_rss_before_bytes=%lld\n"
+                "peak_rss_bytes=%lld\nchanged=%d\nremoved_lines=%zu\nremaining_lines=%zu\n"
+                "links_found=%zu\nresult_bytes=%zu\n",
+                options.command.c_str(), text.size(), cold.seconds, atStart, peakBefore, peak,
+                cold.text ? 1 : 0, cold.removed, cold.remaining, cold.found, result.size());
+    if (!options.result.empty()) {
+        batching::writeFileReplacing(batching::fullPath(options.result), result);
+    }
+    double warmBest = 0;
+    for (std::int64_t run = 0; run < options.warmRuns; ++run) {
+        const double seconds = runCommand(options.command, text).seconds;
+        warmBest = run == 0 ? seconds : std::min(warmBest, seconds);
+    }
+    if (options.warmRuns > 0) {
+        std::printf("warm_runs=%lld\nwarm_best_seconds=%.6f\n",
+                    static_cast<long long>(options.warmRuns), warmBest);
+    }
+    return 0;
+}
+
 int run(const Options& options) {
+    if (!options.command.empty()) {
+        return runCommandOnly(options);
+    }
     batching::checkAnsiCodePage();
     // The output folder is made before the clock starts.
     const std::string input = batching::fullPath(options.input);

@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -24,9 +27,12 @@
 
 #include "LoweredLimit.h"
 #include "Unit1.h"
+#include "platform/ElidedLinkLabel.h"
+#include "platform/LinkLabel.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OpenDialog.h"
 #include "platform/PlainTextBox.h"
+#include "platform/Shell.h"
 
 namespace model {
 
@@ -58,6 +64,28 @@ KeyPress keyNamed(const std::string& name) {
     if (found == keys.end())
         throw std::runtime_error("no key named " + name);
     return found->second;
+}
+
+// Keys on whatever control has the focus, as the suite names them.
+KeyPress focusedKeyNamed(const std::string& name) {
+    static const std::map<std::string, KeyPress> keys = {
+        {"tab", {Qt::Key_Tab, Qt::NoModifier}},
+        {"shift-tab", {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {"ctrl-tab", {Qt::Key_Tab, Qt::ControlModifier}},
+        {"ctrl-shift-tab", {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}},
+        {"ctrl-pgdn", {Qt::Key_PageDown, Qt::ControlModifier}},
+        {"ctrl-pgup", {Qt::Key_PageUp, Qt::ControlModifier}},
+        {"pgdn", {Qt::Key_PageDown, Qt::NoModifier}},
+        {"left", {Qt::Key_Left, Qt::NoModifier}},
+        {"right", {Qt::Key_Right, Qt::NoModifier}},
+        {"return", {Qt::Key_Return, Qt::NoModifier}},
+        {"keypad-enter", {Qt::Key_Enter, Qt::KeypadModifier}},
+        {"space", {Qt::Key_Space, Qt::NoModifier}},
+    };
+    const auto found = keys.find(name);
+    if (found != keys.end())
+        return found->second;
+    return keyNamed(name);
 }
 
 std::string utf8(const QString& text) {
@@ -99,9 +127,14 @@ WindowDriver::WindowDriver(std::string root) : root_(std::move(root)) {
         MessagePresenter([this](MessageKind kind, const QString& title, const QString& text) {
             boxes_.push_back({kind == MessageKind::Error, kind == MessageKind::Question,
                               utf8(title), utf8(text)});
-            return kind != MessageKind::Question || !answerNo_;
+            return kind != MessageKind::Question || !(answerNo_ || !questionsYes_);
         }));
+    setAddressOpener([this](const QString& address) {
+        opened_.push_back(utf8(address));
+        return browserOpens_;
+    });
     TOpenDialog::setRunner([this](QWidget*, const QString&) -> std::optional<QString> {
+        ++dialogRuns_;
         if (!dialogAnswer_)
             return std::nullopt;
         return QFile::decodeName(QByteArray::fromStdString(*dialogAnswer_));
@@ -111,6 +144,7 @@ WindowDriver::WindowDriver(std::string root) : root_(std::move(root)) {
 
 WindowDriver::~WindowDriver() {
     form_.reset();
+    setAddressOpener({});
     TOpenDialog::setRunner({});
     setMessagePresenter({});
 }
@@ -294,6 +328,10 @@ Observation WindowDriver::observe() {
     seen.edit2 = utf8(form_->Edit2->text());
     seen.boxes = boxes_;
     seen.busyCursor = QApplication::overrideCursor() != nullptr;
+    seen.panel1 = utf8(form_->StatusPanel1->fullText());
+    seen.caret = static_cast<std::size_t>(sci(form_->Memo1, QsciScintillaBase::SCI_GETCURRENTPOS));
+    seen.anchor = static_cast<std::size_t>(sci(form_->Memo1, QsciScintillaBase::SCI_GETANCHOR));
+    seen.canUndo = form_->Memo1->isUndoAvailable();
     const std::string cwd = QFile::encodeName(QDir::currentPath()).toStdString();
     seen.cwd = cwd.starts_with(root_ + "/") ? cwd.substr(root_.size() + 1) : cwd;
 
@@ -340,6 +378,129 @@ Observation WindowDriver::observe() {
     }
     readCache_ = std::move(stillThere);
     return seen;
+}
+
+void WindowDriver::setMemo1(const std::string& utf8) {
+    form_->Memo1->setUtf8Text(utf8);
+}
+
+void WindowDriver::chooseInDialog(std::optional<std::string> path) {
+    dialogAnswer_ = path ? std::optional(absolute(*path)) : std::nullopt;
+}
+
+void WindowDriver::answerQuestions(bool yes) {
+    questionsYes_ = yes;
+}
+
+namespace {
+
+QWidget* widgetOf(TForm1& form, Control control) {
+    switch (control) {
+    case Control::Memo1:
+        return form.Memo1;
+    case Control::Memo2:
+        return form.Memo2;
+    case Control::Button1:
+        return form.Button1;
+    case Control::Button2:
+        return form.Button2;
+    case Control::Button3:
+        return form.Button3;
+    case Control::Button4:
+        return form.Button4;
+    case Control::Label1:
+        return form.Label1;
+    case Control::Label2:
+        return form.Label2;
+    case Control::Label3:
+        return form.Label3;
+    case Control::EditSoftVer:
+        return form.Edit_SoftVer;
+    case Control::Edit1:
+        return form.Edit1;
+    case Control::Edit2:
+        return form.Edit2;
+    case Control::GroupBox1:
+        return form.GroupBox1;
+    case Control::Tabs:
+        break;
+    }
+    return form.PageControl1->tabBar();
+}
+
+} // namespace
+
+void WindowDriver::click(Control control) {
+    QTest::mouseClick(widgetOf(*form_, control), Qt::LeftButton);
+}
+
+void WindowDriver::closeBox() {
+    form_->close();
+}
+
+bool WindowDriver::isOpen() const {
+    return form_->isVisible();
+}
+
+void WindowDriver::focus(Control control) {
+    // Keys reach the focused control only in the active window.
+    QApplication::setActiveWindow(form_.get());
+    if (!QTest::qWaitForWindowActive(form_.get()))
+        throw std::runtime_error("the window did not become active");
+    widgetOf(*form_, control)->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<Control> WindowDriver::focused() const {
+    for (const Control control :
+         {Control::Memo1, Control::Memo2, Control::Button1, Control::Button2, Control::Button3,
+          Control::Button4, Control::Label2, Control::Tabs})
+        if (QApplication::focusWidget() == widgetOf(*form_, control))
+            return control;
+    return std::nullopt;
+}
+
+void WindowDriver::press(const std::string& keys) {
+    const KeyPress press = focusedKeyNamed(keys);
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr)
+        throw std::runtime_error("no control has the focus");
+    QTest::keyClick(target, press.key, press.modifiers);
+}
+
+void WindowDriver::openPage(int index) {
+    form_->PageControl1->setCurrentIndex(index);
+}
+
+int WindowDriver::pageShown() const {
+    const int index = form_->PageControl1->currentIndex();
+    QWidget* page = form_->PageControl1->widget(index);
+    return page != nullptr && page->isVisible() ? index : -1;
+}
+
+std::vector<std::string> WindowDriver::pageCaptions() const {
+    std::vector<std::string> captions;
+    for (int i = 0; i < form_->PageControl1->count(); ++i)
+        captions.push_back(utf8(form_->PageControl1->tabText(i)));
+    return captions;
+}
+
+std::string WindowDriver::windowCaption() const {
+    return utf8(form_->windowTitle());
+}
+
+std::string WindowDriver::text(Control control) const {
+    QWidget* widget = widgetOf(*form_, control);
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return utf8(button->text());
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return utf8(label->text());
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        return utf8(group->title());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return utf8(edit->text());
+    if (auto* box = qobject_cast<PlainTextBox*>(widget))
+        return std::string(box->utf8View());
+    throw std::runtime_error("no text to read in that control");
 }
 
 } // namespace model

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <cstdlib>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -26,6 +27,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/OpenDialog.h"
 #include "platform/ScreenReader.h"
+#include "platform/Shell.h"
 #include "platform/StyleManager.h"
 
 namespace model {
@@ -103,6 +105,62 @@ void setClipboardText(HWND owner, const std::string& utf8) {
 
 using testing_support::dropOf;
 
+// Keys on whatever control has the focus, as the suite names them.
+KeyPress focusedKeyNamed(const std::string& name) {
+    static const std::map<std::string, KeyPress> keys = {
+        {"tab", {VK_TAB, false, false}},
+        {"shift-tab", {VK_TAB, false, true}},
+        {"ctrl-tab", {VK_TAB, true, false}},
+        {"ctrl-shift-tab", {VK_TAB, true, true}},
+        {"ctrl-pgdn", {VK_NEXT, true, false}},
+        {"ctrl-pgup", {VK_PRIOR, true, false}},
+        {"pgdn", {VK_NEXT, false, false}},
+        {"left", {VK_LEFT, false, false}},
+        {"right", {VK_RIGHT, false, false}},
+        {"return", {VK_RETURN, false, false}},
+        {"keypad-enter", {VK_RETURN, false, false}},
+        {"space", {VK_SPACE, false, false}},
+    };
+    const auto found = keys.find(name);
+    if (found != keys.end())
+        return found->second;
+    return keyNamed(name);
+}
+
+HWND windowOf(const TForm1& form, Control control) {
+    switch (control) {
+    case Control::Memo1:
+        return form.Memo1.handle();
+    case Control::Memo2:
+        return form.Memo2.handle();
+    case Control::Button1:
+        return form.Button1;
+    case Control::Button2:
+        return form.Button2;
+    case Control::Button3:
+        return form.Button3;
+    case Control::Button4:
+        return form.Button4;
+    case Control::Label1:
+        return form.Label1;
+    case Control::Label2:
+        return form.Label2;
+    case Control::Label3:
+        return form.Label3;
+    case Control::EditSoftVer:
+        return form.Edit_SoftVer;
+    case Control::Edit1:
+        return form.Edit1;
+    case Control::Edit2:
+        return form.Edit2;
+    case Control::GroupBox1:
+        return form.GroupBox1;
+    case Control::Tabs:
+        break;
+    }
+    return form.PageControl1;
+}
+
 } // namespace
 
 struct DriverProcess::State {};
@@ -114,8 +172,11 @@ DriverProcess::DriverProcess(int&, char**) {
     ::InitCommonControlsEx(&controls);
     TApplication::setTitle(L"Pelloran");
     TStyleManager::TrySetStyle(L"Ruby Graphite", false);
-    // The boxes a user without a screen reader gets: Scintilla.
-    setScreenReaderQuery([] { return false; });
+    // The boxes a user without a screen reader gets, Scintilla; the system edit where the suite
+    // is run as a screen reader's user sees the window.
+    const char* kind = std::getenv("PELLORAN_TEST_BOX_KIND");
+    const bool systemEdit = kind != nullptr && std::string(kind) == "system-edit";
+    setScreenReaderQuery([systemEdit] { return systemEdit; });
 }
 
 DriverProcess::~DriverProcess() {
@@ -137,9 +198,14 @@ WindowDriver::WindowDriver(std::string root) : root_(std::move(root)) {
         });
     setQuestionPresenter([this](const std::wstring& title, const std::wstring& text) {
         boxes_.push_back({false, true, toUtf8(title), toUtf8(text)});
-        return !answerNo_;
+        return !(answerNo_ || !questionsYes_);
+    });
+    setAddressOpener([this](HWND, const std::wstring& address) {
+        opened_.push_back(toUtf8(address));
+        return browserOpens_;
     });
     TOpenDialog::setRunner([this](HWND, const std::wstring&) -> std::optional<std::wstring> {
+        ++dialogRuns_;
         if (!dialogAnswer_)
             return std::nullopt;
         return toWide(*dialogAnswer_);
@@ -150,6 +216,7 @@ WindowDriver::WindowDriver(std::string root) : root_(std::move(root)) {
 WindowDriver::~WindowDriver() {
     TApplication::setMainWindow(nullptr);
     form_.reset();
+    setAddressOpener(nullptr);
     TOpenDialog::setRunner(nullptr);
     setQuestionPresenter(nullptr);
     setMessagePresenter(nullptr);
@@ -319,8 +386,10 @@ std::optional<std::string> WindowDriver::moveCaret(const UiStep& step) {
             step.op == UiStep::Op::CaretToLineEnd || step.op == UiStep::Op::ExtendToLineEnd;
         pressOnFocused(toEnd ? VK_END : VK_HOME, false, extend);
     }
-    const auto caret = static_cast<std::size_t>(memo.call(SCI_GETCURRENTPOS));
-    const auto anchor = static_cast<std::size_t>(memo.call(SCI_GETANCHOR));
+    // In bytes of its UTF-8 text, whichever kind the box is.
+    std::size_t caret = 0;
+    std::size_t anchor = 0;
+    memo.selection(anchor, caret);
     if (caret != step.caret || anchor != step.anchor)
         return "the keys left the caret at " + std::to_string(caret) + " and the anchor at " +
                std::to_string(anchor) + ", not at " + std::to_string(step.caret) + " and " +
@@ -337,6 +406,10 @@ Observation WindowDriver::observe() {
     seen.edit2 = textOf(form_->Edit2);
     seen.boxes = boxes_;
     seen.busyCursor = ::GetCursor() != nullptr && ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT);
+    seen.panel1 = toUtf8(form_->outputPanelText());
+    form_->Memo1.selection(seen.anchor, seen.caret);
+    // 撤销 leads Memo1's menu, enabled while there is something to take back.
+    seen.canUndo = form_->Memo1.menuItems().front().enabled;
     // Paths below the root as the model names them, with forward slashes.
     const auto below = [this](const fs::path& path) {
         std::string text = utf8Of(path);
@@ -410,6 +483,107 @@ Observation WindowDriver::observe() {
     }
     readCache_ = std::move(stillThere);
     return seen;
+}
+
+void WindowDriver::setMemo1(const std::string& utf8) {
+    form_->Memo1.setUtf8Text(utf8);
+}
+
+void WindowDriver::chooseInDialog(std::optional<std::string> path) {
+    dialogAnswer_ = path ? std::optional(systemSeparators(absolute(*path))) : std::nullopt;
+}
+
+void WindowDriver::answerQuestions(bool yes) {
+    questionsYes_ = yes;
+}
+
+void WindowDriver::click(Control control) {
+    const HWND window = windowOf(*form_, control);
+    if (control == Control::Label2)
+        // A static control tells its parent of the click.
+        ::SendMessageW(::GetParent(window), WM_COMMAND, MAKEWPARAM(form::kLabel2, STN_CLICKED),
+                       reinterpret_cast<LPARAM>(window));
+    else
+        ::SendMessageW(window, BM_CLICK, 0, 0);
+    testing_support::runPostedMessages();
+}
+
+// The close box and Alt+F4 are the system menu's close.
+void WindowDriver::closeBox() {
+    ::SendMessageW(form_->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    testing_support::runPostedMessages();
+}
+
+// Shown or not (the driver leaves it hidden), the window is open until it is destroyed.
+bool WindowDriver::isOpen() const {
+    return ::IsWindow(form_->Handle) != 0;
+}
+
+void WindowDriver::focus(Control control) {
+    // The dialog manager moves the focus only among the controls shown.
+    if (!::IsWindowVisible(form_->Handle))
+        form_->Show();
+    ::SetFocus(windowOf(*form_, control));
+    testing_support::runPostedMessages();
+}
+
+std::optional<Control> WindowDriver::focused() const {
+    for (const Control control :
+         {Control::Memo1, Control::Memo2, Control::Button1, Control::Button2, Control::Button3,
+          Control::Button4, Control::Label2, Control::Tabs})
+        if (::GetFocus() == windowOf(*form_, control))
+            return control;
+    return std::nullopt;
+}
+
+void WindowDriver::press(const std::string& keys) {
+    const KeyPress press = focusedKeyNamed(keys);
+    pressOnFocused(press.key, press.ctrl, press.shift);
+}
+
+// As the tabs tell their window of a new page.
+void WindowDriver::openPage(int index) {
+    TabCtrl_SetCurSel(form_->PageControl1, index);
+    NMHDR change{form_->PageControl1, static_cast<UINT_PTR>(form::kPageControl1),
+                 static_cast<UINT>(TCN_SELCHANGE)};
+    ::SendMessageW(form_->Handle, WM_NOTIFY, form::kPageControl1,
+                   reinterpret_cast<LPARAM>(&change));
+}
+
+int WindowDriver::pageShown() const {
+    const int selected = TabCtrl_GetCurSel(form_->PageControl1);
+    const bool first = (::GetWindowLongW(form_->TabSheet1, GWL_STYLE) & WS_VISIBLE) != 0;
+    const bool second = (::GetWindowLongW(form_->TabSheet2, GWL_STYLE) & WS_VISIBLE) != 0;
+    // The keys move the tabs' focus with the page.
+    if (TabCtrl_GetCurFocus(form_->PageControl1) != selected || first == second)
+        return -1;
+    return (selected == 0) == first ? selected : -1;
+}
+
+std::vector<std::string> WindowDriver::pageCaptions() const {
+    std::vector<std::string> captions;
+    for (int i = 0; i < TabCtrl_GetItemCount(form_->PageControl1); ++i) {
+        wchar_t caption[64] = {};
+        TCITEMW tab{};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = caption;
+        tab.cchTextMax = 64;
+        TabCtrl_GetItem(form_->PageControl1, i, &tab);
+        captions.push_back(toUtf8(caption));
+    }
+    return captions;
+}
+
+std::string WindowDriver::windowCaption() const {
+    return textOf(form_->Handle);
+}
+
+std::string WindowDriver::text(Control control) const {
+    if (control == Control::Memo1)
+        return std::string(form_->Memo1.utf8View());
+    if (control == Control::Memo2)
+        return std::string(form_->Memo2.utf8View());
+    return textOf(windowOf(*form_, control));
 }
 
 } // namespace model

@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The commands on the list in Memo1's menu, as both windows run them: the core's rule, and the
+// notice that says what it did.
+namespace form {
+
+enum class ListCommand { RemoveDuplicateLines, RemoveBlankLines, ExtractLinks };
+
+inline constexpr ListCommand kListCommands[] = {
+    ListCommand::RemoveDuplicateLines, ListCommand::RemoveBlankLines, ListCommand::ExtractLinks};
+
+// The menu item's caption: 删除重复行, 删除空行, 提取链接.
+const char* listCommandCaption(ListCommand command);
+
+struct ListCommandResult {
+    std::optional<std::string> text; // the box's new text; none where nothing changes
+    std::string notice;
+};
+
+ListCommandResult runListCommand(ListCommand command, std::string_view boxText);
+
+// A count as the notices write it, thousands apart: 2,488.
+std::string groupedCount(std::size_t count);
+
+} // namespace form
