@@ -230,26 +230,22 @@ void PlainTextBox::disconnectNotify(const QMetaMethod& signal) {
         this, [this] { useChangeNotices(); }, Qt::QueuedConnection);
 }
 
-// The new document's hidden maker is made with its first piece: a file refused before any text is
-// read costs no room.
-PlainTextBox::NewText::NewText(std::size_t expectedBytes)
-    : text_(expectedBytes, [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-          if (!maker_)
-              maker_ = std::make_unique<QsciScintillaBase>();
-          return static_cast<std::intptr_t>(maker_->SendScintilla(
-              message, static_cast<unsigned long>(wParam), static_cast<long>(lParam)));
-      }) {}
+PlainTextBox::HiddenBox::HiddenBox() = default;
+PlainTextBox::HiddenBox::~HiddenBox() = default;
 
-PlainTextBox::NewText::~NewText() = default;
-
-void PlainTextBox::NewText::append(std::string_view piece) {
-    text_.append(piece);
+// Made with the new text's first piece: a file refused before any text is read costs no room.
+std::intptr_t PlainTextBox::HiddenBox::send(unsigned message, std::uintptr_t wParam,
+                                            std::intptr_t lParam) {
+    if (!box_)
+        box_ = std::make_unique<QsciScintillaBase>();
+    return static_cast<std::intptr_t>(box_->SendScintilla(
+        message, static_cast<unsigned long>(wParam), static_cast<long>(lParam)));
 }
 
 // The box's documents are its own: QScintilla's record of its document is not told, and this box
 // never hands its document to another.
 void PlainTextBox::useNewText(NewText& text) {
-    textbox::useDocument(send(), text.text_.takeDocument(), isReadOnly());
+    textbox::useDocument(send(), text.takeDocument(), isReadOnly());
 }
 
 std::string_view PlainTextBox::utf8View() const {

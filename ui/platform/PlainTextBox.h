@@ -39,34 +39,22 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     explicit PlainTextBox(QWidget* parent = nullptr);
     ~PlainTextBox() override;
 
-    // The whole text, valid until the next change.
+    // The whole text, read in place, and the loads of a whole new one, which leave the box as it
+    // was when they fail (textbox::textView, textbox::setText, textbox::NewText).
     std::string_view utf8View() const;
-    // Replaces the whole text in one step; it cannot be undone, as a load from a file.
-    // Text the box cannot hold throws batching::CapacityError and leaves the box as it was.
     void setUtf8Text(std::string_view text);
 
-    // A new document for the box, filled a piece at a time out of sight. The box shows it only
-    // when given it whole (useNewText); dropped before that, it leaves the box as it was.
-    class NewText {
+    // The box a new text's loader is asked of, never shown.
+    class HiddenBox {
       public:
-        // Room for about `expectedBytes` of text, and the typing after it.
-        explicit NewText(std::size_t expectedBytes);
-        ~NewText();
-        NewText(const NewText&) = delete;
-        NewText& operator=(const NewText&) = delete;
-
-        // Throws batching::CapacityError when the document cannot take the piece.
-        void append(std::string_view piece);
+        HiddenBox();
+        ~HiddenBox();
+        std::intptr_t send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
       private:
-        friend class PlainTextBox;
-
-        // The box the loader comes from, never shown.
-        std::unique_ptr<QsciScintillaBase> maker_;
-        textbox::NewText text_;
+        std::unique_ptr<QsciScintillaBase> box_;
     };
-
-    // Replaces the whole text with the new document, as setUtf8Text does.
+    using NewText = textbox::NewTextFrom<HiddenBox>;
     void useNewText(NewText& text);
     // Lines by the line rule: a final break opens no further line.
     std::size_t lineCount() const;

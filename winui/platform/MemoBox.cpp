@@ -68,8 +68,8 @@ void MemoBox::setUtf8Text(std::string_view utf8) {
 }
 
 void MemoBox::useNewText(NewText& text) {
-    void* document = text.text_.takeDocument();
-    impl_->useDocument(document, text.maker_.window);
+    void* document = text.takeDocument();
+    impl_->useDocument(document, text.maker().handle());
 }
 
 void MemoBox::paste() {
@@ -96,28 +96,21 @@ LRESULT MemoBox::call(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::SendMessageW(handle(), message, wParam, lParam);
 }
 
-MemoBox::NewText::NewText(std::size_t expectedBytes)
-    : text_(expectedBytes,
-            [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) -> std::intptr_t {
-                if (maker_.window == nullptr) {
-                    maker_.window =
-                        ::CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE,
-                                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
-                    if (maker_.window == nullptr) {
-                        throw batching::CapacityError();
-                    }
-                }
-                return ::SendMessageW(maker_.window, message, wParam, lParam);
-            }) {}
-
-MemoBox::NewText::~NewText() = default;
-
-MemoBox::NewText::Maker::~Maker() {
-    if (window != nullptr) {
-        ::DestroyWindow(window);
+// Made with the new text's first piece: a file refused before any text is read costs no room.
+std::intptr_t MemoBox::HiddenBox::send(unsigned message, std::uintptr_t wParam,
+                                       std::intptr_t lParam) {
+    if (window_ == nullptr) {
+        window_ = ::CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr);
+        if (window_ == nullptr) {
+            throw batching::CapacityError();
+        }
     }
+    return ::SendMessageW(window_, message, wParam, lParam);
 }
 
-void MemoBox::NewText::append(std::string_view piece) {
-    text_.append(piece);
+MemoBox::HiddenBox::~HiddenBox() {
+    if (window_ != nullptr) {
+        ::DestroyWindow(window_);
+    }
 }

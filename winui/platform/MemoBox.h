@@ -60,36 +60,24 @@ class MemoBox {
     // edit's is a copy, made again at each call, which ends the last one's.
     std::string_view utf8View() const;
 
-    // Replaces the whole text with UTF-8 text in CR LF form, as a load that cannot be undone.
-    // Text the box cannot hold throws batching::CapacityError and leaves the box as it was.
+    // Loads of a whole new text in CR LF form, which leave the box as it was when they fail
+    // (textbox::setText, textbox::NewText). The edit takes a new text whole from the hidden
+    // control that made it.
     void setUtf8Text(std::string_view utf8);
-
-    // A new document filled a piece at a time, put in a box only when given it whole (useNewText);
-    // dropped before that, it leaves every box as it was.
-    class NewText {
+    // The Scintilla control a new text's loader is asked of, never shown.
+    class HiddenBox {
       public:
-        // Room for about `expectedBytes` of text, and the typing after it.
-        explicit NewText(std::size_t expectedBytes);
-        ~NewText();
-        NewText(const NewText&) = delete;
-        NewText& operator=(const NewText&) = delete;
-
-        // Throws batching::CapacityError when the document cannot take the piece.
-        void append(std::string_view piece);
+        HiddenBox() = default;
+        HiddenBox(const HiddenBox&) = delete;
+        HiddenBox& operator=(const HiddenBox&) = delete;
+        ~HiddenBox();
+        std::intptr_t send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+        HWND handle() const { return window_; }
 
       private:
-        friend class MemoBox;
-
-        // The control the loader comes from, never shown, made with the first piece.
-        struct Maker {
-            HWND window = nullptr;
-            ~Maker();
-        };
-        Maker maker_;
-        textbox::NewText text_;
+        HWND window_ = nullptr;
     };
-
-    // Replaces the whole text with the new document, as setUtf8Text does.
+    using NewText = textbox::NewTextFrom<HiddenBox>;
     void useNewText(NewText& text);
 
     // The clipboard's text over the selection, NULs included, as one step of undo.

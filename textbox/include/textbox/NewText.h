@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "textbox/ILoader.h"
@@ -37,6 +38,30 @@ class NewText {
     Send maker_;
     ILoader* loader_ = nullptr;
     bool used_ = false;
+};
+
+// A box's new text (the windows' Box::NewText): the shared one with the hidden control its
+// loader comes from. `Maker` sends a message to that control, making it at the first one, and
+// then owns it until the new text goes.
+template <typename Maker> class NewTextFrom {
+  public:
+    // Room for about `expectedBytes` of text, and the typing after it.
+    explicit NewTextFrom(std::size_t expectedBytes)
+        : text_(expectedBytes,
+                [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+                    return maker_.send(message, wParam, lParam);
+                }) {}
+
+    // Throws batching::CapacityError when the document cannot take the piece.
+    void append(std::string_view piece) { text_.append(piece); }
+    // For the box: see NewText::takeDocument.
+    void* takeDocument() { return text_.takeDocument(); }
+    Maker& maker() { return maker_; }
+
+  private:
+    // Before the text, which goes first: the loader is released while its maker is there.
+    Maker maker_;
+    NewText text_;
 };
 
 } // namespace textbox
