@@ -86,6 +86,8 @@ void runGenerationPass(const SourceLines& source, Group& group, CounterStore& co
 void runGenerationPass(const TextLines& source, Group& group, CounterStore& counters,
                        WrittenLines& written, const std::function<void()>& completed,
                        std::vector<std::int64_t>* writtenNumbers) {
+    // A run killed in this folder left the file it was writing under its temporary name.
+    removeLeftTemporaries(".");
     const std::size_t lineCount = source.count();
     // An empty box does nothing, whatever it held before; the counters wait for the next list.
     // A list nothing of which was written yet starts where the folder's lists end: another

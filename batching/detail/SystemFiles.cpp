@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <optional>
+#include <string_view>
 
+#include "batching/ListFile.h"
 #include "batching/TextCapacity.h"
 #include "detail/LargeBuffers.h"
 
@@ -212,7 +216,64 @@ bool writeNew(SystemFiles& system, const std::string& path, std::string_view byt
     return true;
 }
 
+namespace {
+
+// The process id in a name temporaryName made for a list file, or nothing.
+std::optional<unsigned long> writerOfTemporary(std::string_view name) {
+    constexpr std::string_view kEnding = ".tmp";
+    if (name.size() <= 1 + kEnding.size() || name.front() != '.' ||
+        name.substr(name.size() - kEnding.size()) != kEnding) {
+        return std::nullopt;
+    }
+    name = name.substr(1, name.size() - 1 - kEnding.size());
+    // <list file>.<process id>.<sequence>
+    const auto allDigits = [](std::string_view digits) {
+        return !digits.empty() && digits.size() <= 19 &&
+               std::all_of(digits.begin(), digits.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t sequenceDot = name.rfind('.');
+    if (sequenceDot == std::string_view::npos || sequenceDot == 0 ||
+        !allDigits(name.substr(sequenceDot + 1))) {
+        return std::nullopt;
+    }
+    const std::size_t processDot = name.rfind('.', sequenceDot - 1);
+    if (processDot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view process = name.substr(processDot + 1, sequenceDot - processDot - 1);
+    if (!allDigits(process) || !listFileNumber(name.substr(0, processDot))) {
+        return std::nullopt;
+    }
+    const unsigned long long id = std::stoull(std::string(process));
+    if (id > std::numeric_limits<unsigned long>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned long>(id);
+}
+
+} // namespace
+
+void removeLeftTemporaries(SystemFiles& system, const std::string& folder,
+                           const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const std::optional<unsigned long> writer = writerOfTemporary(name);
+        if (writer && *writer != system.processId() && !system.processRuns(*writer)) {
+            // Both systems take '/' between a folder and a name.
+            system.remove(folder == "." ? name : folder + "/" + name);
+        }
+    }
+}
+
 } // namespace batching::detail
+
+namespace batching {
+
+void removeLeftTemporaries(const std::string& folder) {
+    detail::removeLeftTemporaries(detail::systemFiles(), folder, folderEntryNames(folder));
+}
+
+} // namespace batching
 
 namespace batching {
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batching/FileIo.h"
 
@@ -61,9 +62,17 @@ class SystemFiles {
     // Where the name starts in the path: after its last folder separator, or 0.
     virtual std::size_t nameStart(const std::string& path) const = 0;
     virtual unsigned long processId() const = 0;
+    // Whether a process with the id runs now (one that cannot be asked counts as running).
+    virtual bool processRuns(unsigned long id) const = 0;
     // The system's own words for the error.
     virtual std::string reason(Error error) const = 0;
 };
+
+// Removes the temporary files of list files in `folder` that a writer left behind when it was
+// killed before it could remove them (their names carry its process id): only those of a
+// process that no longer runs, so another window's file in the making is never touched.
+void removeLeftTemporaries(SystemFiles& system, const std::string& folder,
+                           const std::vector<std::string>& names);
 
 // The backend's system calls.
 SystemFiles& systemFiles();

@@ -4,12 +4,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -138,6 +140,11 @@ class PosixFiles final : public SystemFiles {
         return slash == std::string::npos ? 0 : slash + 1;
     }
     unsigned long processId() const override { return static_cast<unsigned long>(::getpid()); }
+    bool processRuns(unsigned long id) const override {
+        // Another user's process cannot be signalled, but it runs.
+        return id <= static_cast<unsigned long>(std::numeric_limits<pid_t>::max()) &&
+               (::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
+    }
     std::string reason(Error error) const override {
         return batching::reason(static_cast<int>(error));
     }

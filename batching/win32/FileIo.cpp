@@ -120,6 +120,18 @@ class WindowsFiles final : public SystemFiles {
         return separator == std::string::npos ? 0 : separator + 1;
     }
     unsigned long processId() const override { return ::GetCurrentProcessId(); }
+    bool processRuns(unsigned long id) const override {
+        const HANDLE process =
+            ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+        if (process == nullptr) {
+            // Another user's process cannot be opened, but it runs.
+            return ::GetLastError() == ERROR_ACCESS_DENIED;
+        }
+        DWORD exitCode = 0;
+        const bool runs = ::GetExitCodeProcess(process, &exitCode) == 0 || exitCode == STILL_ACTIVE;
+        ::CloseHandle(process);
+        return runs;
+    }
     std::string reason(Error error) const override {
         return batching::reason(static_cast<DWORD>(error));
     }

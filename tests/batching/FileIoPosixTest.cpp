@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -128,6 +129,26 @@ TEST(FileIo, FailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
     EXPECT_EQ(message, "Cannot write file \"" + folder.file("0.downlist") + "\". File too large");
     EXPECT_EQ(readBytes(folder.file("0.downlist")), "old\r\n");
     EXPECT_EQ(folderNames(folder.path()), Names{"0.downlist"});
+}
+
+// A run killed while writing leaves its temporary file; the next run in the folder removes it once
+// its writer is gone, and keeps those of writers that still run.
+TEST(FileIo, TemporariesOfEndedWritersGo) {
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    TempDirectory folder;
+    const std::string left = ".0.downlist." + std::to_string(ended) + ".0.tmp";
+    const std::string own = ".1.downlist." + std::to_string(::getpid()) + ".0.tmp";
+    const std::string init = ".2.downlist.1.0.tmp";
+    for (const std::string& name : {left, own, init}) {
+        writeBytes(folder.file(name), "x");
+    }
+    batching::removeLeftTemporaries(folder.path());
+    EXPECT_EQ(folderNames(folder.path()), (Names{own, init}));
 }
 
 } // namespace

@@ -132,4 +132,18 @@ TEST(WindowsFiles, TargetHeldOpenWithoutDeleteSharingIsACreateError) {
     EXPECT_EQ(folderNames(folder.path()), Names{"0.downlist"});
 }
 
+// A run killed while writing leaves its temporary file; the next run in the folder removes it once
+// its writer is gone, and keeps those of writers that still run.
+TEST(WindowsFiles, TemporariesOfEndedWritersGo) {
+    TempDirectory folder;
+    // No process has an id this high: ids are multiples of four, handed out from the bottom.
+    const std::string left = ".0.downlist.4294967292.0.tmp";
+    const std::string own = ".1.downlist." + std::to_string(::GetCurrentProcessId()) + ".0.tmp";
+    for (const std::string& name : {left, own}) {
+        writeBytes(folder.file(name), "x");
+    }
+    batching::removeLeftTemporaries(folder.path());
+    EXPECT_EQ(folderNames(folder.path()), (Names{own}));
+}
+
 } // namespace

@@ -111,6 +111,7 @@ class RecordedFiles : public SystemFiles {
     }
     std::size_t nameStart(const std::string& path) const override { return real_.nameStart(path); }
     unsigned long processId() const override { return real_.processId(); }
+    bool processRuns(unsigned long id) const override { return real_.processRuns(id); }
     std::string reason(Error error) const override { return real_.reason(error); }
 
   protected:
@@ -210,6 +211,40 @@ TEST(ReplacingAListFile, TakesAnotherTemporaryNameWhenOneIsTaken) {
     EXPECT_EQ(tried[2].rfind(folder.file(".0.downlist."), 0), 0U) << tried[2];
     EXPECT_EQ(readBytes(folder.file("0.downlist")), "a\r\n");
     EXPECT_EQ(folderNames(folder.path()), Names{"0.downlist"});
+}
+
+// Only the files a killed writer left go: those of list files, named by a process that no longer
+// runs. A window that still writes keeps its file in the making, and no other file is touched.
+TEST(LeftTemporaries, GoOnlyWhenTheirWriterHasEnded) {
+    class Processes final : public RecordedFiles {
+      public:
+        Processes() : RecordedFiles("") {}
+        bool processRuns(unsigned long id) const override { return id == 4242; }
+    };
+    TempDirectory folder;
+    Processes files;
+    const std::string own = std::to_string(files.processId());
+    const Names left = {".2.downlist.77.0.tmp", ".12.DOWNLIST.78.3.tmp"};
+    const Names kept = {".2.downlist.4242.0.tmp",        // its writer runs
+                        ".3.downlist." + own + ".1.tmp", // this process's own
+                        ".notes.txt.77.0.tmp",           // not a list file's
+                        ".007.downlist.77.0.tmp",        // not a name this program writes
+                        "2.downlist.77.0.tmp",           // not hidden
+                        ".2.downlist.x77.0.tmp",         ".2.downlist.77.tmp",
+                        ".2.downlist.77.0.tmp.txt",      "2.downlist"};
+    Names all = left;
+    all.insert(all.end(), kept.begin(), kept.end());
+    for (const std::string& name : all) {
+        writeBytes(folder.file(name), "x");
+    }
+    batching::detail::removeLeftTemporaries(files, folder.path(), all);
+    Names expected = kept;
+    if (!batching::namesIgnoreCase()) {
+        // Only Windows takes the ending in any case.
+        expected.push_back(".12.DOWNLIST.78.3.tmp");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderNames(folder.path()), expected);
 }
 
 // Serves `content` in short reads, whatever size the file stated: files in /proc, or a file

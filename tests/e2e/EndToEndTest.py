@@ -28,7 +28,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 import desktop as shared  # noqa: E402  (the display, xdotool, the clipboard, skips, list files)
 from desktop import Failure, wait_for  # noqa: E402
 
-MAIN_TITLE = r"^Pelloran1\.0\.20140820$"
+MAIN_TITLE = "^" + re.escape(shared.SOFT_NAME + shared.VERSION) + "$"
 BOX_TITLE = r"^Pelloran$"
 
 # Window geometry from Unit1.ui. Button3 and Button4 sit on the tab page, whose offset inside

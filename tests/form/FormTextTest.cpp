@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form/FormText.h"
 
+#include "BuildConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,8 +69,8 @@ TEST_P(WebAddress, SendsTheProgramAndItsVersion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WebAddress,
-    testing::Values(AddressCase{"Update", "update.example.com", "Pelloran", "1.0.20140820",
-                                "http://update.example.com/?qq=Pelloran1.0.20140820"},
+    testing::Values(AddressCase{"Update", "update.example.com", "Pelloran", PELLORAN_VERSION_TEXT,
+                                "http://update.example.com/?qq=Pelloran" PELLORAN_VERSION_TEXT},
                     AddressCase{"BlogWithPort", "blog.example.com:8080", "Pelloran", "2.1",
                                 "http://blog.example.com:8080/?qq=Pelloran2.1"},
                     AddressCase{"NoVersion", "h", "Id", "", "http://h/?qq=Id"}),

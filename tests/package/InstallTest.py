@@ -20,7 +20,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # the test run leaves the checkout as it found it
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from desktop import SKIP, Failure, skip  # noqa: E402
+from desktop import SKIP, SOFT_NAME, VERSION, Failure, skip  # noqa: E402
 
 PACKAGE = "pelloran"
 DESKTOP_ID = "com.example.Pelloran.desktop"
@@ -92,7 +92,7 @@ def check_installed(files):
     env = {key: value for key, value in os.environ.items()
            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     version = run(str(program), "--version", check=False, env=env)
-    if (version.returncode, version.stdout) != (0, "Pelloran 1.0.20140820\n"):
+    if (version.returncode, version.stdout) != (0, f"{SOFT_NAME} {VERSION}\n"):
         failures.append(f"pelloran --version gave status {version.returncode}, "
                         f"{version.stdout!r} {version.stderr!r}")
     # The desktop's "Open with" list for text files comes from this cache, which the

@@ -3,13 +3,15 @@
 
 # pelloran_set_test_environment(<test> [OFFSCREEN] [RELIABILITY_LOG])
 # Adds to a test's environment:
-#   always          the leak checker's suppressions for the caches Qt's libraries keep
+#   always          the leak checker's suppressions for the caches Qt's libraries keep, and the
+#                   program's name and version (PELLORAN_SOFT_NAME, PELLORAN_VERSION)
 #   OFFSCREEN       Qt draws into memory, so the test needs no display
 #   RELIABILITY_LOG the test writes its rows of the reliability record to
 #                   build/reliability/<test>.tsv (scripts/reliability-report reads them)
 function(pelloran_set_test_environment test)
     cmake_parse_arguments(arg "OFFSCREEN;RELIABILITY_LOG" "" "" ${ARGN})
-    set(environment "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lsan.supp")
+    set(environment "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lsan.supp"
+        PELLORAN_SOFT_NAME=${PROJECT_NAME} PELLORAN_VERSION=${PROJECT_VERSION})
     if(arg_OFFSCREEN)
         list(APPEND environment QT_QPA_PLATFORM=offscreen)
     endif()

@@ -32,6 +32,20 @@ PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "xclip": "xclip", "wine": "win
 CODE_PAGE = "cp936"
 
 
+def _from_build(setting):
+    """A setting the build gives the tests in their environment: ctest to each test added with
+    pelloran_set_test_environment, scripts/test-package from the package it installs."""
+    value = os.environ.get(setting, "")
+    if not value:
+        print(f"{setting} is not set: the build sets it for the tests it adds", file=sys.stderr)
+    return value
+
+
+# The program's name and version, as the build has them.
+SOFT_NAME = _from_build("PELLORAN_SOFT_NAME")
+VERSION = _from_build("PELLORAN_VERSION")
+
+
 class Failure(Exception):
     """The program did not do what the test checked or waited for."""
 

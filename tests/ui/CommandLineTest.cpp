@@ -6,6 +6,7 @@
 #include <QTest>
 #include <sstream>
 
+#include "BuildConfig.h"
 #include "DisplayCheck.h"
 
 namespace {
@@ -84,7 +85,8 @@ class CommandLineTest : public QObject {
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         QTest::newRow("--version")
-            << QStringList{"--version"} << 0 << R"(Pelloran 1\.0\.20140820\n)"
+            << QStringList{"--version"} << 0
+            << QRegularExpression::escape(QStringLiteral("Pelloran " PELLORAN_VERSION_TEXT)) + "\\n"
             << "";
         QTest::newRow("--help") << QStringList{"--help"} << 0 << R"(Usage: pelloran (.|\n)*)"
                                 << "";

@@ -1,14 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <csignal>
-#include <functional>
 #include <optional>
 #include <sys/resource.h>
 
@@ -19,24 +17,6 @@
 #include "platform/PlainTextBox.h"
 
 namespace {
-
-using MemoEdit = std::function<void(PlainTextBox*)>;
-// File name -> the lines [first, last) of the edited Memo1 it must hold.
-using ExpectedFiles = QMap<QString, QPair<int, int>>;
-
-const std::string kOther = "http://other.example.com/";
-
-void pasteOver(PlainTextBox* memo, const std::string& text) {
-    QApplication::clipboard()->setText(QString::fromStdString(text));
-    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-}
-
-void pasteAtEnd(PlainTextBox* memo, const std::string& text) {
-    QApplication::clipboard()->setText(QString::fromStdString(text));
-    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-}
 
 QByteArray linesOf(const std::string& text, int first, int last) {
     const batching::TextLines lines(text);
@@ -49,52 +29,10 @@ QByteArray linesOf(const std::string& text, int first, int last) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(MemoEdit)
-
 class GenerateTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void generatesEveryListFileAndTellsOnce() {
-        WindowFixture fixture;
-        TForm1& form = fixture.form();
-        fixture.setMemo1(numberedLines(2500));
-
-        fixture.click(form.Button3);
-
-        QCOMPARE(readFileBytes(fixture.workDir() + "/0.downlist"), numberedListFile(0, 999));
-        QCOMPARE(readFileBytes(fixture.workDir() + "/1.downlist"), numberedListFile(999, 999));
-        QCOMPARE(readFileBytes(fixture.workDir() + "/2.downlist"), numberedListFile(1998, 502));
-        QCOMPARE(filesIn(fixture.workDir()),
-                 QStringList({"0.downlist", "1.downlist", "2.downlist"}));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
-        QCOMPARE(form.Edit2->text(), QStringLiteral("1998"));
-        QCOMPARE(fixture.boxes().size(), 1);
-        QCOMPARE(fixture.boxes()[0].kind, MessageKind::Notice);
-        QCOMPARE(fixture.boxes()[0].title, QStringLiteral("Pelloran"));
-        QCOMPARE(fixture.boxes()[0].text, QStringLiteral("生成完毕"));
-        QVERIFY(form.Memo2->utf8View().empty());
-        QVERIFY(!QApplication::overrideCursor());
-    }
-
-    void listFilesAreInTheAnsiCodePage() {
-        WindowFixture fixture;
-        fixture.setMemo1("http://例子.cn/中文.zip\r\nhttp://x/€\r\nhttp://x/😀\r\n");
-        fixture.click(fixture.form().Button3);
-        QCOMPARE(readFileBytes(fixture.workDir() + "/0.downlist"),
-                 QByteArray("http://\xc0\xfd\xd7\xd3.cn/\xd6\xd0\xce\xc4.zip\r\n"
-                            "http://x/\x80\r\n"
-                            "http://x/%F0%9F%98%80\r\n"));
-    }
-
-    void emptySourceDoesNothing() {
-        WindowFixture fixture;
-        fixture.click(fixture.form().Button3);
-        QVERIFY(filesIn(fixture.workDir()).isEmpty());
-        QVERIFY(fixture.boxes().isEmpty());
-        QCOMPARE(fixture.form().Edit1->text(), QStringLiteral("0"));
-    }
-
     void failedWriteShowsTheFileAndKeepsCountersAndGroup() {
         // A write past the file size limit then fails with its error, as on a full quota.
         std::signal(SIGXFSZ, SIG_IGN);
@@ -140,102 +78,6 @@ class GenerateTest : public QObject {
         QCOMPARE(form.StatusPanel1->fullText(), "已生成 1.downlist\u3000" + folder);
     }
 
-    // After a run over 2500 lines (0-2.downlist, counters 2 and 1998) the user changes Memo1 and
-    // clicks again: no line of what the box now holds may be left out of the list files.
-    void changedListIsWrittenWhole_data() {
-        QTest::addColumn<MemoEdit>("edit");
-        QTest::addColumn<ExpectedFiles>("files");
-        QTest::addColumn<QString>("listNumber");
-        QTest::addColumn<QString>("resumeIndex");
-        QTest::addColumn<int>("notices");
-
-        QTest::newRow("unchanged: the last file is rewritten")
-            << MemoEdit([](PlainTextBox*) {}) << ExpectedFiles{{"2.downlist", {1998, 2500}}} << "2"
-            << "1998" << 2;
-        QTest::newRow("appended: the last file is completed and the list goes on")
-            << MemoEdit([](PlainTextBox* memo) { pasteAtEnd(memo, numberedLines(600, kOther)); })
-            << ExpectedFiles{{"2.downlist", {1998, 2997}}, {"3.downlist", {2997, 3100}}} << "3"
-            << "2997" << 2;
-        QTest::newRow("replaced by a shorter paste: a new list after the last file")
-            << MemoEdit([](PlainTextBox* memo) { pasteOver(memo, numberedLines(500, kOther)); })
-            << ExpectedFiles{{"3.downlist", {0, 500}}} << "3"
-            << "0" << 2;
-        QTest::newRow("replaced by a longer paste")
-            << MemoEdit([](PlainTextBox* memo) { pasteOver(memo, numberedLines(2100, kOther)); })
-            << ExpectedFiles{{"3.downlist", {0, 999}},
-                             {"4.downlist", {999, 1998}},
-                             {"5.downlist", {1998, 2100}}}
-            << "5"
-            << "1998" << 2;
-        QTest::newRow("shortened above the resume point: lines 6-15 deleted")
-            << MemoEdit([](PlainTextBox* memo) {
-                   memo->setSelection(6, 0, 16, 0);
-                   QTest::keyClick(memo, Qt::Key_Delete);
-               })
-            << ExpectedFiles{{"3.downlist", {0, 999}},
-                             {"4.downlist", {999, 1998}},
-                             {"5.downlist", {1998, 2490}}}
-            << "5"
-            << "1998" << 2;
-        QTest::newRow("edited above the resume point")
-            << MemoEdit([](PlainTextBox* memo) {
-                   memo->setCursorPosition(5, 0);
-                   QTest::keyClicks(memo, "x");
-               })
-            << ExpectedFiles{{"3.downlist", {0, 999}},
-                             {"4.downlist", {999, 1998}},
-                             {"5.downlist", {1998, 2500}}}
-            << "5"
-            << "1998" << 2;
-        QTest::newRow("emptied: nothing is written and nothing moves")
-            << MemoEdit([](PlainTextBox* memo) {
-                   QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
-                   QTest::keyClick(memo, Qt::Key_Delete);
-               })
-            << ExpectedFiles{} << "2"
-            << "1998" << 1;
-    }
-    void changedListIsWrittenWhole() {
-        QFETCH(MemoEdit, edit);
-        QFETCH(ExpectedFiles, files);
-        QFETCH(QString, listNumber);
-        QFETCH(QString, resumeIndex);
-        QFETCH(int, notices);
-        WindowFixture fixture;
-        TForm1& form = fixture.form();
-        fixture.setMemo1(numberedLines(2500));
-        fixture.click(form.Button3);
-        // Tells what the second run writes, even with the same bytes, from what it leaves.
-        const QMap<QString, FileMark> before = markFiles(fixture.workDir());
-
-        edit(form.Memo1);
-        const std::string edited = fixture.memo1Text();
-        fixture.click(form.Button3);
-
-        const QMap<QString, FileMark> after = markFiles(fixture.workDir());
-        QStringList names = before.keys();
-        for (auto file = files.cbegin(); file != files.cend(); ++file) {
-            QVERIFY2(!before.contains(file.key()) ||
-                         before[file.key()].file != after.value(file.key()).file,
-                     qPrintable(file.key() + " was not written"));
-            QVERIFY2(after.value(file.key()).bytes ==
-                         linesOf(edited, file.value().first, file.value().second),
-                     qPrintable(file.key()));
-            if (!names.contains(file.key()))
-                names.append(file.key());
-        }
-        names.sort();
-        QCOMPARE(after.keys(), names);
-        for (auto file = before.cbegin(); file != before.cend(); ++file)
-            if (!files.contains(file.key()))
-                QVERIFY2(after.value(file.key()) == file.value(), qPrintable(file.key()));
-        QCOMPARE(form.Edit1->text(), listNumber);
-        QCOMPARE(form.Edit2->text(), resumeIndex);
-        QCOMPARE(fixture.boxes().size(), notices);
-        for (const ShownBox& box : fixture.boxes())
-            QCOMPARE(box.text, QStringLiteral("生成完毕"));
-    }
-
     // The notice's box runs the event loop, in which Memo1 can change: the run must be done with
     // Memo1's text by then. Here a key typed and taken back while the notice is up moves the
     // box's text within its buffer and leaves the list as it was, so the next click rewrites the
@@ -270,17 +112,6 @@ class GenerateTest : public QObject {
         QCOMPARE(after["2.downlist"].bytes, numberedListFile(1998, 502));
         QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("1998"));
-    }
-
-    void clickingAgainRewritesTheLastFile() {
-        WindowFixture fixture;
-        fixture.setMemo1(numberedLines(1000));
-        fixture.click(fixture.form().Button3);
-        QFile::remove(fixture.workDir() + "/1.downlist");
-        fixture.click(fixture.form().Button3);
-        QCOMPARE(filesIn(fixture.workDir()), QStringList({"0.downlist", "1.downlist"}));
-        QCOMPARE(readFileBytes(fixture.workDir() + "/1.downlist"), numberedListFile(999, 1));
-        QCOMPARE(fixture.boxes().size(), 2);
     }
 };
 

@@ -6,6 +6,7 @@
 // suite.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "FileIdentity.h"
 #include "SystemWords.h"
 #include "TempDirectory.h"
+#include "UnwrittenLinkStates.h"
 #include "WindowDriver.h"
 #include "batching/LineRule.h"
 #include "batching/LinkListDecoder.h"
@@ -68,6 +70,12 @@ UiStep step(UiStep::Op op, std::string text = {}) {
 
 UiStep key(const std::string& name) {
     return step(UiStep::Op::Key, name);
+}
+
+// The Win32 window's run with the system edit a screen reader's user gets instead of Scintilla.
+bool systemEditBox() {
+    const char* kind = std::getenv("PELLORAN_TEST_BOX_KIND");
+    return kind != nullptr && std::string(kind) == "system-edit";
 }
 
 // A fresh window started in a folder of its own below the root ("start"), its boxes captured and
@@ -869,9 +877,13 @@ TEST_P(Leaving, AsksFirstOverLinksNoFileHolds) {
     EXPECT_TRUE(notices().empty());
     EXPECT_TRUE(driver_->isOpen());
     EXPECT_EQ(stateOf(seen()), stateOf(before));
-    // The undo history is the box's still: 撤销 takes back what was added.
+    // The undo history is the box's still: 撤销 takes back the typed link, and in the system
+    // edit, which keeps one insertion, the paste it follows with it.
     perform({key("ctrl-z")});
-    EXPECT_TRUE(seen().memo1 != before.memo1);
+    const std::string undone = seen().memo1;
+    EXPECT_TRUE(undone == numberedLines(1200) + numberedLines(600, "http://p/") ||
+                (systemEditBox() && undone == numberedLines(1200)))
+        << undone.size() << " bytes";
     driver_->setMemo1(before.memo1);
 
     answerQuestions(true);
@@ -885,48 +897,22 @@ INSTANTIATE_TEST_SUITE_P(Table, Leaving, kWays, [](const testing::TestParamInfo<
     return wayName(info.param);
 });
 
-// A box that holds nothing no file holds: the user who imports one list after another to look
-// at them, or quits after a run, is never asked.
-enum class BoxState { Empty, TheListItImported, EveryLineWritten, ImportedWrittenAndMoreWritten };
+// A box that holds nothing no file holds is never asked about.
+using testing_support::NothingUnwrittenState;
 
-std::string stateName(BoxState state) {
-    switch (state) {
-    case BoxState::Empty:
-        return "EmptyBox";
-    case BoxState::TheListItImported:
-        return "TheListItImported";
-    case BoxState::EveryLineWritten:
-        return "EveryLineWritten";
-    case BoxState::ImportedWrittenAndMoreWritten:
-        break;
-    }
-    return "AnImportedListWrittenThenMoreWritten";
-}
-
-class NothingUnwritten : public LeavingBase,
-                         public testing::WithParamInterface<std::tuple<BoxState, Way>> {};
+class NothingUnwritten
+    : public LeavingBase,
+      public testing::WithParamInterface<std::tuple<NothingUnwrittenState, Way>> {};
 
 TEST_P(NothingUnwritten, GoesOnWithoutAsking) {
     const auto [state, way] = GetParam();
-    switch (state) {
-    case BoxState::Empty:
-        break;
-    case BoxState::TheListItImported:
-        write("start/first.txt", numberedLines(2500));
-        importFile("start/first.txt");
-        break;
-    case BoxState::EveryLineWritten:
-        driver_->setMemo1(numberedLines(2500));
-        generate();
-        break;
-    case BoxState::ImportedWrittenAndMoreWritten:
-        write("start/first.txt", numberedLines(1200));
-        importFile("start/first.txt");
-        generate();
-        driver_->setMemo1(numberedLines(1300));
-        generate();
-        break;
-    }
+    testing_support::reach(
+        state,
+        [this](int lines) {
+            write("start/first.txt", numberedLines(lines));
+            importFile("start/first.txt");
+        },
+        [this](int lines) { driver_->setMemo1(numberedLines(lines)); }, [this] { generate(); });
     ASSERT_TRUE(questions().empty());
     boxes_.clear();
     answerQuestions(false);
@@ -936,16 +922,12 @@ TEST_P(NothingUnwritten, GoesOnWithoutAsking) {
     expectDone(way);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NothingUnwritten,
-                         testing::Combine(testing::Values(BoxState::Empty,
-                                                          BoxState::TheListItImported,
-                                                          BoxState::EveryLineWritten,
-                                                          BoxState::ImportedWrittenAndMoreWritten),
-                                          kWays),
-                         [](const testing::TestParamInfo<std::tuple<BoxState, Way>>& info) {
-                             return stateName(std::get<0>(info.param)) + "Then" +
-                                    wayName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, NothingUnwritten,
+    testing::Combine(testing::ValuesIn(testing_support::kNothingUnwrittenStates), kWays),
+    [](const testing::TestParamInfo<std::tuple<NothingUnwrittenState, Way>>& info) {
+        return stateName(std::get<0>(info.param)) + "Then" + wayName(std::get<1>(info.param));
+    });
 
 TEST_F(WindowBehaviour, ExitButtonClosesTheWindow) {
     ASSERT_TRUE(driver_->isOpen());

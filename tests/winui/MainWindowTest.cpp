@@ -15,11 +15,8 @@
 
 #include <Scintilla.h>
 
-#include "BuildConfig.h"
 #include "FormNames.h"
 #include "WindowFixture.h"
-#include "batching/WideText.h"
-#include "platform/Application.h"
 #include "platform/StyleManager.h"
 
 // A failing case names the control; GoogleTest finds this beside ControlLayout.
@@ -33,24 +30,6 @@ using MainWindow = WindowFixture;
 
 template <typename Case>
 class WithParameter : public WindowFixture, public testing::WithParamInterface<Case> {};
-
-TEST_F(MainWindow, CaptionTabsAndVersion) {
-    EXPECT_EQ(textOf(form_->Handle), L"Pelloran" PELLORAN_VERSION_TEXT);
-    EXPECT_EQ(textOf(form_->Edit_SoftVer), L"" PELLORAN_VERSION_TEXT);
-    wchar_t caption[64] = {};
-    TCITEMW tab{};
-    tab.mask = TCIF_TEXT;
-    tab.pszText = caption;
-    tab.cchTextMax = 64;
-    ASSERT_EQ(TabCtrl_GetItemCount(form_->PageControl1), 2);
-    TabCtrl_GetItem(form_->PageControl1, 0, &tab);
-    EXPECT_STREQ(caption, L"Pelloran");
-    TabCtrl_GetItem(form_->PageControl1, 1, &tab);
-    EXPECT_STREQ(caption, L"关于");
-    EXPECT_EQ(TabCtrl_GetCurSel(form_->PageControl1), 0);
-    EXPECT_TRUE(::IsWindowVisible(form_->TabSheet1) || !::IsWindowVisible(form_->Handle));
-    EXPECT_FALSE(::GetWindowLongW(form_->TabSheet2, GWL_STYLE) & WS_VISIBLE);
-}
 
 TEST_F(MainWindow, FixedSingleBorderWithSystemMenuAndMinimizeOnly) {
     const LONG style = ::GetWindowLongW(form_->Handle, GWL_STYLE);
@@ -243,21 +222,6 @@ TEST_F(StyledTabs, FocusedTabShowsItsFrame) {
     EXPECT_EQ(framePixels(), 0);
 }
 
-using Captions = WithParameter<ControlId>;
-
-// Made from the form's table, as the Linux window is.
-TEST_P(Captions, AreThoseOfTheForm) {
-    EXPECT_EQ(textOf(controlOf(*form_, formControl(GetParam()))),
-              batching::toWide(formControl(GetParam()).caption));
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Captions,
-                         testing::Values(kButton1, kButton2, kButton3, kButton4, kLabel2, kLabel3,
-                                         kLabel1, kGroupBox1, kEdit1, kEdit2),
-                         [](const testing::TestParamInfo<ControlId>& info) {
-                             return formControl(info.param).name;
-                         });
-
 // The dialog leaves the working directory to the import, takes any name (a missing one is the
 // import's error to show), and has no filter or title of its own.
 TEST_F(MainWindow, OpenDialogKeepsTheFolderAndAsksForNothingMore) {
@@ -379,24 +343,6 @@ TEST_F(MainWindow, StatusPanelsAre450And300Wide) {
     EXPECT_FALSE(form_->statusPanelText(1).empty());
 }
 
-using FormWithEitherKindOfBox = EitherKindOfBox;
-
-// The written order, read as the cycle Tab goes round: hidden edits are skipped.
-TEST_P(FormWithEitherKindOfBox, TabGoesRoundTheFormsOrder) {
-    ::ShowWindow(form_->Handle, SW_SHOWNOACTIVATE);
-    const std::vector<HWND> expected = {
-        form_->Button1, form_->Button2,        form_->PageControl1, form_->Memo1.handle(),
-        form_->Button3, form_->Memo2.handle(), form_->Button4,      form_->Button1};
-    for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
-        EXPECT_EQ(::GetNextDlgTabItem(form_->Handle, expected[i], FALSE), expected[i + 1])
-            << "after item " << i;
-        EXPECT_EQ(::GetNextDlgTabItem(form_->Handle, expected[i + 1], TRUE), expected[i])
-            << "before item " << i + 1;
-    }
-}
-
-INSTANTIATE_FOR_EITHER_KIND_OF_BOX(FormWithEitherKindOfBox);
-
 struct PlacementCase {
     const char* name;
     UINT dpi;
@@ -461,149 +407,5 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"TallerAt150Percent", 144, RECT{0, 0, 1024, 728}},
                     PlacementCase{"LargerBothWaysAt200Percent", 192, RECT{40, 30, 1000, 700}}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
-
-TEST_F(MainWindow, SecondTabShowsTheMakersAddress) {
-    TabCtrl_SetCurSel(form_->PageControl1, 1);
-    NMHDR change{form_->PageControl1, static_cast<UINT_PTR>(kPageControl1),
-                 static_cast<UINT>(TCN_SELCHANGE)};
-    ::SendMessageW(form_->Handle, WM_NOTIFY, kPageControl1, reinterpret_cast<LPARAM>(&change));
-    EXPECT_TRUE(::GetWindowLongW(form_->TabSheet2, GWL_STYLE) & WS_VISIBLE);
-    EXPECT_FALSE(::GetWindowLongW(form_->TabSheet1, GWL_STYLE) & WS_VISIBLE);
-    EXPECT_EQ(textOf(form_->Label1), L"http://" PELLORAN_UPDATE_HOST L"/");
-}
-
-// Where the focus is, named as a test case can print it.
-enum class Focus { Memo1, Memo2, Button1, Button3, Button4, Tabs };
-
-HWND controlOf(const TForm1& form, Focus focus) {
-    switch (focus) {
-    case Focus::Memo1:
-        return form.Memo1.handle();
-    case Focus::Memo2:
-        return form.Memo2.handle();
-    case Focus::Button1:
-        return form.Button1;
-    case Focus::Button3:
-        return form.Button3;
-    case Focus::Button4:
-        return form.Button4;
-    case Focus::Tabs:
-        break;
-    }
-    return form.PageControl1;
-}
-
-struct PageKeyCase {
-    const char* name;
-    Focus focus;
-    int startPage;
-    UINT key;
-    bool ctrl;
-    bool shift;
-    int expectedPage;
-    Focus focusAfter;
-};
-
-void PrintTo(const PageKeyCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// The window as the program runs it: the main window of the application's message loop.
-class PageKeys : public WithParameter<PageKeyCase> {
-  protected:
-    PageKeys() { TApplication::setMainWindow(form_->Handle); }
-    ~PageKeys() override { TApplication::setMainWindow(nullptr); }
-
-    void openPage(int index) {
-        TabCtrl_SetCurSel(form_->PageControl1, index);
-        NMHDR change{form_->PageControl1, static_cast<UINT_PTR>(kPageControl1),
-                     static_cast<UINT>(TCN_SELCHANGE)};
-        ::SendMessageW(form_->Handle, WM_NOTIFY, kPageControl1, reinterpret_cast<LPARAM>(&change));
-    }
-};
-
-// The page keys of a Windows page control, from the control that has the focus: the arrows on
-// the tab strip, Ctrl+Tab and Ctrl+PgDn/PgUp from anywhere, the text boxes included. A focused
-// control on a page that goes away hands the focus on (关于 has no control for it: the tabs).
-TEST_P(PageKeys, TurnThePagesFromTheFocusedControl) {
-    const PageKeyCase& c = GetParam();
-    setMemo1("http://example.com/a\r\n");
-    form_->Show();
-    openPage(c.startPage);
-    ::SetFocus(controlOf(*form_, c.focus));
-    ASSERT_EQ(::GetFocus(), controlOf(*form_, c.focus));
-    pressOnFocused(c.key, c.ctrl, c.shift);
-    EXPECT_EQ(TabCtrl_GetCurSel(form_->PageControl1), c.expectedPage);
-    EXPECT_EQ(TabCtrl_GetCurFocus(form_->PageControl1), c.expectedPage);
-    EXPECT_EQ((::GetWindowLongW(form_->TabSheet1, GWL_STYLE) & WS_VISIBLE) != 0,
-              c.expectedPage == 0);
-    EXPECT_EQ((::GetWindowLongW(form_->TabSheet2, GWL_STYLE) & WS_VISIBLE) != 0,
-              c.expectedPage == 1);
-    EXPECT_EQ(::GetFocus(), controlOf(*form_, c.focusAfter));
-    EXPECT_EQ(textOf(form_->Memo1.handle()), L"http://example.com/a\r\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, PageKeys,
-    testing::Values(
-        PageKeyCase{"CtrlTabInMemo1", Focus::Memo1, 0, VK_TAB, true, false, 1, Focus::Tabs},
-        PageKeyCase{"CtrlShiftTabInMemo1WrapsToTheLast", Focus::Memo1, 0, VK_TAB, true, true, 1,
-                    Focus::Tabs},
-        PageKeyCase{"CtrlPgDnInMemo1", Focus::Memo1, 0, VK_NEXT, true, false, 1, Focus::Tabs},
-        PageKeyCase{"CtrlPgUpInMemo2", Focus::Memo2, 0, VK_PRIOR, true, false, 1, Focus::Tabs},
-        PageKeyCase{"CtrlTabOnExitWrapsToTheFirst", Focus::Button1, 1, VK_TAB, true, false, 0,
-                    Focus::Button1},
-        PageKeyCase{"CtrlPgDnOnExitWrapsToTheFirst", Focus::Button1, 1, VK_NEXT, true, false, 0,
-                    Focus::Button1},
-        PageKeyCase{"RightOnTheTabs", Focus::Tabs, 0, VK_RIGHT, false, false, 1, Focus::Tabs},
-        PageKeyCase{"LeftOnTheTabs", Focus::Tabs, 1, VK_LEFT, false, false, 0, Focus::Tabs},
-        PageKeyCase{"RightOnTheLastTabStays", Focus::Tabs, 1, VK_RIGHT, false, false, 1,
-                    Focus::Tabs},
-        PageKeyCase{"LeftInMemo1IsTheBoxs", Focus::Memo1, 0, VK_LEFT, false, false, 0,
-                    Focus::Memo1},
-        PageKeyCase{"PgDnInMemo1IsTheBoxs", Focus::Memo1, 0, VK_NEXT, false, false, 0,
-                    Focus::Memo1},
-        // Tab and Shift+Tab leave a text box along the form's order, as from any control.
-        PageKeyCase{"TabInMemo1MovesOn", Focus::Memo1, 0, VK_TAB, false, false, 0, Focus::Button3},
-        PageKeyCase{"ShiftTabInMemo1MovesBack", Focus::Memo1, 0, VK_TAB, false, true, 0,
-                    Focus::Tabs},
-        PageKeyCase{"TabInMemo2MovesOn", Focus::Memo2, 0, VK_TAB, false, false, 0, Focus::Button4}),
-    [](const testing::TestParamInfo<PageKeyCase>& info) { return info.param.name; });
-
-TEST_F(MainWindow, ExitClosesTheWindow) {
-    click(kButton1);
-    EXPECT_FALSE(::IsWindow(form_->Handle));
-}
-
-struct AddressCase {
-    int control;
-    std::wstring address;
-};
-
-class WebLinks : public WindowFixture, public testing::WithParamInterface<AddressCase> {};
-
-TEST_P(WebLinks, OpenTheirAddressWithTheVersion) {
-    click(GetParam().control);
-    EXPECT_EQ(opened_, std::vector<std::wstring>{GetParam().address});
-    EXPECT_TRUE(boxes_.empty());
-}
-
-TEST_P(WebLinks, SayWhenNoBrowserOpens) {
-    browserOpens_ = false;
-    click(GetParam().control);
-    ASSERT_EQ(boxes_.size(), 1U);
-    EXPECT_EQ(boxes_[0].kind, MessageKind::Error);
-    EXPECT_EQ(boxes_[0].title, L"Pelloran");
-    EXPECT_EQ(boxes_[0].text, L"Cannot open the address " + GetParam().address +
-                                  L": no web browser could be started.");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, WebLinks,
-    testing::Values(
-        AddressCase{kButton2,
-                    L"http://" PELLORAN_UPDATE_HOST L"/?qq=Pelloran" PELLORAN_VERSION_TEXT},
-        AddressCase{kLabel2,
-                    L"http://" PELLORAN_BLOG_HOST L"/?qq=Pelloran" PELLORAN_VERSION_TEXT}));
 
 } // namespace

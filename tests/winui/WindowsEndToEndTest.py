@@ -38,7 +38,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 import desktop as shared  # noqa: E402  (the display, xdotool, the clipboard, skips, list files)
 from desktop import Failure, centre, expect, folder_entries, list_bytes, same_bytes  # noqa: E402
 
-MAIN_TITLE = "Pelloran1.0.20140820"
+MAIN_TITLE = shared.SOFT_NAME + shared.VERSION
 DONE = "生成完毕"
 
 # The controls as the probe names them, after the form (form/include/form/FormLayout.h).

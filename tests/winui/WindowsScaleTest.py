@@ -26,7 +26,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 import desktop as shared  # noqa: E402  (waiting, skips, the probe and its layout check)
 from desktop import Failure  # noqa: E402
 
-MAIN_TITLE = "Pelloran1.0.20140820"
+MAIN_TITLE = shared.SOFT_NAME + shared.VERSION
 SCALES = (96, 120, 144, 192)
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 

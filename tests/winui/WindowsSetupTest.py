@@ -41,7 +41,7 @@ from desktop import (Failure, centre, expect, folder_entries, list_bytes, same_b
                      shell_link)
 
 SOURCE = HERE.parent.parent
-VERSION = "1.0.20140820"
+VERSION = shared.VERSION
 APP_KEY = r"HKEY_CURRENT_USER\Software\Classes\Applications\pelloran.exe"
 PROG_ID_KEY = r"HKEY_CURRENT_USER\Software\Classes\Pelloran.LinkList"
 TXT_KEY = r"HKEY_CURRENT_USER\Software\Classes\.txt"

@@ -26,7 +26,7 @@ import desktop as shared  # noqa: E402  (the display, xdotool, skips, list files
 import WindowsEndToEndTest as e2e  # noqa: E402  (the probe, the form's names, Wine's paths)
 from desktop import Failure, centre, expect, folder_entries, list_bytes, same_bytes  # noqa: E402
 
-VERSION = "Pelloran 1.0.20140820"
+VERSION = f"{shared.SOFT_NAME} {shared.VERSION}"
 
 
 def start(desktop, program, arguments, cwd, stdout=subprocess.DEVNULL):

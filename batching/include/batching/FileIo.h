@@ -70,6 +70,10 @@ std::vector<std::string> folderEntryNames(const std::string& folder);
 // The working directory's full path, where list files go.
 std::string workingFolder();
 
+// Removes from `folder` the temporary files of list files that a program killed while writing
+// left behind; a writer that still runs keeps its own.
+void removeLeftTemporaries(const std::string& folder);
+
 // Makes `folder` the working directory, where list files go from now on. Returns whether it did.
 bool enterWorkingFolder(const std::string& folder);
 
