@@ -8,6 +8,7 @@
 
 #include <Scintilla.h>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "batching/WideText.h"
 #include "platform/StyleManager.h"
 
 namespace {
@@ -250,12 +252,12 @@ TEST_F(Boxes, ShiftInsertAndTheMenuPasteToo) {
     EXPECT_EQ(form_->Memo1.utf8View(), std::string("中\0x中\0x", 10));
 }
 
-std::vector<std::wstring> labelsOf(const std::vector<MemoBox::MenuItem>& items) {
+std::vector<std::wstring> labelsOf(const std::array<MemoBox::MenuItem, 8>& items) {
     std::vector<std::wstring> labels;
     for (const MemoBox::MenuItem& item : items) {
         labels.push_back(item.label == nullptr
                              ? L"-"
-                             : item.label + std::wstring(item.enabled ? L"" : L"(off)"));
+                             : batching::toWide(item.label) + (item.enabled ? L"" : L"(off)"));
     }
     return labels;
 }
