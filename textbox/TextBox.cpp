@@ -197,10 +197,10 @@ void insertPieces(const Send& send, std::u16string_view text) {
     send(sci::ScrollCaret, 0, 0);
 }
 
-std::array<MenuItem, 8> menuItems(const EditState& state) {
+std::vector<MenuItem> menuItems(const EditState& state, bool listCommands) {
     const bool writable = state.writable;
     const bool selection = state.hasSelection;
-    return {{
+    std::vector<MenuItem> items = {
         {"撤销", MenuCommand::Undo, writable && state.canUndo},
         {nullptr, MenuCommand::Undo, false},
         {"剪切", MenuCommand::Cut, writable && selection},
@@ -209,7 +209,46 @@ std::array<MenuItem, 8> menuItems(const EditState& state) {
         {"删除", MenuCommand::Delete, writable && selection},
         {nullptr, MenuCommand::Undo, false},
         {"全选", MenuCommand::SelectAll, !state.allSelected},
-    }};
+    };
+    if (listCommands) {
+        items.push_back({nullptr, MenuCommand::Undo, false});
+        for (const form::ListCommand command : form::kListCommands) {
+            items.push_back(
+                {form::listCommandCaption(command),
+                 static_cast<MenuCommand>(static_cast<unsigned>(MenuCommand::RemoveDuplicateLines) +
+                                          static_cast<unsigned>(command)),
+                 writable});
+        }
+    }
+    return items;
+}
+
+std::optional<form::ListCommand> listCommandOf(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::RemoveDuplicateLines:
+        return form::ListCommand::RemoveDuplicateLines;
+    case MenuCommand::RemoveBlankLines:
+        return form::ListCommand::RemoveBlankLines;
+    case MenuCommand::ExtractLinks:
+        return form::ListCommand::ExtractLinks;
+    default:
+        return std::nullopt;
+    }
+}
+
+void replaceAsOneStep(const Send& send, std::string_view text) {
+    send(sci::BeginUndoAction, 0, 0);
+    send(sci::SetTargetRange, 0, send(sci::GetLength, 0, 0));
+    send(sci::ReplaceTarget, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
+    send(sci::EndUndoAction, 0, 0);
+    if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
+        // Scintilla ran out of room part way: what it did of the step is taken back.
+        send(sci::SetStatus, sci::StatusOk, 0);
+        send(sci::Undo, 0, 0);
+        send(sci::SetStatus, sci::StatusOk, 0);
+        throw batching::CapacityError();
+    }
+    send(sci::GotoPos, 0, 0);
 }
 
 EditState editState(const Send& send, bool clipboardHasText) {

@@ -46,7 +46,8 @@ struct Options {
     bool progress = false;   // a line on stderr every 100 sessions
     bool casesAsked = false; // an empty folder of cases is fine
     std::string seedsTold;   // the fresh seeds, for the label
-    model::GeneratorSettings generator;
+    // Both drivers choose from Memo1's menu: its commands are drawn unless --list-commands 0.
+    model::GeneratorSettings generator{6};
 };
 
 struct Totals {
@@ -105,7 +106,7 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--actions") {
             options.actions = number(next());
         } else if (arg == "--list-commands") {
-            // The commands of Memo1's menu among the actions drawn, for a driver that does them.
+            // The weight of the commands of Memo1's menu among the actions drawn.
             options.generator.listCommands = static_cast<unsigned>(number(next()));
         } else if (arg == "--case") {
             options.cases.push_back(next());

@@ -322,6 +322,17 @@ bool PlainTextBox::focusNextPrevChild(bool next) {
 
 void PlainTextBox::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // The menu key and Shift+F10 open the menu at the caret, as on Windows.
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        const QPoint at(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, caret)),
+                        static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, caret)));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at),
+                                    modifiers);
+        contextMenuEvent(&menuEvent);
+        return;
+    }
     const QsciCommand* command = standardCommands()->boundTo(event->key() | modifiers.toInt());
     // A key with Ctrl, Alt or Meta either has a command of the plain edit or does nothing; left to
     // QScintilla, its text would be typed (Ctrl with plus types "+").
@@ -439,10 +450,8 @@ void PlainTextBox::wheelEvent(QWheelEvent* event) {
 
 void PlainTextBox::contextMenuEvent(QContextMenuEvent* event) {
     // The edit's own menu. Unlike QScintilla's, a right click leaves the selection as it was.
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     QMenu menu(this);
-    for (const textbox::MenuItem& item :
-         textbox::menuItems(textbox::editState(send(), clipboard && clipboard->hasText()))) {
+    for (const textbox::MenuItem& item : menuItems()) {
         if (item.label == nullptr) {
             menu.addSeparator();
             continue;
@@ -454,8 +463,23 @@ void PlainTextBox::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
+std::vector<textbox::MenuItem> PlainTextBox::menuItems() const {
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    return textbox::menuItems(textbox::editState(send(), clipboard && clipboard->hasText()),
+                              static_cast<bool>(listCommands_));
+}
+
+void PlainTextBox::replaceAsOneStep(std::string_view text) {
+    textbox::replaceAsOneStep(send(), text);
+}
+
 // Cut, copy and paste go through the box's own, which keep a NUL.
 void PlainTextBox::runMenuCommand(textbox::MenuCommand command) {
+    if (const std::optional<form::ListCommand> listCommand = textbox::listCommandOf(command)) {
+        if (listCommands_)
+            listCommands_(*listCommand);
+        return;
+    }
     switch (command) {
     case textbox::MenuCommand::Undo:
         undo();
@@ -474,6 +498,8 @@ void PlainTextBox::runMenuCommand(textbox::MenuCommand command) {
         break;
     case textbox::MenuCommand::SelectAll:
         selectAll();
+        break;
+    default:
         break;
     }
 }

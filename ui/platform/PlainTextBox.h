@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "textbox/Messages.h"
 #include "textbox/NewText.h"
@@ -85,6 +87,15 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     using SelectionSource = std::function<const QMimeData*()>;
     static SelectionSource setSelectionSource(SelectionSource source);
 
+    // The right-click menu's items, as it would show them now, and what choosing one does.
+    std::vector<textbox::MenuItem> menuItems() const;
+    void runMenuCommand(textbox::MenuCommand command);
+    // Memo1's menu has the commands on the list too: choosing one hands it to the window.
+    using ListCommands = std::function<void(form::ListCommand)>;
+    void setListCommands(ListCommands handler) { listCommands_ = std::move(handler); }
+    // The whole text replaced as one step of undo (textbox::replaceAsOneStep).
+    void replaceAsOneStep(std::string_view text);
+
   protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -110,8 +121,8 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     std::string_view selectedView() const;
     void insertText(const QMimeData* data);
     void pasteSelectionAt(QPoint point);
-    void runMenuCommand(textbox::MenuCommand command);
 
+    ListCommands listCommands_;
     QColor paper_{Qt::white};
     QColor text_{Qt::black};
     QColor caret_{Qt::black};

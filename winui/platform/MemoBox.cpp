@@ -84,12 +84,43 @@ void MemoBox::cut() {
     impl_->cut();
 }
 
-std::array<MemoBox::MenuItem, 8> MemoBox::menuItems() const {
-    return textbox::menuItems(impl_->editState());
+namespace {
+constexpr wchar_t kListCommandsProperty[] = L"Pelloran.MemoBox.ListCommands";
+} // namespace
+
+const MemoBox::ListCommands* listCommandsOf(HWND box) {
+    return static_cast<const MemoBox::ListCommands*>(::GetPropW(box, kListCommandsProperty));
+}
+
+std::vector<MemoBox::MenuItem> MemoBox::menuItems() const {
+    return textbox::menuItems(impl_->editState(),
+                              listCommands_ != nullptr && kind() == Kind::Scintilla);
 }
 
 void MemoBox::runMenuCommand(MenuCommand command) {
+    if (const std::optional<form::ListCommand> listCommand = textbox::listCommandOf(command)) {
+        if (listCommands_ != nullptr) {
+            (*listCommands_)(*listCommand);
+        }
+        return;
+    }
     impl_->runMenuCommand(command);
+}
+
+void MemoBox::setListCommands(ListCommands handler) {
+    listCommands_ = std::make_unique<ListCommands>(std::move(handler));
+    publishListCommands();
+}
+
+void MemoBox::publishListCommands() const {
+    // The system's edit shows its own menu.
+    if (impl_ != nullptr && listCommands_ != nullptr && kind() == Kind::Scintilla) {
+        ::SetPropW(handle(), kListCommandsProperty, static_cast<HANDLE>(listCommands_.get()));
+    }
+}
+
+void MemoBox::replaceAsOneStep(std::string_view utf8) {
+    impl_->replaceAsOneStep(utf8);
 }
 
 LRESULT MemoBox::call(UINT message, WPARAM wParam, LPARAM lParam) const {

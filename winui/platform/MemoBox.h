@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "textbox/NewText.h"
 #include "textbox/TextBox.h"
@@ -91,8 +93,14 @@ class MemoBox {
     // The right-click menu: each of the edit's items, enabled only where it would do something.
     using MenuCommand = textbox::MenuCommand;
     using MenuItem = textbox::MenuItem;
-    std::array<MenuItem, 8> menuItems() const;
+    std::vector<MenuItem> menuItems() const;
     void runMenuCommand(MenuCommand command);
+    // Memo1's menu has the commands on the list too: choosing one hands it to the window. The
+    // system's edit keeps its own menu, without them.
+    using ListCommands = std::function<void(form::ListCommand)>;
+    void setListCommands(ListCommands handler);
+    // The whole text replaced as one step of undo (textbox::replaceAsOneStep).
+    void replaceAsOneStep(std::string_view utf8);
 
     // A message to the box's control.
     LRESULT call(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
@@ -101,5 +109,9 @@ class MemoBox {
     class Impl;
 
   private:
+    // The handler the box's menu finds through a property of its window.
+    void publishListCommands() const;
+
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<ListCommands> listCommands_;
 };

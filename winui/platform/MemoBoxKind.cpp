@@ -62,6 +62,9 @@ bool MemoBox::remakeInKindToMake() {
     if (focused) {
         ::SetFocus(made);
     }
+    std::unique_ptr<ListCommands> listCommands = std::move(listCommands_);
     *this = std::move(remade);
+    listCommands_ = std::move(listCommands);
+    publishListCommands();
     return true;
 }

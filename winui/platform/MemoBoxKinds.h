@@ -40,6 +40,7 @@ class MemoBox::Impl {
     virtual void cut() = 0;
     virtual textbox::EditState editState() const = 0;
     virtual void runMenuCommand(MenuCommand command) = 0;
+    virtual void replaceAsOneStep(std::string_view utf8) = 0;
 
   protected:
     HWND box_;
@@ -47,6 +48,9 @@ class MemoBox::Impl {
 
 // The messages of a Scintilla control, for the shared layer.
 textbox::Send scintillaMessages(HWND control);
+
+// The window's handler of the commands on the list that a box's menu offers, or null.
+const MemoBox::ListCommands* listCommandsOf(HWND box);
 
 class ScintillaMemoBox final : public MemoBox::Impl {
   public:
@@ -65,6 +69,7 @@ class ScintillaMemoBox final : public MemoBox::Impl {
     void cut() override;
     textbox::EditState editState() const override;
     void runMenuCommand(MemoBox::MenuCommand command) override;
+    void replaceAsOneStep(std::string_view utf8) override;
 
   private:
     // A box already set up, as the subclass procedure sees it.
@@ -95,6 +100,7 @@ class SystemEditMemoBox final : public MemoBox::Impl {
     void cut() override;
     textbox::EditState editState() const override;
     void runMenuCommand(MemoBox::MenuCommand command) override;
+    void replaceAsOneStep(std::string_view utf8) override;
 
   private:
     // The edit's text as UTF-8, which utf8View hands out.

@@ -224,7 +224,17 @@ textbox::EditState ScintillaMemoBox::editState() const {
 // The menu's commands are Scintilla's, and the box's own clipboard calls take its cut, copy and
 // paste (boxProc).
 void ScintillaMemoBox::runMenuCommand(MemoBox::MenuCommand command) {
+    if (const std::optional<form::ListCommand> listCommand = textbox::listCommandOf(command)) {
+        if (const MemoBox::ListCommands* handler = listCommandsOf(box_)) {
+            (*handler)(*listCommand);
+        }
+        return;
+    }
     call(static_cast<UINT>(command));
+}
+
+void ScintillaMemoBox::replaceAsOneStep(std::string_view utf8) {
+    textbox::replaceAsOneStep(send(), utf8);
 }
 
 void ScintillaMemoBox::showMenu(LPARAM at) {
@@ -237,7 +247,8 @@ void ScintillaMemoBox::showMenu(LPARAM at) {
         ::ClientToScreen(box_, &where);
     }
     const HMENU menu = ::CreatePopupMenu();
-    for (const textbox::MenuItem& item : textbox::menuItems(editState())) {
+    for (const textbox::MenuItem& item :
+         textbox::menuItems(editState(), listCommandsOf(box_) != nullptr)) {
         if (item.label == nullptr) {
             ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         } else {
@@ -324,6 +335,7 @@ LRESULT CALLBACK ScintillaMemoBox::boxProc(HWND window, UINT message, WPARAM wPa
         return reinterpret_cast<LRESULT>(::GetPropW(window, kFontProperty));
     case WM_NCDESTROY:
         ::RemovePropW(window, kFontProperty);
+        ::RemovePropW(window, L"Pelloran.MemoBox.ListCommands");
         break;
     default:
         break;

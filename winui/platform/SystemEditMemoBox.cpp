@@ -93,5 +93,12 @@ void SystemEditMemoBox::runMenuCommand(MemoBox::MenuCommand command) {
     case MemoBox::MenuCommand::SelectAll:
         call(EM_SETSEL, 0, -1);
         break;
+    default:
+        break;
     }
+}
+
+// One step of the edit's own undo, as a paste over everything would be.
+void SystemEditMemoBox::replaceAsOneStep(std::string_view utf8) {
+    editbox::replaceAll(box_, utf8);
 }

@@ -31,9 +31,11 @@
     X(GetReadOnly, SCI_GETREADONLY, 2140)                                                          \
     X(GetSelectionEnd, SCI_GETSELECTIONEND, 2145)                                                  \
     X(GetSelectionStart, SCI_GETSELECTIONSTART, 2143)                                              \
+    X(GetStatus, SCI_GETSTATUS, 2383)                                                              \
     X(GotoPos, SCI_GOTOPOS, 2025)                                                                  \
     X(ReleaseDocument, SCI_RELEASEDOCUMENT, 2377)                                                  \
     X(ReplaceSel, SCI_REPLACESEL, 2170)                                                            \
+    X(ReplaceTarget, SCI_REPLACETARGET, 2194)                                                      \
     X(ScrollCaret, SCI_SCROLLCARET, 2169)                                                          \
     X(SetAdditionalSelectionTyping, SCI_SETADDITIONALSELECTIONTYPING, 2565)                        \
     X(SetCodePage, SCI_SETCODEPAGE, 2037)                                                          \
@@ -52,6 +54,7 @@
     X(SetScrollWidthTracking, SCI_SETSCROLLWIDTHTRACKING, 2516)                                    \
     X(SetSel, SCI_SETSEL, 2160)                                                                    \
     X(SetStatus, SCI_SETSTATUS, 2382)                                                              \
+    X(SetTargetRange, SCI_SETTARGETRANGE, 2686)                                                    \
     X(SetUndoCollection, SCI_SETUNDOCOLLECTION, 2012)                                              \
     X(SetVScrollBar, SCI_SETVSCROLLBAR, 2280)                                                      \
     X(SetWrapMode, SCI_SETWRAPMODE, 2268)                                                          \

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "form/ListCommands.h"
 #include "textbox/Messages.h"
 
 // The plain multi-line text box both windows make of a Scintilla control, written once over
@@ -69,9 +71,19 @@ bool readOnly(const Send& send);
 // box's undo. The caller has made sure the box is writable.
 void insertPieces(const Send& send, std::u16string_view text);
 
+// The whole text replaced by `text` (CR LF breaks) as one step of undo, the caret at the start.
+// Text the box cannot hold throws batching::CapacityError and leaves the box's text as it was.
+void replaceAsOneStep(const Send& send, std::string_view text);
+
 // The right-click menu: the edit's items, each enabled only where it would do something. The
-// commands are the Scintilla commands of the same name, Delete being SCI_CLEAR.
+// commands are the Scintilla commands of the same name, Delete being SCI_CLEAR. Memo1's menu
+// has the commands on the list below them (form/ListCommands.h), numbered apart from
+// Scintilla's, enabled wherever the box can be written: each says what it did, also where that
+// is nothing.
 enum class MenuCommand : unsigned {
+    RemoveDuplicateLines = 1,
+    RemoveBlankLines,
+    ExtractLinks,
     Undo = sci::Undo,
     Cut = sci::Cut,
     Copy = sci::Copy,
@@ -92,7 +104,9 @@ struct EditState {
     bool allSelected;
     bool clipboardHasText;
 };
-std::array<MenuItem, 8> menuItems(const EditState& state);
+std::vector<MenuItem> menuItems(const EditState& state, bool listCommands = false);
+// The command on the list a menu command is, if it is one.
+std::optional<form::ListCommand> listCommandOf(MenuCommand command);
 // The state of a Scintilla box; the clipboard is the window's to ask.
 EditState editState(const Send& send, bool clipboardHasText);
 
