@@ -390,7 +390,8 @@ std::size_t ed2kLinkEnd(std::string_view text, std::size_t from) {
 // Calls onLink(link) for each link of the text in order, as it stands in it.
 template <typename OnLink> void forEachLink(std::string_view text, OnLink onLink) {
     std::size_t from = 0;
-    while (true) {
+    // An empty box's text has no data to search at all.
+    while (from < text.size()) {
         const void* const found = std::memchr(text.data() + from, ':', text.size() - from);
         if (found == nullptr) {
             return;

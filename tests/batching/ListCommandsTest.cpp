@@ -281,6 +281,15 @@ TEST(LinkRule, FoundLinksStandInTheTextAsFound) {
 }
 
 // The scheme test looks back from each colon: a link must be found wherever it starts.
+// An empty box hands over a view with no data at all: nothing is read through it.
+TEST(ListCommands, EmptyTextChangesNothing) {
+    const std::string_view none;
+    EXPECT_FALSE(batching::removeDuplicateLines(none).changed());
+    EXPECT_FALSE(batching::removeBlankLines(none).changed());
+    EXPECT_FALSE(batching::extractLinks(none).changed());
+    EXPECT_EQ(batching::extractLinks(none).linksFound, 0U);
+}
+
 TEST(LinkRule, FindsALinkAtEveryOffset) {
     for (std::size_t length = 0; length < 20; ++length) {
         const std::string text = std::string(length, '-') + "magnet:?xt=1";
