@@ -139,6 +139,7 @@ struct CodePointRange {
 };
 
 constexpr CodePointRange kEndingCharacters[] = {
+    {0x0080, 0x009F}, // the C1 controls, NEL among them
     {0x00A0, 0x00A0}, // no-break space
     {0x2000, 0x200B}, // the typographic spaces and the zero-width space
     {0x2014, 0x2014}, // — (a Chinese dash is two of it)
@@ -389,7 +390,8 @@ std::size_t ed2kLinkEnd(std::string_view text, std::size_t from) {
 // Calls onLink(link) for each link of the text in order, as it stands in it.
 template <typename OnLink> void forEachLink(std::string_view text, OnLink onLink) {
     std::size_t from = 0;
-    while (true) {
+    // An empty box's text has no data to search at all.
+    while (from < text.size()) {
         const void* const found = std::memchr(text.data() + from, ':', text.size() - from);
         if (found == nullptr) {
             return;

@@ -5,15 +5,20 @@
 // working set; then pastes the same list into a new window's box from the clipboard and
 // generates it again; last, pastes one link twenty times, as a user adding links one by one.
 // Run under Wine on a display: pelloran-winui-bench LIST...
+// With --command NAME LIST (remove-duplicates, remove-blanks, extract-links) it imports the list
+// and times one of Memo1's commands from the menu instead, the box's update and undo included.
 #include <windows.h>
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <Scintilla.h>
@@ -22,6 +27,7 @@
 #include "batching/WideText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OpenDialog.h"
+#include "textbox/TextBox.h"
 
 namespace {
 
@@ -73,9 +79,60 @@ void print(const std::string& text) {
                 &written, nullptr);
 }
 
+double workingSetMb() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
+int runCommand(const std::wstring& name, const std::filesystem::path& list) {
+    const std::pair<const wchar_t*, textbox::MenuCommand> commands[] = {
+        {L"remove-duplicates", textbox::MenuCommand::RemoveDuplicateLines},
+        {L"remove-blanks", textbox::MenuCommand::RemoveBlankLines},
+        {L"extract-links", textbox::MenuCommand::ExtractLinks},
+    };
+    const auto* found = std::find_if(std::begin(commands), std::end(commands),
+                                     [&](const auto& command) { return name == command.first; });
+    if (found == std::end(commands)) {
+        print("no such command\n");
+        return 2;
+    }
+    std::wstring box;
+    setMessagePresenter(
+        [&box](MessageKind, const std::wstring&, const std::wstring& text) { box = text; });
+    const std::filesystem::path path = std::filesystem::absolute(list);
+    TOpenDialog::setRunner([&](HWND, const std::wstring&) { return path.wstring(); });
+    auto form = std::make_unique<TForm1>(::GetModuleHandleW(nullptr));
+    form->Show();
+    ::SendMessageW(form->Button4, BM_CLICK, 0, 0);
+    const std::size_t bytes = form->Memo1.utf8View().size();
+    const double before = workingSetMb();
+    const double seconds = secondsOf([&] {
+        form->Memo1.runMenuCommand(found->second);
+        ::UpdateWindow(form->Handle);
+    });
+    // The peak since the start, the import's among it: an upper bound of the command's own.
+    const double peak = peakWorkingSetMb();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "command\tlist\tseconds\ttext MB\tresult MB\t(peak - before) / text\tnotice\n"
+                  "%s\t%s\t%.3f\t%.1f\t%.1f\t%.2f\t%s\n",
+                  batching::toUtf8(name).c_str(), path.filename().string().c_str(), seconds,
+                  static_cast<double>(bytes) / (1024.0 * 1024.0),
+                  static_cast<double>(form->Memo1.utf8View().size()) / (1024.0 * 1024.0),
+                  (peak - before) * 1024.0 * 1024.0 / static_cast<double>(bytes),
+                  batching::toUtf8(box).c_str());
+    print(line);
+    return box.empty() ? 1 : 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 4 && std::wstring(argv[1]) == L"--command") {
+        return runCommand(argv[2], argv[3]);
+    }
     std::wstring box;
     setMessagePresenter(
         [&box](MessageKind, const std::wstring&, const std::wstring& text) { box = text; });

@@ -4,10 +4,13 @@
 // files through the generate button, timing each and reading the peak memory; then types at the
 // end of lists of growing length, as a user adding links by hand would; last, pastes the list
 // from the clipboard into a new window, generates it there, and pastes one link at a time at its
-// end.
+// end. With --command, it imports the list and runs one of Memo1's commands on it from the menu
+// instead, timing it with the box's update and undo record, and the memory it takes beyond what
+// the window held before.
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +19,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -75,21 +80,97 @@ std::string firstLines(std::string_view text, std::size_t lines) {
     return std::string(text.substr(0, end));
 }
 
+// The resident memory now, and the peak since it was last reset (Linux's VmRSS and VmHWM).
+long long statusBytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                       .trimmed()
+                       .split(' ')[0]
+                       .toLongLong() *
+                   1024;
+    return 0;
+}
+
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+const std::map<QByteArray, textbox::MenuCommand> kCommands = {
+    {"remove-duplicates", textbox::MenuCommand::RemoveDuplicateLines},
+    {"remove-blanks", textbox::MenuCommand::RemoveBlankLines},
+    {"extract-links", textbox::MenuCommand::ExtractLinks},
+};
+
+// Imports the list and runs the command from Memo1's menu, as a user cleaning it first.
+int runCommand(const QString& inputPath, const QByteArray& name) {
+    const auto command = kCommands.find(name);
+    if (command == kCommands.end()) {
+        std::fprintf(stderr, "no command %s\n", name.constData());
+        return 2;
+    }
+    QStringList shown;
+    setMessagePresenter(
+        [&](MessageKind, const QString&, const QString& text) { shown.append(text); });
+    TOpenDialog::setRunner([&](QWidget*, const QString&) { return std::optional(inputPath); });
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    form.Button4->click();
+    QApplication::processEvents();
+    const std::size_t textBytes = form.Memo1->utf8View().size();
+    const long long before = statusBytes("VmRSS:");
+    resetPeak();
+    const double seconds = secondsOf([&] {
+        form.Memo1->runMenuCommand(command->second);
+        QApplication::processEvents();
+    });
+    const long long peak = statusBytes("VmHWM:");
+    std::printf("window_command_seconds=%.3f\n", seconds);
+    std::printf("window_command_text_bytes=%zu\n", textBytes);
+    std::printf("window_command_result_bytes=%zu\n", form.Memo1->utf8View().size());
+    std::printf("window_command_rss_before_bytes=%lld\n", before);
+    std::printf("window_command_peak_rss_bytes=%lld\n", peak);
+    std::printf("window_command_own_memory=%.2f\n",
+                static_cast<double>(peak - before) / static_cast<double>(textBytes));
+    for (const QString& text : shown)
+        std::printf("shown=%s\n", qPrintable(text));
+    form.Memo1->undo();
+    std::printf("window_command_undo_bytes=%zu\n", form.Memo1->utf8View().size());
+    // The command's notice and nothing else: the import of a readable list says nothing.
+    return shown.size() == 1 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QString input;
     QString out;
+    QByteArray command;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray option(argv[i]);
         if (option == "--input")
             input = QString::fromLocal8Bit(argv[i + 1]);
         else if (option == "--out")
             out = QString::fromLocal8Bit(argv[i + 1]);
+        else if (option == "--command")
+            command = argv[i + 1];
     }
-    if (input.isEmpty() || out.isEmpty()) {
-        std::fprintf(stderr, "usage: pelloran-window-bench --input FILE --out DIR\n");
+    if (input.isEmpty() || (out.isEmpty() && command.isEmpty())) {
+        std::fprintf(stderr, "usage: pelloran-window-bench --input FILE (--out DIR | --command "
+                             "remove-duplicates|remove-blanks|extract-links)\n");
         return 2;
+    }
+    if (!command.isEmpty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        TApplication application(argc, argv);
+        return runCommand(QFileInfo(input).absoluteFilePath(), command);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -195,6 +195,9 @@ void TForm1::wireHandlers() {
     connect(drops, &FileDrops::filesDropped, this, [this](const std::vector<std::string>& paths) {
         TApplication::handle([&] { ImportFiles(paths); });
     });
+    Memo1->setListCommands([this](form::ListCommand command) {
+        TApplication::handle([&] { Memo1ListCommand(command); });
+    });
     // The end of the session asks as a close does: the session manager closes no window itself.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         TApplication::handle([&] { commitData(manager); });
@@ -333,6 +336,15 @@ void TForm1::Button3Click(QObject*) {
         showWhereListsGo(written);
     if (notice)
         ShowMessage(QString::fromStdString(*notice));
+}
+
+void TForm1::Memo1ListCommand(form::ListCommand command) {
+    std::string notice;
+    {
+        BusyCursor busy;
+        notice = form::runListCommandIn(*Memo1, command);
+    }
+    ShowMessage(QString::fromStdString(notice));
 }
 
 void TForm1::Button4Click(QObject*) {

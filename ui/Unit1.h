@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "form/BoxMemory.h"
+#include "form/ListCommands.h"
 #include "platform/EditCounters.h"
 
 class QGroupBox;
@@ -68,6 +69,8 @@ class TForm1 : public QWidget {
     void Label2Click(QObject* Sender);       // the blog
     void Button4Click(QObject* Sender);      // import
     void StatusPanel1Click(QObject* Sender); // the output folder in the file manager
+    // A command on the list from Memo1's menu: 删除重复行, 删除空行, 提取链接.
+    void Memo1ListCommand(form::ListCommand command);
 
     // Imports a link list as the open dialog's choice would, for a file dropped on the window.
     void ImportFile(const QString& fileName);

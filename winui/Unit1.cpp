@@ -256,6 +256,10 @@ void TForm1::createControls(HINSTANCE) {
     const MemoBox::Kind memoKind = MemoBox::kindToMake();
     Memo1 = MemoBox(makeControl(MemoBox::className(memoKind), L"", memo | MemoBox::style(memoKind),
                                 memoEx, TabSheet1, at(kMemo1, dpi_), kMemo1));
+    // The box's menu runs inside its own procedure: what the command raises is shown there.
+    Memo1.setListCommands([this](form::ListCommand command) {
+        TApplication::handle([&] { Memo1ListCommand(command); });
+    });
     Button3 = makeControl(L"BUTTON", captionOf(kButton3).c_str(), button, 0, TabSheet1,
                           at(kButton3, dpi_), kButton3);
     Memo2 = MemoBox(makeControl(MemoBox::className(memoKind), L"", memo | MemoBox::style(memoKind),
@@ -481,6 +485,15 @@ void TForm1::Button3Click() {
     if (notice) {
         ShowMessage(batching::toWide(*notice));
     }
+}
+
+void TForm1::Memo1ListCommand(form::ListCommand command) {
+    std::string notice;
+    {
+        BusyCursor busy;
+        notice = form::runListCommandIn(Memo1, command);
+    }
+    ShowMessage(batching::toWide(notice));
 }
 
 void TForm1::Button4Click() {

@@ -14,6 +14,7 @@
 #include "form/BoxMemory.h"
 #include "form/FormLayout.h"
 #include "form/ImportIntoBox.h"
+#include "form/ListCommands.h"
 #include "platform/EditCounters.h"
 #include "platform/MemoBox.h"
 #include "platform/OpenDialog.h"
@@ -58,6 +59,8 @@ class TForm1 {
     void Button3Click(); // generate
     void Label2Click();  // the blog
     void Button4Click(); // import
+    // A command on the list from Memo1's menu: 删除重复行, 删除空行, 提取链接.
+    void Memo1ListCommand(form::ListCommand command);
 
     // Imports a link list as the open dialog's choice would, for the file named at start.
     void ImportFile(const std::wstring& fileName);

@@ -301,6 +301,23 @@ void removeLeftTemporaries(SystemFiles& system, const std::string& folder,
 
 } // namespace batching::detail
 
+namespace batching::detail {
+
+namespace {
+std::atomic<SystemFiles*> replacement{nullptr};
+} // namespace
+
+SystemFiles& systemFiles() {
+    SystemFiles* const files = replacement.load();
+    return files != nullptr ? *files : backendFiles();
+}
+
+SystemFiles* replaceSystemFiles(SystemFiles* files) {
+    return replacement.exchange(files);
+}
+
+} // namespace batching::detail
+
 namespace batching {
 
 void removeLeftTemporaries(const std::string& folder) {

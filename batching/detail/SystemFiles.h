@@ -74,8 +74,13 @@ class SystemFiles {
 void removeLeftTemporaries(SystemFiles& system, const std::string& folder,
                            const std::vector<std::string>& names);
 
-// The backend's system calls.
+// The backend's system calls, or what a test put in their place.
 SystemFiles& systemFiles();
+// The backend's own.
+SystemFiles& backendFiles();
+// Puts `files` in the backend's place, nullptr the backend again; returns what was in place. For
+// the tests that stop a run at a chosen call where the system offers no way to.
+SystemFiles* replaceSystemFiles(SystemFiles* files);
 
 // "<action> "<full path>". <reason>"
 FileError fileError(const char* action, const std::string& path, const std::string& reason);

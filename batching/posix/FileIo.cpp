@@ -154,7 +154,7 @@ class PosixFiles final : public SystemFiles {
 
 namespace detail {
 
-SystemFiles& systemFiles() {
+SystemFiles& backendFiles() {
     static PosixFiles files;
     return files;
 }

@@ -141,7 +141,7 @@ class WindowsFiles final : public SystemFiles {
 
 namespace detail {
 
-SystemFiles& systemFiles() {
+SystemFiles& backendFiles() {
     static WindowsFiles files;
     return files;
 }

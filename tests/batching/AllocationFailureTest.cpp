@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -64,7 +65,10 @@ void failEachAllocation(const std::function<void()>& prepare, const std::functio
         count = counting.counted();
     }
     ASSERT_GT(count, 0U);
-    const std::vector<std::size_t> chosen = testing_support::allocationsToFail(count, most);
+    // The full sweep (scripts/fault-sweep) fails every one.
+    const char* const all = std::getenv("PELLORAN_FAIL_EVERY_ALLOCATION");
+    const std::vector<std::size_t> chosen =
+        testing_support::allocationsToFail(count, all != nullptr && *all == '1' ? 0 : most);
     std::cout << "  failing " << chosen.size() << " of its " << count << " allocations\n";
     for (const std::size_t n : chosen) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));

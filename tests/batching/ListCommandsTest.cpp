@@ -196,6 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "http://example.com/c: http://example.com/d.zip;, end",
                  {"http://example.com/a.zip", "http://example.com/b?x=1", "http://example.com/c",
                   "http://example.com/d.zip"}},
+        // NEL (U+0085) and the other C1 controls end a link as the C0 ones do.
+        LinkCase{"ControlCharactersEndIt",
+                 "http://example.com/a\x01"
+                 "b http://example.com/c\xC2\x85"
+                 "d "
+                 "http://example.com/e\xC2\x90"
+                 "f",
+                 {"http://example.com/a", "http://example.com/c", "http://example.com/e"}},
         LinkCase{"BalancedParenthesesStay",
                  "(see http://example.com/a_(b).html) http://example.com/wiki/Foo_(bar)",
                  {"http://example.com/a_(b).html", "http://example.com/wiki/Foo_(bar)"}},
@@ -273,6 +281,15 @@ TEST(LinkRule, FoundLinksStandInTheTextAsFound) {
 }
 
 // The scheme test looks back from each colon: a link must be found wherever it starts.
+// An empty box hands over a view with no data at all: nothing is read through it.
+TEST(ListCommands, EmptyTextChangesNothing) {
+    const std::string_view none;
+    EXPECT_FALSE(batching::removeDuplicateLines(none).changed());
+    EXPECT_FALSE(batching::removeBlankLines(none).changed());
+    EXPECT_FALSE(batching::extractLinks(none).changed());
+    EXPECT_EQ(batching::extractLinks(none).linksFound, 0U);
+}
+
 TEST(LinkRule, FindsALinkAtEveryOffset) {
     for (std::size_t length = 0; length < 20; ++length) {
         const std::string text = std::string(length, '-') + "magnet:?xt=1";

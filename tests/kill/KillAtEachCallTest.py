@@ -16,6 +16,12 @@ Then the power cut: a 1,002-file list generated into an empty folder and over it
 replaced file's data flushed before its rename and the folder after it.
 
   KillAtEachCallTest.py TOOL [--spread K]    K: try every Kth call of each kind (default 1)
+  KillAtEachCallTest.py --stopping-seam TOOL.exe [--spread K]
+
+The second form is for the Windows program under Wine, where strace would see Wine's calls and
+not the program's: the program stops itself at each call of its file backend instead (the
+calls are not told apart by kind there), and the power cut's order is left to the recorded
+calls of the core's own suite.
 """
 import argparse
 import collections
@@ -49,7 +55,14 @@ def with_old_lists(folder):
             out.write(b"http://old.example/%d\r\n" % n)
 
 
+SEAM = False
+STOPPED = 137  # the status the program stops itself with
+
+
 def run(tool, folder, *arguments, strace=None):
+    if SEAM:
+        return subprocess.run(["wine", tool, *map(str, arguments)], cwd=folder,
+                              capture_output=True)
     command = ([*strace, "--", tool] if strace else [tool]) + [str(a) for a in arguments]
     environment = dict(os.environ)
     if strace:
@@ -61,6 +74,11 @@ def run(tool, folder, *arguments, strace=None):
 
 def calls_made(tool, folder):
     with_old_lists(folder)
+    if SEAM:
+        done = run(tool, folder, "--count-calls", "grow", FIRST, MORE)
+        if done.returncode != 0:
+            sys.exit(f"the uninjected run failed: {done.stderr.decode()}")
+        return collections.Counter({"file backend": int(done.stdout.split()[-1])})
     log = os.path.join(os.path.dirname(folder), "calls.txt")
     done = run(tool, folder, "grow", FIRST, MORE,
                strace=["strace", "-f", "-qq", "-o", log, "-e", "trace=" + ",".join(CALLS)])
@@ -78,7 +96,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("tool")
     parser.add_argument("--spread", type=int, default=1)
+    parser.add_argument("--stopping-seam", action="store_true")
     options = parser.parse_args()
+    global SEAM
+    SEAM = options.stopping_seam
     tool = os.path.abspath(options.tool)
     failures = []
     with tempfile.TemporaryDirectory(prefix="pelloran-kill-") as root:
@@ -99,16 +120,19 @@ def main():
 
         counts = calls_made(tool, os.path.join(root, "counted"))
         points = killed = 0
-        for call in CALLS:
+        for call in counts:
             for n in range(1, counts[call] + 1, options.spread):
                 points += 1
-                folder = os.path.join(root, f"{call}-{n}")
+                folder = os.path.join(root, f"{call}-{n}".replace(" ", "-"))
                 with_old_lists(folder)
-                done = run(tool, folder, "grow", FIRST, MORE,
-                           strace=["strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                                   f"inject={call}:signal=KILL:when={n}"])
+                if SEAM:
+                    done = run(tool, folder, "--stop-at", n, "grow", FIRST, MORE)
+                else:
+                    done = run(tool, folder, "grow", FIRST, MORE,
+                               strace=["strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                       f"inject={call}:signal=KILL:when={n}"])
                 where = f"killed at {call} #{n}"
-                if done.returncode != -9 and done.returncode != 128 + 9:
+                if done.returncode not in (-9, 128 + 9, STOPPED):
                     # strace passes the signal on as its own status.
                     failures.append(f"{where}: the run was not killed (status {done.returncode})")
                     continue
@@ -137,11 +161,13 @@ def main():
                 if b"".join(written) != links(FIRST + MORE) or len(written) != 4:
                     failures.append(f"{where}: the next run did not write the whole list after "
                                     f"{highest}.downlist")
-        print(f"{points} kill points ({', '.join(f'{c} {counts[c]}' for c in CALLS if counts[c])}"
+        print(f"{points} kill points ({', '.join(f'{c} {counts[c]}' for c in counts if counts[c])}"
               f"), {killed} kills, {len(failures)} faults")
         if final_names - set(allowed):
             failures.append("the reference runs disagree")
 
+        if SEAM:
+            return finish(failures, points, killed, counts, options, None)
         # The power cut: the order of flushes and renames over a 1,002-file list written twice.
         folder = os.path.join(root, "again")
         os.makedirs(folder)
@@ -185,20 +211,30 @@ def main():
             failures.append(f"{replaced} files replaced of the 1,002")
         print(f"power cut: {replaced} files replaced, each flushed before its rename; the folder "
               f"flushed {checked} times after them")
+    return finish(failures, points, killed, counts, options, replaced)
+
+
+def finish(failures, points, killed, counts, options, replaced):
+    """Records what was tried and prints the faults; the exit status."""
     spread = "each" if options.spread == 1 else f"every {options.spread}th"
-    record(f"a generation killed at {spread} of its system calls, {points} in all ("
-           f"{', '.join(f'{c} {counts[c]}' for c in CALLS if counts[c])}): over two "
-           f"list files of another program's, {FIRST:,} links generated, {MORE} appended and generated "
-           "again (`tests/kill/KillAtEachCallTest.py build/tests/kill/generate-runs`)",
+    how = ("stopping itself at each call of its file backend, under Wine" if SEAM
+           else "killed by strace")
+    tool = "--stopping-seam build/windows/tests/kill/generate-runs.exe" if SEAM else \
+        "build/tests/kill/generate-runs"
+    record(f"a generation {how}, at {spread} of its calls, {points} in all ("
+           f"{', '.join(f'{c} {counts[c]}' for c in counts if counts[c])}): over two list "
+           f"files of another program's, {FIRST:,} links generated, {MORE} appended and "
+           f"generated again (`tests/kill/KillAtEachCallTest.py {tool}`)",
            f"{killed} kills",
            "every list file whole, as before or after; the next start removes the temporary file "
            "and writes the whole list after the folder's last file",
            "none" if not failures else f"{len(failures)} faults")
-    record("a power cut at any point of a 1,002-file run over its own files (the order of its "
-           "flushes and renames, recorded by strace)",
-           f"{replaced} files replaced",
-           "each file's data on the disk before its rename, the folder's entry after it",
-           "none" if replaced == 1002 and not failures else "see the test's output")
+    if replaced is not None:
+        record("a power cut at any point of a 1,002-file run over its own files (the order of "
+               "its flushes and renames, recorded by strace)",
+               f"{replaced} files replaced",
+               "each file's data on the disk before its rename, the folder's entry after it",
+               "none" if replaced == 1002 and not failures else "see the test's output")
     for failure in failures[:40]:
         print("FAIL:", failure)
     return 1 if failures else 0

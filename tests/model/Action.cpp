@@ -224,7 +224,7 @@ std::map<std::string, std::string> parseFields(const std::string& line, std::str
     return fields;
 }
 
-constexpr std::array<std::pair<Action::Kind, const char*>, 18> kKindNames = {{
+constexpr std::array<std::pair<Action::Kind, const char*>, 21> kKindNames = {{
     {Action::Kind::Paste, "paste"},
     {Action::Kind::Append, "append"},
     {Action::Kind::Insert, "insert"},
@@ -243,6 +243,9 @@ constexpr std::array<std::pair<Action::Kind, const char*>, 18> kKindNames = {{
     {Action::Kind::ClearObstacles, "clear-obstacles"},
     {Action::Kind::SecondWindow, "second-window"},
     {Action::Kind::OtherProgram, "other-program"},
+    {Action::Kind::RemoveDuplicates, "remove-duplicates"},
+    {Action::Kind::RemoveBlanks, "remove-blanks"},
+    {Action::Kind::ExtractLinks, "extract-links"},
 }};
 
 } // namespace

@@ -47,6 +47,11 @@ struct Action {
                         // generated, and the window closed
         OtherProgram,   // another program rewrites a list file of the working folder (variant
                         // longer, or same: the same bytes again) or removes it (remove)
+        // The commands of Memo1's menu, opened with the menu key (variant shift-f10: with
+        // Shift+F10): 删除重复行, 删除空行, 提取链接.
+        RemoveDuplicates,
+        RemoveBlanks,
+        ExtractLinks,
     };
 
     Kind kind = Kind::Generate;

@@ -129,15 +129,17 @@ bool isEdit(const Action& action) {
 
 } // namespace
 
-Action nextAction(Random& random, const WindowModel& state, const Action* previous) {
+Action nextAction(Random& random, const WindowModel& state, const Action* previous,
+                  const GeneratorSettings& settings) {
     Action a;
     if (previous && isEdit(*previous) && random.chance(30)) {
         a.kind = Action::Kind::Generate;
         return a;
     }
     const bool large = state.lineCount() > 5000;
-    const std::size_t choice = random.pick({10, 10, 7, large ? 20u : 7u, 9, 6, 2, 2,
-                                            large ? 10u : 3u, 4, 2, 12, 2, 18, 6, 3, 2, 3, 2});
+    const std::size_t choice = random.pick(
+        {10, 10, 7, large ? 20u : 7u,     9, 6, 2, 2, large ? 10u : 3u, 4, 2, 12, 2, 18, 6, 3,
+         2,  3,  2, settings.listCommands});
     switch (choice) {
     case 0:
         a.kind = Action::Kind::Paste;
@@ -277,6 +279,13 @@ Action nextAction(Random& random, const WindowModel& state, const Action* previo
     case 16:
         a.kind = Action::Kind::ClearObstacles;
         break;
+    case 19: {
+        static const std::array<Action::Kind, 3> commands = {
+            Action::Kind::RemoveDuplicates, Action::Kind::RemoveBlanks, Action::Kind::ExtractLinks};
+        a.kind = commands[random.pick({40, 30, 30})];
+        a.variant = random.chance(30) ? "shift-f10" : "";
+        break;
+    }
     case 18: {
         a.kind = Action::Kind::OtherProgram;
         static const std::array<const char*, 3> ways = {"longer", "same", "remove"};

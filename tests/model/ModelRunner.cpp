@@ -46,6 +46,8 @@ struct Options {
     bool progress = false;   // a line on stderr every 100 sessions
     bool casesAsked = false; // an empty folder of cases is fine
     std::string seedsTold;   // the fresh seeds, for the label
+    // Both drivers choose from Memo1's menu: its commands are drawn unless --list-commands 0.
+    model::GeneratorSettings generator{6};
 };
 
 struct Totals {
@@ -59,7 +61,8 @@ struct Totals {
 [[noreturn]] void usage(const std::string& problem) {
     std::cerr << "ModelRunner: " << problem
               << "\nusage: ModelRunner (--seeds FIRST COUNT | --random N | --cases DIR | "
-                 "--case FILE...) [--actions N] [--write-cases DIR] [--label TEXT]\n";
+                 "--case FILE...) [--actions N] [--list-commands WEIGHT] [--write-cases DIR] "
+                 "[--label TEXT]\n";
     std::exit(2);
 }
 
@@ -102,6 +105,9 @@ Options parse(int argc, char** argv) {
                 options.seeds.push_back(s);
         } else if (arg == "--actions") {
             options.actions = number(next());
+        } else if (arg == "--list-commands") {
+            // The weight of the commands of Memo1's menu among the actions drawn.
+            options.generator.listCommands = static_cast<unsigned>(number(next()));
         } else if (arg == "--case") {
             options.cases.push_back(next());
         } else if (arg == "--cases") {
@@ -169,7 +175,8 @@ void writeCase(const Options& options, std::uint64_t seed, const model::SessionR
 void runSeeds(const Options& options, Totals& totals) {
     const auto started = std::chrono::steady_clock::now();
     for (const std::uint64_t seed : options.seeds) {
-        const model::SessionResult result = model::runSeed(seed, options.actions);
+        const model::SessionResult result =
+            model::runSeed(seed, options.actions, options.generator);
         ++totals.sequences;
         totals.actions += result.actions.size();
         if (options.progress && totals.sequences % 100 == 0) {

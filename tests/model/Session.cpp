@@ -118,6 +118,10 @@ std::string outcome(const Plan& plan, const WindowModel& after) {
     case Action::Kind::SecondWindow:
         return std::to_string(std::min<std::size_t>(plan.secondRun.size(), 3)) +
                (plan.secondRun.size() >= 3 ? "+ files" : " files");
+    case Action::Kind::RemoveDuplicates:
+    case Action::Kind::RemoveBlanks:
+    case Action::Kind::ExtractLinks:
+        return plan.undoPoints.empty() ? "nothing changed" : "changed";
     default:
         return "done";
     }
@@ -156,21 +160,23 @@ SessionResult runActions(const std::vector<Action>& actions, bool keep) {
     return result;
 }
 
-SessionResult runSeed(std::uint64_t seed, std::size_t count) {
+SessionResult runSeed(std::uint64_t seed, std::size_t count, const GeneratorSettings& settings) {
     SessionResult result;
     Random random(seed);
     Session session;
     for (std::size_t i = 0; i < count; ++i) {
-        Action action = nextAction(random, session.model(),
-                                   result.actions.empty() ? nullptr : &result.actions.back());
+        Action action =
+            nextAction(random, session.model(),
+                       result.actions.empty() ? nullptr : &result.actions.back(), settings);
         // An action this window cannot do is drawn again: the session stays as long.
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::optional<std::string> reason = leftOut(action);
             if (!reason)
                 break;
             ++tally()[std::string("left out: ") + kindName(action.kind) + ", " + *reason];
-            action = nextAction(random, session.model(),
-                                result.actions.empty() ? nullptr : &result.actions.back());
+            action =
+                nextAction(random, session.model(),
+                           result.actions.empty() ? nullptr : &result.actions.back(), settings);
         }
         result.actions.push_back(action);
         std::vector<std::string> problems = session.step(action);

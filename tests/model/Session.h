@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Action.h"
+#include "ActionGenerator.h"
 #include "WindowDriver.h"
 #include "WindowModel.h"
 
@@ -52,7 +53,8 @@ struct SessionResult {
 // prints where they are.
 SessionResult runActions(const std::vector<Action>& actions, bool keep = false);
 // Draws `count` actions from the seed, each from the state the last one left.
-SessionResult runSeed(std::uint64_t seed, std::size_t count);
+SessionResult runSeed(std::uint64_t seed, std::size_t count,
+                      const GeneratorSettings& settings = {});
 
 // The shortest list found that still diverges: actions dropped, in halves and then one by
 // one, and drawn texts made shorter, for as long as the divergence stays.

@@ -8,6 +8,7 @@
 #include "ImportDecoding.h"
 #include "ImportFile.h"
 #include "ModelCodePage.h"
+#include "ModelListCommands.h"
 #include "ModelText.h"
 #include "SystemWords.h"
 
@@ -358,6 +359,25 @@ void WindowModel::planEdit(Plan& plan) const {
         plan.steps.push_back(key("ctrl-y"));
         plan.memo = redo_.empty() ? memo : redo_.back();
         break;
+    case Action::Kind::RemoveDuplicates:
+    case Action::Kind::RemoveBlanks:
+    case Action::Kind::ExtractLinks: {
+        const ModelCommandResult result =
+            a.kind == Action::Kind::RemoveDuplicates ? modelRemoveDuplicates(memo)
+            : a.kind == Action::Kind::RemoveBlanks   ? modelRemoveBlanks(memo)
+                                                     : modelExtractLinks(memo);
+        UiStep step = key(a.variant == "shift-f10" ? "shift-f10" : "menu");
+        step.menuItem = a.kind == Action::Kind::RemoveDuplicates ? "删除重复行"
+                        : a.kind == Action::Kind::RemoveBlanks   ? "删除空行"
+                                                                 : "提取链接";
+        plan.steps.push_back(step);
+        plan.notice = result.notice;
+        // The new text in one step Ctrl+Z takes back; where nothing changes, no step at all.
+        plan.memo = result.text ? *result.text : memo;
+        if (result.text)
+            plan.undoPoints.push_back(memo);
+        break;
+    }
     default:
         plan.applicable = false;
         break;
@@ -755,6 +775,13 @@ void WindowModel::commit(const Plan& plan) {
         break;
     case Action::Kind::SecondWindow:
         commitSecondWindow(plan);
+        break;
+    case Action::Kind::RemoveDuplicates:
+    case Action::Kind::RemoveBlanks:
+    case Action::Kind::ExtractLinks:
+        // Memo1 alone: the counters, the panels and what the runs wrote stay.
+        commitEdit(plan);
+        boxes_.push_back(ExpectedBox{false, plan.notice, {}});
         break;
     default:
         commitEdit(plan);

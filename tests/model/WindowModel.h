@@ -69,6 +69,8 @@ struct UiStep {
     bool viaImport = false; // SecondWindow: `text` is the file its list is imported from,
                             // else the text pasted into it
     std::optional<std::uint64_t> fileSizeLimit;
+    // Key: the key opens Memo1's menu ("menu", "shift-f10"), and this item of it is chosen.
+    std::string menuItem;
 };
 
 // One list file a run is to write.
@@ -93,6 +95,8 @@ struct Plan {
     // Single keys: how the box joins them into undo steps is its own affair. The undo points
     // then are only those of the whole steps after them.
     bool unknownUndo = false;
+    // A command of Memo1's menu: the notice it shows.
+    std::string notice;
 
     std::string importPath;               // below the root
     std::vector<std::string> importPaths; // all the files imported together, importPath first

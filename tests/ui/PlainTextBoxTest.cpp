@@ -137,8 +137,10 @@ bool isStreamSelection(const PlainTextBox* box) {
 }
 
 // The box's right-click menu as the user sees it: each item's text, and whether it is enabled.
-// `choose`, when given, is the item then clicked.
-QStringList contextMenu(PlainTextBox* box, const QString& choose = {}) {
+// `choose`, when given, is the item then clicked; `keys`, when given, open the menu instead of
+// a right click.
+QStringList contextMenu(PlainTextBox* box, const QString& choose = {},
+                        const QKeySequence& keys = {}) {
     QStringList items;
     QTimer::singleShot(0, box, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -153,9 +155,13 @@ QStringList contextMenu(PlainTextBox* box, const QString& choose = {}) {
                 action->trigger();
         menu->close();
     });
-    const QPoint at = box->viewport()->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(box->viewport(), &event);
+    if (keys.isEmpty()) {
+        const QPoint at = box->viewport()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(box->viewport(), &event);
+    } else {
+        QTest::keySequence(box, keys);
+    }
     return items;
 }
 
@@ -529,6 +535,29 @@ class PlainTextBoxTest : public QObject {
         QCOMPARE(textOf(*box_), expected.toStdString());
         QCOMPARE(QGuiApplication::clipboard()->text(), expectedClipboard);
         QCOMPARE(box_->selectedText(), expectedSelection);
+    }
+
+    // Memo1's menu has the commands on the list below the edit's items, from the menu key and
+    // Shift+F10 as from a right click, enabled while the box can be written; choosing one hands
+    // it to the window.
+    void listCommandsFromEveryWayToTheMenu_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("right click") << QKeySequence();
+        QTest::newRow("menu key") << QKeySequence(Qt::Key_Menu);
+        QTest::newRow("Shift+F10") << QKeySequence(Qt::SHIFT | Qt::Key_F10);
+    }
+    void listCommandsFromEveryWayToTheMenu() {
+        QFETCH(QKeySequence, keys);
+        std::vector<form::ListCommand> chosen;
+        box_->setListCommands([&chosen](form::ListCommand command) { chosen.push_back(command); });
+        box_->setUtf8Text("a\r\n\r\n");
+        const QString off = QStringLiteral(" (disabled)");
+        const QStringList items = contextMenu(box_, QStringLiteral("删除空行"), keys);
+        QCOMPARE(items.mid(8), (QStringList{"-", "删除重复行", "删除空行", "提取链接"}));
+        QCOMPARE(chosen, std::vector<form::ListCommand>{form::ListCommand::RemoveBlankLines});
+        box_->setReadOnly(true);
+        QCOMPARE(contextMenu(box_, {}, keys).mid(9),
+                 (QStringList{"删除重复行" + off, "删除空行" + off, "提取链接" + off}));
     }
 
     // A load goes into a document without style storage; the box keeps its look and settings,

@@ -21,6 +21,7 @@
 #include "TempDirectory.h"
 #include "UnwrittenLinkStates.h"
 #include "WindowDriver.h"
+#include "batching/CodePage.h"
 #include "batching/LineRule.h"
 #include "batching/LinkListDecoder.h"
 #include "batching/TextCapacity.h"
@@ -256,6 +257,79 @@ TEST_F(Generating, ClickingAgainRewritesTheLastFile) {
     EXPECT_EQ(read("start/1.downlist"), numberedListFile(999, 1));
     EXPECT_EQ(boxes_.size(), 2U);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The commands on the list, from Memo1's menu
+
+struct ListCommandCase {
+    const char* name;
+    const char* item;
+    std::string before;
+    std::string after; // the same as before where the command changes nothing
+    std::string notice;
+};
+
+void PrintTo(const ListCommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<ListCommandCase> listCommandCases() {
+    const std::string post =
+        "看这里：http://a.example/电影/第01集.mkv，还有 ed2k://|file|第 2 集.mkv|"
+        "100|0123456789ABCDEF0123456789ABCDEF|/ 和\r\n"
+        "<a href=\"http://b.example/get?id=1&amp;k=2\">下载</a>。\r\n";
+    return {
+        {"RemoveDuplicateLines", "删除重复行", "http://x/1\r\nhttp://x/2\r\nhttp://x/1\r\n\r\n",
+         "http://x/1\r\nhttp://x/2\r\n\r\n", "删除了 1 行重复行，剩余 3 行。"},
+        {"NoDuplicateLines", "删除重复行", "http://x/1\r\nhttp://x/2\r\n",
+         "http://x/1\r\nhttp://x/2\r\n", "没有重复行。"},
+        {"RemoveBlankLines", "删除空行", "http://x/1\r\n \t\r\n\xE3\x80\x80\r\nhttp://x/2\r\n",
+         "http://x/1\r\nhttp://x/2\r\n", "删除了 2 行空行，剩余 2 行。"},
+        {"ExtractLinks", "提取链接", post,
+         "http://a.example/电影/第01集.mkv\r\n"
+         "ed2k://|file|第 2 集.mkv|100|0123456789ABCDEF0123456789ABCDEF|/\r\n"
+         "http://b.example/get?id=1&k=2\r\n",
+         "找到 3 条链接。"},
+        {"NoLinks", "提取链接", "只有文字，没有链接。\r\n", "只有文字，没有链接。\r\n",
+         "没有找到链接。"},
+    };
+}
+
+class ListCommand : public WindowBehaviour, public testing::WithParamInterface<ListCommandCase> {};
+
+// Each command says what it did, changes the text as one step of undo (or not at all), and the
+// next run writes exactly what the box then holds.
+TEST_P(ListCommand, SaysWhatItDidUndoesInOneStepAndTheRunWritesTheResult) {
+    if (systemEditBox())
+        GTEST_SKIP() << "the system's edit keeps its own menu";
+    const ListCommandCase& c = GetParam();
+    driver_->setMemo1(c.before);
+    const std::string counted = counters();
+    UiStep choose = key("menu");
+    choose.menuItem = c.item;
+    perform({choose});
+    ASSERT_EQ(notices().size(), 1U);
+    EXPECT_FALSE(notices()[0].error);
+    EXPECT_EQ(notices()[0].text, c.notice);
+    EXPECT_EQ(seen().memo1, c.after);
+    EXPECT_EQ(counters(), counted);
+    if (c.after != c.before) {
+        perform({key("ctrl-z")});
+        EXPECT_EQ(seen().memo1, c.before);
+        perform({key("ctrl-y")});
+        EXPECT_EQ(seen().memo1, c.after);
+    }
+    boxes_.clear();
+    generate();
+    ASSERT_EQ(notices().size(), 1U);
+    EXPECT_EQ(notices()[0].text, kNotice);
+    EXPECT_EQ(read("start/0.downlist"), batching::encodeToCodePage(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListCommand, testing::ValuesIn(listCommandCases()),
+                         [](const testing::TestParamInfo<ListCommandCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Enter, keypad Enter and Space press the focused button, as on the platform the window is
 // modelled on.

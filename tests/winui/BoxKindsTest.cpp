@@ -173,6 +173,21 @@ TEST_P(BoxesOfEitherKind, SelectionAndReadOnlyAreInBytesOfTheText) {
     EXPECT_EQ(form_->Memo1.utf8View(), "a中\r\nb");
 }
 
+// Read-only belongs to Scintilla's document, and a new document starts writable: a box loaded at
+// once or from a new text stays read-only.
+TEST_P(BoxesOfEitherKind, LoadsKeepAReadOnlyBoxReadOnly) {
+    form_->Memo1.setReadOnly(true);
+    form_->Memo1.setUtf8Text("loaded\r\n");
+    EXPECT_TRUE(form_->Memo1.readOnly());
+    MemoBox::NewText text(8);
+    text.append("new ");
+    text.append("text");
+    form_->Memo1.useNewText(text);
+    EXPECT_TRUE(form_->Memo1.readOnly());
+    ::SendMessageW(form_->Memo1.handle(), WM_CHAR, L'x', 1);
+    EXPECT_EQ(form_->Memo1.utf8View(), "new text");
+}
+
 // The setting's change notice makes both boxes again in the other kind, where they were, with
 // what they held.
 TEST_P(BoxesOfEitherKind, ScreenReaderChangeSwapsTheKindKeepingTheText) {

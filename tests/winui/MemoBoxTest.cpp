@@ -8,6 +8,7 @@
 
 #include <Scintilla.h>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "batching/WideText.h"
 #include "platform/StyleManager.h"
 
 namespace {
@@ -255,30 +257,36 @@ std::vector<std::wstring> labelsOf(const std::vector<MemoBox::MenuItem>& items) 
     for (const MemoBox::MenuItem& item : items) {
         labels.push_back(item.label == nullptr
                              ? L"-"
-                             : item.label + std::wstring(item.enabled ? L"" : L"(off)"));
+                             : batching::toWide(item.label) + (item.enabled ? L"" : L"(off)"));
     }
     return labels;
 }
 
-// The edit's own menu in Chinese, each item only where it would do something.
+// The edit's own menu in Chinese, each item only where it would do something; Memo1's has the
+// commands on the list below them, which say what they did even where that is nothing.
 TEST_F(Boxes, MenuOffersTheEditsItemsWhereTheyWork) {
     putOnClipboard(form_->Handle, L"");
     EXPECT_EQ(labelsOf(form_->Memo1.menuItems()),
+              (std::vector<std::wstring>{L"撤销(off)", L"-", L"剪切(off)", L"复制(off)",
+                                         L"粘贴(off)", L"删除(off)", L"-", L"全选(off)", L"-",
+                                         L"删除重复行", L"删除空行", L"提取链接"}));
+    EXPECT_EQ(labelsOf(form_->Memo2.menuItems()),
               (std::vector<std::wstring>{L"撤销(off)", L"-", L"剪切(off)", L"复制(off)",
                                          L"粘贴(off)", L"删除(off)", L"-", L"全选(off)"}));
     setMemo1("ab");
     form_->Memo1.call(SCI_SETSEL, 0, 1);
     putOnClipboard(form_->Handle, L"c");
-    EXPECT_EQ(labelsOf(form_->Memo1.menuItems()),
-              (std::vector<std::wstring>{L"撤销(off)", L"-", L"剪切", L"复制", L"粘贴", L"删除",
-                                         L"-", L"全选"}));
+    EXPECT_EQ(
+        labelsOf(form_->Memo1.menuItems()),
+        (std::vector<std::wstring>{L"撤销(off)", L"-", L"剪切", L"复制", L"粘贴", L"删除", L"-",
+                                   L"全选", L"-", L"删除重复行", L"删除空行", L"提取链接"}));
     form_->Memo1.runMenuCommand(MemoBox::MenuCommand::Delete);
     EXPECT_EQ(form_->Memo1.utf8View(), "b");
     EXPECT_EQ(labelsOf(form_->Memo1.menuItems()).front(), L"撤销");
     form_->Memo1.runMenuCommand(MemoBox::MenuCommand::Undo);
     EXPECT_EQ(form_->Memo1.utf8View(), "ab");
     form_->Memo1.runMenuCommand(MemoBox::MenuCommand::SelectAll);
-    EXPECT_EQ(labelsOf(form_->Memo1.menuItems()).back(), L"全选(off)");
+    EXPECT_EQ(labelsOf(form_->Memo1.menuItems())[7], L"全选(off)");
     form_->Memo1.runMenuCommand(MemoBox::MenuCommand::Copy);
     form_->Memo1.call(SCI_DOCUMENTEND);
     form_->Memo1.runMenuCommand(MemoBox::MenuCommand::Paste);

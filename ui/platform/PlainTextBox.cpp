@@ -17,14 +17,21 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
-#include <new>
 #include <stdexcept>
 #include <utility>
 
 #include "batching/LineRule.h"
-#include "batching/PastedText.h"
-#include "batching/TextCapacity.h"
 #include "form/Replaceable.h"
+#include "textbox/TextBox.h"
+
+// The shared box's message numbers are QScintilla's.
+#define PELLORAN_TEXTBOX_CHECK(name, scintillaName, number)                                        \
+    static_assert(static_cast<long>(textbox::sci::name) ==                                         \
+                      static_cast<long>(QsciScintillaBase::scintillaName),                         \
+                  #scintillaName);
+PELLORAN_TEXTBOX_MESSAGES(PELLORAN_TEXTBOX_CHECK)
+PELLORAN_TEXTBOX_VALUES(PELLORAN_TEXTBOX_CHECK)
+#undef PELLORAN_TEXTBOX_CHECK
 
 namespace {
 
@@ -35,51 +42,59 @@ const QMimeData* desktopSelection() {
     return clipboard->supportsSelection() ? clipboard->mimeData(QClipboard::Selection) : nullptr;
 }
 
-struct KeyBinding {
-    QsciCommand::Command command;
-    QKeyCombination key;
-    QKeyCombination alternateKey = Qt::Key_unknown;
-};
-
-// The keys of the Windows multi-line edit, and no others. Ctrl with Up or Down moves as the
-// arrow alone does there.
-const KeyBinding plainEditKeys[] = {
-    {QsciCommand::LineUp, Qt::Key_Up, Qt::CTRL | Qt::Key_Up},
-    {QsciCommand::LineUpExtend, Qt::SHIFT | Qt::Key_Up, Qt::CTRL | Qt::SHIFT | Qt::Key_Up},
-    {QsciCommand::LineDown, Qt::Key_Down, Qt::CTRL | Qt::Key_Down},
-    {QsciCommand::LineDownExtend, Qt::SHIFT | Qt::Key_Down, Qt::CTRL | Qt::SHIFT | Qt::Key_Down},
-    {QsciCommand::CharLeft, Qt::Key_Left},
-    {QsciCommand::CharLeftExtend, Qt::SHIFT | Qt::Key_Left},
-    {QsciCommand::CharRight, Qt::Key_Right},
-    {QsciCommand::CharRightExtend, Qt::SHIFT | Qt::Key_Right},
-    {QsciCommand::WordLeft, Qt::CTRL | Qt::Key_Left},
-    {QsciCommand::WordLeftExtend, Qt::CTRL | Qt::SHIFT | Qt::Key_Left},
-    {QsciCommand::WordRight, Qt::CTRL | Qt::Key_Right},
-    {QsciCommand::WordRightExtend, Qt::CTRL | Qt::SHIFT | Qt::Key_Right},
-    {QsciCommand::Home, Qt::Key_Home},
-    {QsciCommand::HomeExtend, Qt::SHIFT | Qt::Key_Home},
-    {QsciCommand::LineEnd, Qt::Key_End},
-    {QsciCommand::LineEndExtend, Qt::SHIFT | Qt::Key_End},
-    {QsciCommand::DocumentStart, Qt::CTRL | Qt::Key_Home},
-    {QsciCommand::DocumentStartExtend, Qt::CTRL | Qt::SHIFT | Qt::Key_Home},
-    {QsciCommand::DocumentEnd, Qt::CTRL | Qt::Key_End},
-    {QsciCommand::DocumentEndExtend, Qt::CTRL | Qt::SHIFT | Qt::Key_End},
-    {QsciCommand::PageUp, Qt::Key_PageUp},
-    {QsciCommand::PageUpExtend, Qt::SHIFT | Qt::Key_PageUp},
-    {QsciCommand::PageDown, Qt::Key_PageDown},
-    {QsciCommand::PageDownExtend, Qt::SHIFT | Qt::Key_PageDown},
-    {QsciCommand::SelectAll, Qt::CTRL | Qt::Key_A},
-    {QsciCommand::SelectionCopy, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},
-    {QsciCommand::SelectionCut, Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
-    {QsciCommand::Paste, Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
-    {QsciCommand::Undo, Qt::CTRL | Qt::Key_Z},
-    {QsciCommand::Redo, Qt::CTRL | Qt::Key_Y},
-    {QsciCommand::Delete, Qt::Key_Delete},
-    {QsciCommand::DeleteBack, Qt::Key_Backspace, Qt::SHIFT | Qt::Key_Backspace},
-    {QsciCommand::DeleteWordLeft, Qt::CTRL | Qt::Key_Backspace},
-    {QsciCommand::DeleteWordRight, Qt::CTRL | Qt::Key_Delete},
-    {QsciCommand::Newline, Qt::Key_Return, Qt::SHIFT | Qt::Key_Return},
-};
+// A key of the shared table as Qt names it: a letter's capital is its Qt key.
+QKeyCombination qtKeyOf(const textbox::KeyBinding& binding) {
+    namespace sci = textbox::sci;
+    Qt::Key key = static_cast<Qt::Key>(binding.key);
+    switch (binding.key) {
+    case sci::KeyUp:
+        key = Qt::Key_Up;
+        break;
+    case sci::KeyDown:
+        key = Qt::Key_Down;
+        break;
+    case sci::KeyLeft:
+        key = Qt::Key_Left;
+        break;
+    case sci::KeyRight:
+        key = Qt::Key_Right;
+        break;
+    case sci::KeyHome:
+        key = Qt::Key_Home;
+        break;
+    case sci::KeyEnd:
+        key = Qt::Key_End;
+        break;
+    case sci::KeyPrior:
+        key = Qt::Key_PageUp;
+        break;
+    case sci::KeyNext:
+        key = Qt::Key_PageDown;
+        break;
+    case sci::KeyInsert:
+        key = Qt::Key_Insert;
+        break;
+    case sci::KeyDelete:
+        key = Qt::Key_Delete;
+        break;
+    case sci::KeyBack:
+        key = Qt::Key_Backspace;
+        break;
+    case sci::KeyReturn:
+        key = Qt::Key_Return;
+        break;
+    default:
+        break;
+    }
+    Qt::KeyboardModifiers modifiers;
+    if (binding.modifiers & sci::ModShift)
+        modifiers |= Qt::ShiftModifier;
+    if (binding.modifiers & sci::ModCtrl)
+        modifiers |= Qt::ControlModifier;
+    if (binding.modifiers & sci::ModAlt)
+        modifiers |= Qt::AltModifier;
+    return QKeyCombination(modifiers, key);
+}
 
 // Whether a screen reader listens, as the platform last told.
 bool screenReaderListens = false;
@@ -92,14 +107,13 @@ QAccessibleInterface* quietAccessible(const QString& className, QObject* object)
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
 }
 
-constexpr std::size_t typingRoom = 64 * 1024;
-
 } // namespace
 
 PlainTextBox::PlainTextBox(QWidget* parent) : QsciScintilla(parent) {
-    useNewDocument(0);
-    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
-    setWrapMode(WrapNone);
+    textbox::setUp(send());
+    // Input methods type into a box of UTF-8 text (QScintilla's switch for them).
+    setUtf8(true);
+    // QScintilla's own aids of a code editor.
     setAutoIndent(false);
     setBraceMatching(NoBraceMatch);
     setFolding(NoFoldStyle);
@@ -107,21 +121,15 @@ PlainTextBox::PlainTextBox(QWidget* parent) : QsciScintilla(parent) {
     setCallTipsStyle(CallTipsNone);
     setIndentationGuides(false);
     setCaretLineVisible(false);
-    for (int margin = 0; margin < 5; ++margin)
-        setMarginWidth(margin, 0);
-    SendScintilla(SCI_SETMARGINLEFT, 0, 2L);
-    // Both scroll bars always, as a plain text box has them; the width follows the longest line.
+    // Both scroll bars always, as a plain text box has them: Qt's own bars, not Scintilla's.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SendScintilla(SCI_SETSCROLLWIDTH, 1);
-    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     setPaperColor(paper_);
     setTextColor(text_);
     setCaretColor(caret_);
     setSelectionBackgroundColor(selectionBackground_);
     setSelectionForegroundColor(selectionForeground_);
     usePlainEditKeys();
-    useOneStreamSelection();
     // Once, for all the boxes.
     static const bool quietAccessibleInstalled = [] {
         screenReaderListens = QAccessible::isActive();
@@ -137,30 +145,32 @@ PlainTextBox::~PlainTextBox() {
     QAccessible::removeActivationObserver(this);
 }
 
+textbox::Send PlainTextBox::send() const {
+    return [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+        return static_cast<std::intptr_t>(
+            SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam)));
+    };
+}
+
+// The plain edit's keys, through QScintilla's command set, which also decides which keys the box
+// claims before the window's shortcuts see them.
 void PlainTextBox::usePlainEditKeys() {
-    // Through QScintilla's command set, which also decides which keys the box claims before the
-    // window's shortcuts see them.
     QsciCommandSet* commands = standardCommands();
     commands->clearKeys();
     commands->clearAlternateKeys();
     // The control keys QScintilla keeps to itself outside the command set.
     SendScintilla(SCI_CLEARALLCMDKEYS);
-    for (const KeyBinding& binding : plainEditKeys) {
-        QsciCommand* command = commands->find(binding.command);
-        command->setKey(binding.key.toCombined());
-        if (binding.alternateKey.key() != Qt::Key_unknown)
-            command->setAlternateKey(binding.alternateKey.toCombined());
+    // A command's first key in the table is its key, the second its alternate key.
+    for (const textbox::KeyBinding& binding : textbox::kPlainEditKeys) {
+        QsciCommand* command = commands->find(static_cast<QsciCommand::Command>(binding.command));
+        if (command == nullptr || command->alternateKey() != 0)
+            throw std::logic_error("a plain edit key QScintilla's command set cannot hold");
+        const int key = qtKeyOf(binding).toCombined();
+        if (command->key() == 0)
+            command->setKey(key);
+        else
+            command->setAlternateKey(key);
     }
-}
-
-// A plain edit selects running text only. A block or several selections would have cut, paste
-// and typing work on pieces of links: the clipboard gets the text from the block's first corner
-// to its last, and typing changes one line of it.
-void PlainTextBox::useOneStreamSelection() {
-    SendScintilla(SCI_SETMULTIPLESELECTION, 0UL);
-    SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 0UL);
-    SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0UL);
-    SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, static_cast<unsigned long>(SCMOD_SUPER));
 }
 
 // QScintilla on X11 starts a block on a drag with Ctrl held whatever Scintilla is told, so a
@@ -220,118 +230,30 @@ void PlainTextBox::disconnectNotify(const QMetaMethod& signal) {
         this, [this] { useChangeNotices(); }, Qt::QueuedConnection);
 }
 
-// A document without style storage: Scintilla would keep a style byte beside every byte of text,
-// which a box of one style never reads. QScintilla's own record of its document is not told;
-// this box never hands its document to another.
-void PlainTextBox::useNewDocument(std::size_t capacity) {
-    useDocument(reinterpret_cast<void*>(
-        SendScintilla(SCI_CREATEDOCUMENT, static_cast<unsigned long>(capacity),
-                      static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE))));
+PlainTextBox::HiddenBox::HiddenBox() = default;
+PlainTextBox::HiddenBox::~HiddenBox() = default;
+
+// Made with the new text's first piece: a file refused before any text is read costs no room.
+std::intptr_t PlainTextBox::HiddenBox::send(unsigned message, std::uintptr_t wParam,
+                                            std::intptr_t lParam) {
+    if (!box_)
+        box_ = std::make_unique<QsciScintillaBase>();
+    return static_cast<std::intptr_t>(box_->SendScintilla(
+        message, static_cast<unsigned long>(wParam), static_cast<long>(lParam)));
 }
 
-void PlainTextBox::useDocument(void* document) {
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
-    // The box holds the document now; give up the reference its creation returned.
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
-    // These belong to the document, and a new one starts with Scintilla's defaults.
-    setUtf8(true);
-    setEolMode(EolWindows);
-}
-
-// Scintilla's interface of a document being loaded (ILoader.h, not among QScintilla's headers).
-// Its three calls are the same in every Scintilla that has it; the name is the one QScintilla's
-// Scintilla gives it, so the type the loader is called through is the type it has.
-class ILoader {
-  public:
-    virtual int Release() = 0;
-    virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
-    virtual void* ConvertToDocument() = 0;
-
-  protected:
-    ~ILoader() = default;
-};
-
-// The box never takes more than its capacity, whatever size the file claims (a sparse file
-// may claim gigabytes).
-PlainTextBox::NewText::NewText(std::size_t expectedBytes)
-    : expected_(std::min(expectedBytes, batching::kTextCapacity)) {}
-
-PlainTextBox::NewText::~NewText() {
-    if (loader_ != nullptr)
-        loader_->Release();
-}
-
-// Made with the first piece: a file refused before any text is read costs no room.
-ILoader& PlainTextBox::NewText::loader() {
-    if (used_)
-        throw std::logic_error("a new text used twice");
-    if (loader_ == nullptr) {
-        maker_ = std::make_unique<QsciScintillaBase>();
-        // Room for the whole text at once, rather than a buffer grown in steps, each a copy, and
-        // for what the user then types: Scintilla copies its whole buffer into a larger one when
-        // the room runs out, which the first key after a load would pay for. A loader collects
-        // no undo.
-        loader_ = reinterpret_cast<ILoader*>(maker_->SendScintilla(
-            SCI_CREATELOADER, static_cast<unsigned long>(expected_ + typingRoom),
-            static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
-        if (loader_ == nullptr)
-            throw std::bad_alloc();
-    }
-    return *loader_;
-}
-
-void PlainTextBox::NewText::append(std::string_view piece) {
-    const int status = loader().AddData(piece.data(), static_cast<std::ptrdiff_t>(piece.size()));
-    if (status == SC_STATUS_BADALLOC)
-        throw std::bad_alloc();
-    if (status != SC_STATUS_OK)
-        throw std::runtime_error("the text box could not take the text");
-}
-
+// The box's documents are its own: QScintilla's record of its document is not told, and this box
+// never hands its document to another.
 void PlainTextBox::useNewText(NewText& text) {
-    const bool readOnly = isReadOnly();
-    void* document = text.loader().ConvertToDocument();
-    text.loader_ = nullptr;
-    text.used_ = true;
-    useDocument(document);
-    settleNewText(readOnly);
-}
-
-// What a box's new text starts with: no undo history, notices as wanted, the box's read-only
-// state, the view at the top.
-void PlainTextBox::settleNewText(bool readOnly) {
-    useChangeNotices();
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
-    setReadOnly(readOnly);
-    // The width of the scroll range follows the longest line of this text, not of the last one.
-    SendScintilla(SCI_SETSCROLLWIDTH, 1);
-    SendScintilla(SCI_GOTOPOS, 0);
+    textbox::useDocument(send(), text.takeDocument(), isReadOnly());
 }
 
 std::string_view PlainTextBox::utf8View() const {
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    if (length == 0)
-        return {};
-    const auto* characters =
-        static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return {characters, length};
+    return textbox::textView(send());
 }
 
-void PlainTextBox::setUtf8Text(const std::string& text) {
-    const bool readOnly = isReadOnly();
-    // Room for the whole text at once, rather than a buffer grown in steps, each a copy, and for
-    // what the user then types: Scintilla copies its whole buffer into a larger one when the room
-    // runs out, which the first key after a load would pay for.
-    useNewDocument(text.size() + typingRoom);
-    // Undo would keep a second copy of a list that may be hundreds of megabytes.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    // Insertion notices would have QScintilla copy the whole text into a UTF-16 string for
-    // accessibility: twice the text's size and a second of work for a large list.
-    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
-    if (!text.empty())
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.c_str());
-    settleNewText(readOnly);
+void PlainTextBox::setUtf8Text(std::string_view text) {
+    textbox::setText(send(), text);
 }
 
 std::size_t PlainTextBox::lineCount() const {
@@ -400,6 +322,17 @@ bool PlainTextBox::focusNextPrevChild(bool next) {
 
 void PlainTextBox::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // The menu key and Shift+F10 open the menu at the caret, as on Windows.
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        const QPoint at(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, caret)),
+                        static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, caret)));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at),
+                                    modifiers);
+        contextMenuEvent(&menuEvent);
+        return;
+    }
     const QsciCommand* command = standardCommands()->boundTo(event->key() | modifiers.toInt());
     // A key with Ctrl, Alt or Meta either has a command of the plain edit or does nothing; left to
     // QScintilla, its text would be typed (Ctrl with plus types "+").
@@ -456,13 +389,9 @@ void PlainTextBox::mouseReleaseEvent(QMouseEvent* event) {
     keepOneStreamSelection();
 }
 
-// Scintilla hands clipboard text around as C strings, which end at the first NUL: a list with a
-// NUL in one line would lose every line after it on the way through the clipboard.
-// The same holds for the primary selection: both go through here.
+// The clipboard and the primary selection both get the selection from here, NULs kept.
 std::string_view PlainTextBox::selectedView() const {
-    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
-    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
-    return utf8View().substr(start, end - start);
+    return textbox::selectedText(send());
 }
 
 void PlainTextBox::copy() {
@@ -484,30 +413,14 @@ void PlainTextBox::paste() {
     insertText(QGuiApplication::clipboard()->mimeData());
 }
 
-// In place of the selection, as one step of undo.
+// In place of the selection, as one step of undo, a piece at a time.
 void PlainTextBox::insertText(const QMimeData* data) {
     if (isReadOnly() || !data || !data->hasText())
         return;
-    SendScintilla(SCI_BEGINUNDOACTION);
-    SendScintilla(SCI_REPLACESEL, "");
-    addText(data->text());
-    SendScintilla(SCI_ENDUNDOACTION);
-    SendScintilla(SCI_SCROLLCARET);
-}
-
-// At the caret, a piece at a time, so that a long list pasted or dropped is held whole only by
-// the clipboard, the box and the box's undo. Returns the bytes added.
-std::size_t PlainTextBox::addText(const QString& text) {
-    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
-                                    static_cast<std::size_t>(text.size()));
-    const std::size_t size = batching::pastedTextSize(units);
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    if (const std::size_t room = batching::roomBeforePaste(length, size, typingRoom); room != 0)
-        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(room));
-    batching::pastePieces(units, [this](std::string_view piece) {
-        SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(piece.size()), piece.data());
-    });
-    return size;
+    const QString text = data->text();
+    textbox::insertPieces(send(),
+                          std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                              static_cast<std::size_t>(text.size())));
 }
 
 PlainTextBox::SelectionSource PlainTextBox::setSelectionSource(SelectionSource source) {
@@ -536,29 +449,59 @@ void PlainTextBox::wheelEvent(QWheelEvent* event) {
 }
 
 void PlainTextBox::contextMenuEvent(QContextMenuEvent* event) {
-    // The edit's own menu: each item only where it would do something. Unlike QScintilla's, a
-    // right click leaves the selection as it was.
-    const bool writable = !isReadOnly();
-    const bool selection = hasSelectedText();
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const bool allSelected =
-        SendScintilla(SCI_GETSELECTIONSTART) == 0 && SendScintilla(SCI_GETSELECTIONEND) == length;
-
+    // The edit's own menu. Unlike QScintilla's, a right click leaves the selection as it was.
     QMenu menu(this);
-    menu.addAction(QStringLiteral("撤销"), this, &QsciScintilla::undo)
-        ->setEnabled(writable && isUndoAvailable());
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("剪切"), this, &QsciScintilla::cut)
-        ->setEnabled(writable && selection);
-    menu.addAction(QStringLiteral("复制"), this, &QsciScintilla::copy)->setEnabled(selection);
-    menu.addAction(QStringLiteral("粘贴"), this, &QsciScintilla::paste)
-        ->setEnabled(writable && clipboard && clipboard->hasText());
-    menu.addAction(QStringLiteral("删除"), this, &QsciScintilla::removeSelectedText)
-        ->setEnabled(writable && selection);
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("全选"), this, [this] { selectAll(); })->setEnabled(!allSelected);
+    for (const textbox::MenuItem& item : menuItems()) {
+        if (item.label == nullptr) {
+            menu.addSeparator();
+            continue;
+        }
+        menu.addAction(QString::fromUtf8(item.label), this,
+                       [this, command = item.command] { runMenuCommand(command); })
+            ->setEnabled(item.enabled);
+    }
     menu.exec(event->globalPos());
+}
+
+std::vector<textbox::MenuItem> PlainTextBox::menuItems() const {
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    return textbox::menuItems(textbox::editState(send(), clipboard && clipboard->hasText()),
+                              static_cast<bool>(listCommands_));
+}
+
+void PlainTextBox::replaceAsOneStep(std::string_view text) {
+    textbox::replaceAsOneStep(send(), text);
+}
+
+// Cut, copy and paste go through the box's own, which keep a NUL.
+void PlainTextBox::runMenuCommand(textbox::MenuCommand command) {
+    if (const std::optional<form::ListCommand> listCommand = textbox::listCommandOf(command)) {
+        if (listCommands_)
+            listCommands_(*listCommand);
+        return;
+    }
+    switch (command) {
+    case textbox::MenuCommand::Undo:
+        undo();
+        break;
+    case textbox::MenuCommand::Cut:
+        cut();
+        break;
+    case textbox::MenuCommand::Copy:
+        copy();
+        break;
+    case textbox::MenuCommand::Paste:
+        paste();
+        break;
+    case textbox::MenuCommand::Delete:
+        removeSelectedText();
+        break;
+    case textbox::MenuCommand::SelectAll:
+        selectAll();
+        break;
+    default:
+        break;
+    }
 }
 
 // A plain edit takes no dragged text, from itself or from elsewhere: a word dragged out of one

@@ -11,6 +11,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "textbox/Messages.h"
+#include "textbox/NewText.h"
+#include "textbox/TextBox.h"
 
 class QsciScintillaBase;
 
@@ -19,9 +25,6 @@ class QsciScintillaBase;
 // ends, no wrapping. It keeps its text as UTF-8, which the list-making works on directly, and a
 // key press costs the same at the end of a very long list as in an empty box.
 class QMimeData;
-
-// Scintilla's interface of a document being loaded.
-class ILoader;
 
 class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserver {
     Q_OBJECT
@@ -38,36 +41,22 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     explicit PlainTextBox(QWidget* parent = nullptr);
     ~PlainTextBox() override;
 
-    // The whole text, valid until the next change.
+    // The whole text, read in place, and the loads of a whole new one, which leave the box as it
+    // was when they fail (textbox::textView, textbox::setText, textbox::NewText).
     std::string_view utf8View() const;
-    // Replaces the whole text in one step; it cannot be undone, as a load from a file.
-    void setUtf8Text(const std::string& text);
+    void setUtf8Text(std::string_view text);
 
-    // A new document for the box, filled a piece at a time out of sight. The box shows it only
-    // when given it whole (useNewText); dropped before that, it leaves the box as it was.
-    class NewText {
+    // The box a new text's loader is asked of, never shown.
+    class HiddenBox {
       public:
-        // Room for about `expectedBytes` of text, and the typing after it.
-        explicit NewText(std::size_t expectedBytes);
-        ~NewText();
-        NewText(const NewText&) = delete;
-        NewText& operator=(const NewText&) = delete;
-
-        void append(std::string_view piece);
+        HiddenBox();
+        ~HiddenBox();
+        std::intptr_t send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
       private:
-        friend class PlainTextBox;
-        ILoader& loader();
-
-        std::size_t expected_;
-        // The loader comes from a box that is never shown: Scintilla 5, asked for one, resets
-        // the view of the box that was asked.
-        std::unique_ptr<QsciScintillaBase> maker_;
-        ILoader* loader_ = nullptr;
-        bool used_ = false;
+        std::unique_ptr<QsciScintillaBase> box_;
     };
-
-    // Replaces the whole text with the new document, as setUtf8Text does.
+    using NewText = textbox::NewTextFrom<HiddenBox>;
     void useNewText(NewText& text);
     // Lines by the line rule: a final break opens no further line.
     std::size_t lineCount() const;
@@ -98,6 +87,15 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     using SelectionSource = std::function<const QMimeData*()>;
     static SelectionSource setSelectionSource(SelectionSource source);
 
+    // The right-click menu's items, as it would show them now, and what choosing one does.
+    std::vector<textbox::MenuItem> menuItems() const;
+    void runMenuCommand(textbox::MenuCommand command);
+    // Memo1's menu has the commands on the list too: choosing one hands it to the window.
+    using ListCommands = std::function<void(form::ListCommand)>;
+    void setListCommands(ListCommands handler) { listCommands_ = std::move(handler); }
+    // The whole text replaced as one step of undo (textbox::replaceAsOneStep).
+    void replaceAsOneStep(std::string_view text);
+
   protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -115,18 +113,16 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
 
   private:
     void accessibilityActiveChanged(bool active) override;
-    void useNewDocument(std::size_t capacity);
-    void useDocument(void* document);
-    void settleNewText(bool readOnly);
+    // The box's messages, for the shared layer.
+    textbox::Send send() const;
     void useChangeNotices();
     void usePlainEditKeys();
-    void useOneStreamSelection();
     void keepOneStreamSelection();
     std::string_view selectedView() const;
     void insertText(const QMimeData* data);
-    std::size_t addText(const QString& text);
     void pasteSelectionAt(QPoint point);
 
+    ListCommands listCommands_;
     QColor paper_{Qt::white};
     QColor text_{Qt::black};
     QColor caret_{Qt::black};

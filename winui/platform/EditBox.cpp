@@ -70,18 +70,34 @@ std::string utf8Text(HWND edit) {
     return batching::toUtf8(wideText(edit));
 }
 
-void setUtf8Text(HWND edit, std::string_view utf8) {
-    // The edit control ends its text at a NUL: the lines after it would be lost without a word
-    // while the status bar counts them.
+// The text as the edit takes it. The edit ends its text at a NUL: the lines after it would be lost
+// without a word while the status bar counts them.
+namespace {
+std::wstring editText(std::string_view utf8) {
     if (const std::size_t nul = utf8.find('\0'); nul != std::string_view::npos) {
         throw std::runtime_error("Line " +
                                  std::to_string(batching::countLines(utf8.substr(0, nul + 1))) +
                                  " holds a NUL character, which the text box cannot hold");
     }
-    const std::wstring text = batching::toWide(utf8);
-    if (text.size() > kControlLimit || !::SetWindowTextW(edit, text.c_str())) {
+    std::wstring text = batching::toWide(utf8);
+    if (text.size() > kControlLimit) {
         throw batching::CapacityError();
     }
+    return text;
+}
+} // namespace
+
+void setUtf8Text(HWND edit, std::string_view utf8) {
+    if (!::SetWindowTextW(edit, editText(utf8).c_str())) {
+        throw batching::CapacityError();
+    }
+}
+
+void replaceAll(HWND edit, std::string_view utf8) {
+    const std::wstring text = editText(utf8);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageW(edit, EM_SETSEL, 0, 0);
 }
 
 void selection(HWND edit, std::size_t& anchor, std::size_t& caret) {

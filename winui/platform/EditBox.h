@@ -27,6 +27,9 @@ std::string utf8Text(HWND edit);
 void setUtf8Text(HWND edit, std::string_view utf8);
 
 // The selection in bytes of utf8Text, anchor first.
+// Replaces the whole text as one step of the edit's undo; refuses a NUL as setUtf8Text does.
+void replaceAll(HWND edit, std::string_view utf8);
+
 void selection(HWND edit, std::size_t& anchor, std::size_t& caret);
 void select(HWND edit, std::size_t anchor, std::size_t caret);
 

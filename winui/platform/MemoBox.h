@@ -4,21 +4,23 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstddef>
-#include <string>
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
-namespace Scintilla {
-class ILoader;
-}
+#include "textbox/NewText.h"
+#include "textbox/TextBox.h"
 
 // Memo1 and Memo2: a Scintilla control set up as the plain multi-line edit the Linux boxes are
-// (ui/platform/PlainTextBox): the edit's keys only, Tab and Shift+Tab moving the focus on, the
-// edit's right-click menu in Chinese, CR LF line ends, UTF-8, both scroll bars, no wrapping.
-// A key press costs the same at the end of a very long list as in an empty box.
+// (textbox/, shared with ui/platform/PlainTextBox): the edit's keys only, Tab and Shift+Tab moving
+// the focus on, the edit's right-click menu in Chinese, CR LF line ends, UTF-8, both scroll bars,
+// no wrapping. A key press costs the same at the end of a very long list as in an empty box.
 // While a screen reader runs they are the system's edit control instead, which it can read
-// (platform/EditBox): the same calls, the edit's own behaviour.
+// (platform/EditBox): the same calls, the edit's own behaviour. Each kind is a class of its own
+// behind this one (MemoBoxKinds.h), which the window holds as a value.
 class MemoBox {
   public:
     enum class Kind { Scintilla, SystemEdit };
@@ -33,13 +35,17 @@ class MemoBox {
     // Registers Scintilla's window class with the program; once is enough.
     static void registerClass(HINSTANCE instance);
 
-    MemoBox() = default;
+    // No box yet: the window gives it one before any other call.
+    MemoBox();
     // Sets up a box made with className and style of either kind. It takes WM_SETFONT and
     // WM_GETFONT as an edit does.
     explicit MemoBox(HWND box);
+    MemoBox(MemoBox&&) noexcept;
+    MemoBox& operator=(MemoBox&&) noexcept;
+    ~MemoBox();
 
-    HWND handle() const { return box_; }
-    Kind kind() const { return kind_; }
+    HWND handle() const;
+    Kind kind() const;
 
     // Makes the box again as kindToMake's kind if it is the other, in the same place of the
     // form with its text, selection, read-only state and font; the undo history goes. Returns
@@ -56,36 +62,24 @@ class MemoBox {
     // edit's is a copy, made again at each call, which ends the last one's.
     std::string_view utf8View() const;
 
-    // Replaces the whole text with UTF-8 text in CR LF form, as a load that cannot be undone.
-    // Text the box cannot hold throws batching::CapacityError and leaves the box as it was.
+    // Loads of a whole new text in CR LF form, which leave the box as it was when they fail
+    // (textbox::setText, textbox::NewText). The edit takes a new text whole from the hidden
+    // control that made it.
     void setUtf8Text(std::string_view utf8);
-
-    // A new document filled a piece at a time, put in a box only when given it whole (useNewText);
-    // dropped before that, it leaves every box as it was.
-    class NewText {
+    // The Scintilla control a new text's loader is asked of, never shown.
+    class HiddenBox {
       public:
-        // Room for about `expectedBytes` of text, and the typing after it.
-        explicit NewText(std::size_t expectedBytes);
-        ~NewText();
-        NewText(const NewText&) = delete;
-        NewText& operator=(const NewText&) = delete;
-
-        // Throws batching::CapacityError when the document cannot take the piece.
-        void append(std::string_view piece);
+        HiddenBox() = default;
+        HiddenBox(const HiddenBox&) = delete;
+        HiddenBox& operator=(const HiddenBox&) = delete;
+        ~HiddenBox();
+        std::intptr_t send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+        HWND handle() const { return window_; }
 
       private:
-        friend class MemoBox;
-        Scintilla::ILoader& loader();
-
-        std::size_t expected_;
-        // The loader comes from a control of its own that is never shown: Scintilla, asked for
-        // one, resets the record of lines of the control that was asked.
-        HWND maker_ = nullptr;
-        Scintilla::ILoader* loader_ = nullptr;
-        bool used_ = false;
+        HWND window_ = nullptr;
     };
-
-    // Replaces the whole text with the new document, as setUtf8Text does.
+    using NewText = textbox::NewTextFrom<HiddenBox>;
     void useNewText(NewText& text);
 
     // The clipboard's text over the selection, NULs included, as one step of undo.
@@ -97,29 +91,27 @@ class MemoBox {
     void cut();
 
     // The right-click menu: each of the edit's items, enabled only where it would do something.
-    enum class MenuCommand : UINT { Undo = 1, Cut, Copy, Paste, Delete, SelectAll };
-    struct MenuItem {
-        const wchar_t* label; // null for a separator
-        MenuCommand command;
-        bool enabled;
-    };
+    using MenuCommand = textbox::MenuCommand;
+    using MenuItem = textbox::MenuItem;
     std::vector<MenuItem> menuItems() const;
     void runMenuCommand(MenuCommand command);
+    // Memo1's menu has the commands on the list too: choosing one hands it to the window. The
+    // system's edit keeps its own menu, without them.
+    using ListCommands = std::function<void(form::ListCommand)>;
+    void setListCommands(ListCommands handler);
+    // The whole text replaced as one step of undo (textbox::replaceAsOneStep).
+    void replaceAsOneStep(std::string_view utf8);
 
-    // A message to the Scintilla control.
-    LRESULT call(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return ::SendMessageW(box_, message, wParam, lParam);
-    }
+    // A message to the box's control.
+    LRESULT call(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+    // What one kind of box does (MemoBoxKinds.h).
+    class Impl;
 
   private:
-    void useDocumentSettings() const;
-    void useFont(HFONT font) const;
-    void showMenu(LPARAM at);
-    static LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR, DWORD_PTR);
+    // The handler the box's menu finds through a property of its window.
+    void publishListCommands() const;
 
-    HWND box_ = nullptr;
-    Kind kind_ = Kind::Scintilla;
-    // The edit's text as UTF-8, which utf8View hands out.
-    mutable std::string editText_;
+    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<ListCommands> listCommands_;
 };

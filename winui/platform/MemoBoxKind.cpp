@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which kind of box to make, and a box made again in the other kind when a screen reader starts
 // or stops.
-#include <Scintilla.h>
-
 #include "EditBox.h"
 #include "MemoBox.h"
 #include "ScreenReader.h"
@@ -20,40 +18,12 @@ DWORD MemoBox::style(Kind kind) {
     return kind == Kind::SystemEdit ? editbox::kStyle : 0;
 }
 
-bool MemoBox::readOnly() const {
-    if (kind_ == Kind::SystemEdit) {
-        return (::GetWindowLongW(box_, GWL_STYLE) & ES_READONLY) != 0;
-    }
-    return call(SCI_GETREADONLY) != 0;
-}
-
-void MemoBox::setReadOnly(bool readOnly) {
-    call(kind_ == Kind::SystemEdit ? EM_SETREADONLY : SCI_SETREADONLY, readOnly ? TRUE : FALSE);
-}
-
-void MemoBox::selection(std::size_t& anchor, std::size_t& caret) const {
-    if (kind_ == Kind::SystemEdit) {
-        editbox::selection(box_, anchor, caret);
-        return;
-    }
-    anchor = static_cast<std::size_t>(call(SCI_GETANCHOR));
-    caret = static_cast<std::size_t>(call(SCI_GETCURRENTPOS));
-}
-
-void MemoBox::select(std::size_t anchor, std::size_t caret) {
-    if (kind_ == Kind::SystemEdit) {
-        editbox::select(box_, anchor, caret);
-        return;
-    }
-    call(SCI_SETSEL, anchor, static_cast<LPARAM>(caret));
-}
-
 bool MemoBox::remakeInKindToMake() {
+    const HWND old = handle();
     const Kind wanted = kindToMake();
-    if (wanted == kind_ || box_ == nullptr) {
+    if (old == nullptr || wanted == kind()) {
         return false;
     }
-    const HWND old = box_;
     const HWND parent = ::GetParent(old);
     RECT bounds{};
     ::GetWindowRect(old, &bounds);
@@ -92,6 +62,9 @@ bool MemoBox::remakeInKindToMake() {
     if (focused) {
         ::SetFocus(made);
     }
+    std::unique_ptr<ListCommands> listCommands = std::move(listCommands_);
     *this = std::move(remade);
+    listCommands_ = std::move(listCommands);
+    publishListCommands();
     return true;
 }

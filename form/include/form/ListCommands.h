@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The commands on the list in Memo1's menu, as both windows run them: the core's rule, and the
 // notice that says what it did.
@@ -25,6 +26,17 @@ struct ListCommandResult {
 };
 
 ListCommandResult runListCommand(ListCommand command, std::string_view boxText);
+
+// The command run on a window's box (Box: utf8View, and replaceAsOneStep taking the whole new
+// text as one step of undo); the notice to show. A box the command leaves as it is keeps its
+// undo history as it was.
+template <typename Box> std::string runListCommandIn(Box& box, ListCommand command) {
+    ListCommandResult result = runListCommand(command, box.utf8View());
+    if (result.text) {
+        box.replaceAsOneStep(*result.text);
+    }
+    return std::move(result.notice);
+}
 
 // A count as the notices write it, thousands apart: 2,488.
 std::string groupedCount(std::size_t count);

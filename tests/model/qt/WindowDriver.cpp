@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowDriver.h"
 
+#include "MenuChoice.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -178,6 +180,11 @@ std::optional<std::string> WindowDriver::doStep(const UiStep& step) {
         QApplication::clipboard()->setText(fromUtf8(step.text));
         return std::nullopt;
     case UiStep::Op::Key: {
+        if (!step.menuItem.empty()) {
+            // The menu key or Shift+F10 opens Memo1's menu, and the item is chosen.
+            memo->setFocus();
+            return chooseFromMenu(*form_->Memo1, step.menuItem);
+        }
         const KeyPress press = keyNamed(step.text);
         QTest::keyClick(memo, press.key, press.modifiers);
         return std::nullopt;

@@ -20,6 +20,8 @@
 #include "TempDirectory.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
+
+#include "MenuChoice.h"
 #include "WindowsDrops.h"
 #include "WindowsKeys.h"
 #include "batching/WideText.h"
@@ -258,6 +260,11 @@ std::optional<std::string> WindowDriver::doStep(const UiStep& step) {
         setClipboardText(form_->Handle, step.text);
         return std::nullopt;
     case UiStep::Op::Key: {
+        if (!step.menuItem.empty()) {
+            // The menu key or Shift+F10 opens Memo1's menu, and the item is chosen.
+            ::SetFocus(form_->Memo1.handle());
+            return chooseFromMenu(form_->Memo1, step.menuItem);
+        }
         const KeyPress press = keyNamed(step.text);
         pressOnFocused(press.key, press.ctrl, press.shift);
         return std::nullopt;

@@ -1,0 +1,255 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The shared text box against a stand-in control that answers Scintilla's messages and records
+// them: the menu's rule, the keys QScintilla's command set must hold, and what a text the box
+// cannot take leaves behind. The real boxes' suites show the rest on each window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "batching/TextCapacity.h"
+#include "textbox/ILoader.h"
+#include "textbox/NewText.h"
+#include "textbox/TextBox.h"
+
+namespace {
+
+namespace sci = textbox::sci;
+
+struct Message {
+    unsigned message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+    bool operator==(const Message&) const = default;
+};
+
+void PrintTo(const Message& message, std::ostream* os) {
+    *os << "{" << message.message << ", " << message.wParam << ", " << message.lParam << "}";
+}
+
+// Scintilla's loader, taking pieces until it is told to refuse them.
+class FakeLoader : public textbox::ILoader {
+  public:
+    int Release() override {
+        ++released;
+        return 0;
+    }
+    int AddData(const char* data, std::ptrdiff_t length) override {
+        if (refuse) {
+            return 2; // SC_STATUS_BADALLOC
+        }
+        text.append(data, static_cast<std::size_t>(length));
+        return sci::StatusOk;
+    }
+    void* ConvertToDocument() override { return &document; }
+
+    bool refuse = false;
+    std::string text;
+    int released = 0;
+    int document = 0;
+};
+
+// A control that records what it is sent and answers from a table, its loader from `loader`.
+struct FakeControl {
+    std::vector<Message> sent;
+    std::map<unsigned, std::intptr_t> answers;
+    FakeLoader* loader = nullptr;
+
+    textbox::Send send() {
+        return [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+            sent.push_back({message, wParam, lParam});
+            if (message == sci::CreateLoader) {
+                return reinterpret_cast<std::intptr_t>(static_cast<textbox::ILoader*>(loader));
+            }
+            const auto answer = answers.find(message);
+            return answer == answers.end() ? std::intptr_t{0} : answer->second;
+        };
+    }
+    bool wasSent(unsigned message) const {
+        return std::any_of(sent.begin(), sent.end(),
+                           [&](const Message& one) { return one.message == message; });
+    }
+    // What was sent from the first `from` message on.
+    std::vector<Message> sentFrom(unsigned from) const {
+        const auto first = std::find_if(sent.begin(), sent.end(),
+                                        [&](const Message& one) { return one.message == from; });
+        return {first, sent.end()};
+    }
+};
+
+struct MenuCase {
+    const char* name;
+    textbox::EditState state;
+    std::vector<bool> enabled; // undo, cut, copy, paste, delete, select all
+};
+
+void PrintTo(const MenuCase& menuCase, std::ostream* os) {
+    *os << menuCase.name;
+}
+
+class Menu : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(Menu, EnablesEachItemOnlyWhereItWouldDoSomething) {
+    std::vector<bool> enabled;
+    std::vector<std::string> labels;
+    for (const textbox::MenuItem& item : textbox::menuItems(GetParam().state)) {
+        if (item.label != nullptr) {
+            enabled.push_back(item.enabled);
+            labels.emplace_back(item.label);
+        }
+    }
+    EXPECT_EQ(enabled, GetParam().enabled);
+    EXPECT_EQ(labels, (std::vector<std::string>{"撤销", "剪切", "复制", "粘贴", "删除", "全选"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, Menu,
+    testing::Values(MenuCase{"EmptyBoxEmptyClipboard",
+                             {.writable = true,
+                              .canUndo = false,
+                              .hasSelection = false,
+                              .allSelected = true,
+                              .clipboardHasText = false},
+                             {false, false, false, false, false, false}},
+                    MenuCase{"SelectionUndoAndClipboard",
+                             {.writable = true,
+                              .canUndo = true,
+                              .hasSelection = true,
+                              .allSelected = false,
+                              .clipboardHasText = true},
+                             {true, true, true, true, true, true}},
+                    // A read-only box still copies and selects, and changes nothing.
+                    MenuCase{"ReadOnlyBox",
+                             {.writable = false,
+                              .canUndo = true,
+                              .hasSelection = true,
+                              .allSelected = false,
+                              .clipboardHasText = true},
+                             {false, false, true, false, false, true}}),
+    [](const testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+TEST(EditState, IsReadFromTheControl) {
+    FakeControl control;
+    control.answers = {{sci::GetReadOnly, 1},
+                       {sci::CanUndo, 1},
+                       {sci::GetSelectionStart, 0},
+                       {sci::GetSelectionEnd, 4},
+                       {sci::GetLength, 5}};
+    textbox::EditState state = textbox::editState(control.send(), true);
+    EXPECT_FALSE(state.writable);
+    EXPECT_TRUE(state.canUndo);
+    EXPECT_TRUE(state.hasSelection);
+    EXPECT_FALSE(state.allSelected);
+    EXPECT_TRUE(state.clipboardHasText);
+    control.answers[sci::GetSelectionEnd] = 5;
+    EXPECT_TRUE(textbox::editState(control.send(), false).allSelected);
+}
+
+// QScintilla's command set holds two keys a command: a third would stop the Linux box at its
+// making. Each command's keys are also the plain edit's, found by the key they are bound to.
+TEST(Keys, EachCommandHasAtMostTwoKeysAndEachKeyOneCommand) {
+    std::map<unsigned, int> keysOfCommand;
+    for (const textbox::KeyBinding& binding : textbox::kPlainEditKeys) {
+        EXPECT_LE(++keysOfCommand[binding.command], 2) << binding.command;
+        EXPECT_EQ(textbox::commandOfKey(binding.key, binding.modifiers), binding.command)
+            << binding.key << " " << binding.modifiers;
+    }
+    EXPECT_EQ(textbox::commandOfKey('V', sci::ModCtrl), sci::Paste);
+    EXPECT_EQ(textbox::commandOfKey('V', sci::ModCtrl | sci::ModAlt), std::nullopt);
+    EXPECT_EQ(textbox::commandOfKey(sci::KeyInsert, sci::ModShift), sci::Paste);
+}
+
+// A load into a read-only box leaves it read-only: read-only belongs to Scintilla's document, and
+// a new document starts writable.
+TEST(SetText, KeepsTheBoxReadOnlyAndTakesNoUndo) {
+    FakeLoader loader;
+    FakeControl control;
+    control.loader = &loader;
+    control.answers[sci::GetReadOnly] = 1;
+    textbox::setText(control.send(), "a\r\nb\r\n");
+    EXPECT_EQ(loader.text, "a\r\nb\r\n");
+    const auto document = reinterpret_cast<std::intptr_t>(&loader.document);
+    const std::vector<Message> used = control.sentFrom(sci::SetDocPointer);
+    ASSERT_FALSE(used.empty());
+    EXPECT_EQ(used.front(), (Message{sci::SetDocPointer, 0, document}));
+    EXPECT_NE(std::find(used.begin(), used.end(), Message{sci::SetReadOnly, 1, 0}), used.end());
+    EXPECT_NE(std::find(used.begin(), used.end(), Message{sci::EmptyUndoBuffer, 0, 0}), used.end());
+    EXPECT_EQ(loader.released, 0);
+}
+
+// Text the box cannot take, whether no loader could be made or it refused the text: one error,
+// and the box takes its own document back with the selection it had.
+TEST(SetText, TextTheBoxCannotTakeIsACapacityErrorAndTheBoxKeepsItsDocument) {
+    for (const bool loaderMade : {false, true}) {
+        SCOPED_TRACE(loaderMade ? "the loader refuses the text" : "no loader");
+        FakeLoader loader;
+        loader.refuse = true;
+        FakeControl control;
+        control.loader = loaderMade ? &loader : nullptr;
+        control.answers = {{sci::GetAnchor, 3}, {sci::GetCurrentPos, 7}, {sci::GetDocPointer, 42}};
+        EXPECT_THROW(textbox::setText(control.send(), "too much"), batching::CapacityError);
+        EXPECT_EQ(loader.released, loaderMade ? 1 : 0);
+        EXPECT_EQ(control.sentFrom(sci::AddRefDocument),
+                  (std::vector<Message>{{sci::AddRefDocument, 0, 42},
+                                        {sci::SetDocPointer, 0, 42},
+                                        {sci::ReleaseDocument, 0, 42},
+                                        {sci::SetSel, 3, 7},
+                                        {sci::SetStatus, sci::StatusOk, 0}}));
+    }
+}
+
+TEST(NewText, AsksForNoLoaderBeforeItsFirstPieceAndNeverMoreRoomThanABoxHolds) {
+    FakeLoader loader;
+    FakeControl maker;
+    maker.loader = &loader;
+    {
+        textbox::NewText text(std::numeric_limits<std::size_t>::max(), maker.send());
+        EXPECT_TRUE(maker.sent.empty());
+        text.append("ab");
+        text.append("c");
+        ASSERT_EQ(maker.sent.size(), 1U);
+        EXPECT_EQ(maker.sent.front(),
+                  (Message{sci::CreateLoader, batching::kTextCapacity + textbox::kTypingRoom,
+                           sci::StylesNone}));
+        EXPECT_EQ(loader.text, "abc");
+    }
+    // Dropped before it was used: the loader and its document go.
+    EXPECT_EQ(loader.released, 1);
+}
+
+TEST(NewText, APieceTheDocumentCannotTakeIsACapacityError) {
+    FakeLoader loader;
+    loader.refuse = true;
+    FakeControl maker;
+    maker.loader = &loader;
+    textbox::NewText text(10, maker.send());
+    EXPECT_THROW(text.append("piece"), batching::CapacityError);
+
+    FakeControl noLoader;
+    textbox::NewText none(10, noLoader.send());
+    EXPECT_THROW(none.append("piece"), batching::CapacityError);
+}
+
+TEST(NewText, HandsOverItsDocumentOnce) {
+    FakeLoader loader;
+    FakeControl maker;
+    maker.loader = &loader;
+    {
+        textbox::NewText text(10, maker.send());
+        text.append("x");
+        EXPECT_EQ(text.takeDocument(), &loader.document);
+        EXPECT_THROW(text.takeDocument(), std::logic_error);
+    }
+    // The document is the box's now: the loader is not released behind it.
+    EXPECT_EQ(loader.released, 0);
+}
+
+} // namespace

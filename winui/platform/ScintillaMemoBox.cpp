@@ -1,0 +1,344 @@
+// SPDX-FileCopyrightText: 2026 Pelloran developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The box as Scintilla's Win32 control: the shared plain edit (textbox/), with the clipboard, the
+// menu, the fonts and the colours of Windows.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <ole2.h>
+#include <windowsx.h>
+
+#include <Scintilla.h>
+#include <algorithm>
+#include <string>
+
+#include "DialogKeys.h"
+#include "Dpi.h"
+#include "MemoBoxKinds.h"
+#include "StyleManager.h"
+#include "batching/WideText.h"
+#include "form/FormLayout.h"
+
+// The shared box's message numbers are this Scintilla's.
+#define PELLORAN_TEXTBOX_CHECK(name, scintillaName, number)                                        \
+    static_assert(static_cast<long long>(textbox::sci::name) ==                                    \
+                      static_cast<long long>(scintillaName),                                       \
+                  #scintillaName);
+PELLORAN_TEXTBOX_MESSAGES(PELLORAN_TEXTBOX_CHECK)
+PELLORAN_TEXTBOX_VALUES(PELLORAN_TEXTBOX_CHECK)
+#undef PELLORAN_TEXTBOX_CHECK
+static_assert(textbox::sci::kMargins == SC_MAX_MARGIN + 1);
+
+namespace {
+
+// Scintilla's colours are RGB with an alpha byte on top; these are opaque.
+LPARAM opaque(COLORREF colour) {
+    return static_cast<LPARAM>(colour | 0xFF000000UL);
+}
+
+// The font the box was given, for WM_GETFONT.
+constexpr wchar_t kFontProperty[] = L"Pelloran.MemoBox.Font";
+
+// The modifiers held now, as the key table names them.
+int modifiersHeld() {
+    const auto held = [](int virtualKey) { return ::GetKeyState(virtualKey) < 0; };
+    return (held(VK_SHIFT) ? textbox::sci::ModShift : 0) |
+           (held(VK_CONTROL) ? textbox::sci::ModCtrl : 0) |
+           (held(VK_MENU) ? textbox::sci::ModAlt : 0);
+}
+
+// A virtual key as the key table names it, for the clipboard's keys: the letters are their
+// capitals in both.
+int tableKeyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+    case VK_INSERT:
+        return textbox::sci::KeyInsert;
+    case VK_DELETE:
+        return textbox::sci::KeyDelete;
+    default:
+        return virtualKey >= 'A' && virtualKey <= 'Z' ? static_cast<int>(virtualKey) : 0;
+    }
+}
+
+} // namespace
+
+textbox::Send scintillaMessages(HWND control) {
+    return [control](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+        return static_cast<std::intptr_t>(::SendMessageW(control, message, wParam, lParam));
+    };
+}
+
+ScintillaMemoBox::ScintillaMemoBox(HWND box) : Impl(box) {
+    // GDI draws Chinese where DirectWrite, under Wine, draws black boxes.
+    call(SCI_SETTECHNOLOGY, SC_TECHNOLOGY_DEFAULT);
+    // Nobody listens to the change notices; each would cost a message per key.
+    call(SCI_SETMODEVENTMASK, 0);
+    call(SCI_SETCOMMANDEVENTS, FALSE);
+    const textbox::Send messages = send();
+    textbox::setUp(messages);
+    textbox::assignPlainEditKeys(messages);
+
+    const Palette* palette = TStyleManager::activePalette();
+    const COLORREF paper = palette ? palette->textArea : ::GetSysColor(COLOR_WINDOW);
+    const COLORREF text = palette ? palette->textAreaText : ::GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF caret = palette ? palette->textAreaCaret : ::GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF selection =
+        palette ? palette->textAreaSelection : ::GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF selectionText =
+        palette ? palette->textAreaSelectionText : ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    call(SCI_STYLESETBACK, STYLE_DEFAULT, static_cast<LPARAM>(paper));
+    call(SCI_STYLESETFORE, STYLE_DEFAULT, static_cast<LPARAM>(text));
+    // The text has one style; every style starts as the default.
+    call(SCI_STYLECLEARALL);
+    call(SCI_SETELEMENTCOLOUR, SC_ELEMENT_CARET, opaque(caret));
+    // The selection keeps its colours when the box loses the focus, as the edit's does.
+    for (const int element : {SC_ELEMENT_SELECTION_BACK, SC_ELEMENT_SELECTION_INACTIVE_BACK}) {
+        call(SCI_SETELEMENTCOLOUR, static_cast<WPARAM>(element), opaque(selection));
+    }
+    for (const int element : {SC_ELEMENT_SELECTION_TEXT, SC_ELEMENT_SELECTION_INACTIVE_TEXT}) {
+        call(SCI_SETELEMENTCOLOUR, static_cast<WPARAM>(element), opaque(selectionText));
+    }
+
+    // Files dropped on a box go to the window, which imports them: Scintilla's own drop target
+    // takes text only.
+    ::RevokeDragDrop(box_);
+    ::SetWindowSubclass(box_, boxProc, 1, 0);
+}
+
+// Scintilla keeps the font in its styles: the default, which every style is made from again. It
+// takes the size in hundredths of a point and scales it by the scale Windows shows the box at, so
+// the size given is the font's pixels at that scale: the font comes out at the pixels the form
+// made it with.
+void ScintillaMemoBox::useFont(HFONT font) const {
+    LOGFONTW logFont{};
+    if (font == nullptr || ::GetObjectW(font, sizeof logFont, &logFont) != sizeof logFont) {
+        return;
+    }
+    const int pixels = logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight;
+    const std::string face = batching::toUtf8(logFont.lfFaceName);
+    call(SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<LPARAM>(face.c_str()));
+    call(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT,
+         ::MulDiv(pixels, 72 * SC_FONT_SIZE_MULTIPLIER, static_cast<int>(dpi::ofWindow(box_))));
+    call(SCI_STYLESETCHARACTERSET, STYLE_DEFAULT, logFont.lfCharSet);
+    call(SCI_STYLESETWEIGHT, STYLE_DEFAULT, logFont.lfWeight);
+    call(SCI_STYLESETITALIC, STYLE_DEFAULT, logFont.lfItalic);
+    // Every style, not only the text's: the line's height is the tallest of them, and one left
+    // at Scintilla's own 10 points spaces the lines out at a large scale.
+    call(SCI_STYLECLEARALL);
+    // The caret and the text's margins grow with the form's scale, as its fonts do.
+    const int dpi = static_cast<int>(dpi::ofForm(box_));
+    call(SCI_SETCARETWIDTH, static_cast<WPARAM>(form::scaled(1, dpi)));
+    call(SCI_SETMARGINLEFT, 0, form::scaled(textbox::kTextMargin, dpi));
+    call(SCI_SETMARGINRIGHT, 0, form::scaled(textbox::kTextMargin, dpi));
+}
+
+bool ScintillaMemoBox::readOnly() const {
+    return textbox::readOnly(send());
+}
+
+void ScintillaMemoBox::setReadOnly(bool readOnly) {
+    call(SCI_SETREADONLY, readOnly ? TRUE : FALSE);
+}
+
+void ScintillaMemoBox::selection(std::size_t& anchor, std::size_t& caret) const {
+    anchor = static_cast<std::size_t>(call(SCI_GETANCHOR));
+    caret = static_cast<std::size_t>(call(SCI_GETCURRENTPOS));
+}
+
+void ScintillaMemoBox::select(std::size_t anchor, std::size_t caret) {
+    call(SCI_SETSEL, anchor, static_cast<LPARAM>(caret));
+}
+
+std::string_view ScintillaMemoBox::utf8View() const {
+    return textbox::textView(send());
+}
+
+void ScintillaMemoBox::setUtf8Text(std::string_view utf8) {
+    textbox::setText(send(), utf8);
+}
+
+void ScintillaMemoBox::useDocument(void* document, HWND) {
+    textbox::useDocument(send(), document, readOnly());
+}
+
+// Scintilla's own paste reads the clipboard's text as a C string, which ends at the first NUL: a
+// list with a NUL in one line would lose every line after it.
+void ScintillaMemoBox::paste() {
+    if (readOnly() || !::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(box_)) {
+        return;
+    }
+    // Read where the clipboard holds it.
+    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+        if (const auto* characters = static_cast<const char16_t*>(::GlobalLock(data))) {
+            std::u16string_view text(characters, ::GlobalSize(data) / sizeof(char16_t));
+            // The block ends in its terminating NUL, and may be rounded up past it.
+            while (!text.empty() && text.back() == u'\0') {
+                text.remove_suffix(1);
+            }
+            textbox::insertPieces(send(), text);
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+}
+
+void ScintillaMemoBox::copy() const {
+    const std::string_view selected = textbox::selectedText(send());
+    if (selected.empty()) {
+        return;
+    }
+    // Where a paste reads it: UTF-16 with its terminating NUL, the block's size saying where the
+    // text ends.
+    const std::wstring text = batching::toWide(selected);
+    const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (block == nullptr) {
+        return;
+    }
+    auto* characters = static_cast<wchar_t*>(::GlobalLock(block));
+    std::copy(text.begin(), text.end(), characters);
+    characters[text.size()] = L'\0';
+    ::GlobalUnlock(block);
+    if (!::OpenClipboard(box_)) {
+        ::GlobalFree(block);
+        return;
+    }
+    ::EmptyClipboard();
+    if (::SetClipboardData(CF_UNICODETEXT, block) == nullptr) {
+        ::GlobalFree(block);
+    }
+    ::CloseClipboard();
+}
+
+void ScintillaMemoBox::cut() {
+    if (readOnly() || call(SCI_GETSELECTIONEMPTY)) {
+        return;
+    }
+    copy();
+    call(SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
+}
+
+textbox::EditState ScintillaMemoBox::editState() const {
+    return textbox::editState(send(), ::IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
+}
+
+// The menu's commands are Scintilla's, and the box's own clipboard calls take its cut, copy and
+// paste (boxProc).
+void ScintillaMemoBox::runMenuCommand(MemoBox::MenuCommand command) {
+    if (const std::optional<form::ListCommand> listCommand = textbox::listCommandOf(command)) {
+        if (const MemoBox::ListCommands* handler = listCommandsOf(box_)) {
+            (*handler)(*listCommand);
+        }
+        return;
+    }
+    call(static_cast<UINT>(command));
+}
+
+void ScintillaMemoBox::replaceAsOneStep(std::string_view utf8) {
+    textbox::replaceAsOneStep(send(), utf8);
+}
+
+void ScintillaMemoBox::showMenu(LPARAM at) {
+    POINT where{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    // From the keyboard: at the caret.
+    if (at == -1) {
+        const LRESULT caret = call(SCI_GETCURRENTPOS);
+        where = {static_cast<LONG>(call(SCI_POINTXFROMPOSITION, 0, caret)),
+                 static_cast<LONG>(call(SCI_POINTYFROMPOSITION, 0, caret))};
+        ::ClientToScreen(box_, &where);
+    }
+    const HMENU menu = ::CreatePopupMenu();
+    for (const textbox::MenuItem& item :
+         textbox::menuItems(editState(), listCommandsOf(box_) != nullptr)) {
+        if (item.label == nullptr) {
+            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            ::AppendMenuW(menu, MF_STRING | (item.enabled ? 0U : MF_GRAYED),
+                          static_cast<UINT_PTR>(item.command),
+                          batching::toWide(item.label).c_str());
+        }
+    }
+    const auto chosen = static_cast<UINT>(::TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, where.x, where.y, 0, box_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen != 0) {
+        runMenuCommand(static_cast<MemoBox::MenuCommand>(chosen));
+    }
+}
+
+LRESULT CALLBACK ScintillaMemoBox::boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR) {
+    ScintillaMemoBox box(window, Existing{});
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Scintilla asks for every key.
+        return leavingTabAndEscapeToTheForm(::DefSubclassProc(window, message, wParam, lParam),
+                                            lParam);
+    case WM_KEYDOWN:
+        // The clipboard keys go through the box's own paste, copy and cut.
+        switch (textbox::commandOfKey(tableKeyOf(wParam), modifiersHeld()).value_or(0)) {
+        case textbox::sci::Paste:
+            box.paste();
+            return 0;
+        case textbox::sci::Copy:
+            box.copy();
+            return 0;
+        case textbox::sci::Cut:
+            box.cut();
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case EM_SETSEL:
+        // The box's own selections go through SCI_SETSEL; an edit's message here comes from
+        // outside and counts UTF-16 units, which Scintilla would take for bytes.
+        return 0;
+    case WM_COPY:
+    case SCI_COPY:
+        box.copy();
+        return 0;
+    case WM_CUT:
+    case SCI_CUT:
+        box.cut();
+        return 0;
+    case WM_CHAR:
+        // Control characters are keys with Ctrl the edit has no command for: they type nothing.
+        if (wParam < 0x20 || wParam == 0x7F) {
+            return 0;
+        }
+        break;
+    case WM_PASTE:
+    case SCI_PASTE:
+        box.paste();
+        return 0;
+    case WM_MOUSEWHEEL:
+        // Scintilla zooms with Ctrl; a plain edit does not.
+        if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) {
+            return 0;
+        }
+        break;
+    case WM_RBUTTONDOWN:
+        // The selection stays as it was for the menu.
+        ::SetFocus(window);
+        return 0;
+    case WM_CONTEXTMENU:
+        box.showMenu(lParam);
+        return 0;
+    case WM_SETFONT:
+        ::SetPropW(window, kFontProperty, reinterpret_cast<HANDLE>(wParam));
+        box.useFont(reinterpret_cast<HFONT>(wParam));
+        if (LOWORD(lParam) != 0) {
+            ::InvalidateRect(window, nullptr, TRUE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(::GetPropW(window, kFontProperty));
+    case WM_NCDESTROY:
+        ::RemovePropW(window, kFontProperty);
+        ::RemovePropW(window, L"Pelloran.MemoBox.ListCommands");
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
