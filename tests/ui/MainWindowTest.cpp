@@ -151,6 +151,41 @@ class MainWindowTest : public QObject {
         QVERIFY(shown);
     }
 
+    // The ruby edge marks the focused button alone: with the pointer resting on 退出 and the
+    // focus on 软件更新, only 软件更新 has it; under the pointer it keeps it.
+    void focusEdgeIsOnTheFocusedButtonOnly() {
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Ruby Graphite")));
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QColor focusEdge(0xc2, 0x1e, 0x3a);
+        const auto edgePixels = [&](QPushButton* button) {
+            const QImage image = button->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    count += image.pixelColor(x, y) == focusEdge;
+                }
+            }
+            return count;
+        };
+        const auto pointerOn = [](QPushButton* button) {
+            QTest::mouseMove(button, button->rect().center());
+            QTRY_VERIFY(button->underMouse());
+        };
+        form.Button2->setFocus();
+        pointerOn(form.Button1);
+        const int onPointed = edgePixels(form.Button1);
+        const int onFocused = edgePixels(form.Button2);
+        pointerOn(form.Button2);
+        const int onFocusedAndPointed = edgePixels(form.Button2);
+        qApp->setStyleSheet(QString());
+        QCOMPARE(onPointed, 0);
+        QVERIFY(onFocused > 0);
+        QVERIFY(onFocusedAndPointed > 0);
+    }
+
     // Tab and Shift+Tab into a box holding a long Chinese list leave its caret and selection as
     // they were: Ctrl+C then copies what was selected before, here nothing or all of it.
     void tabIntoABoxKeepsItsSelection_data() {
