@@ -83,8 +83,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}, GPL-3
 !define MUI_FINISHPAGE_RUN_FUNCTION RunFromFinishPage
 
 !insertmacro MUI_PAGE_WELCOME
+; The folder without the backslash the page adds; and the program may have been started while
+; the first pages were shown.
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW FolderAsTyped
-; The program may have been started while the first pages were shown.
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE CheckNotRunning
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -162,8 +163,8 @@ Function un.CheckNotRunning
     !insertmacro CHECK_NOT_RUNNING CLOSE_TO_UNINSTALL
 FunctionEnd
 
-; The folder page shows an upgrade's folder, the last install's, with a backslash at its end; it
-; shows it as the user would type it (a drive's root keeps its own).
+; The folder page shows an upgrade's folder, the last install's, with a backslash at its end; now
+; as the user would type it (a drive's root keeps its own), and $INSTDIR follows the edit.
 Function FolderAsTyped
     Push $0
     Push $1
