@@ -182,17 +182,40 @@ bool readOnly(const Send& send) {
 }
 
 void insertPieces(const Send& send, std::u16string_view text) {
+    // Whether this step has changed the text yet: only then is there anything of it to take back,
+    // and an undo would otherwise take back the user's last edit instead.
+    bool changed = send(sci::GetSelectionStart, 0, 0) != send(sci::GetSelectionEnd, 0, 0);
+    // Out of memory part way (a piece that cannot be made, or Scintilla's own room), the text
+    // goes back to what it was: the step is closed and undone, whatever failed.
+    const auto takeBack = [&] {
+        send(sci::EndUndoAction, 0, 0);
+        send(sci::SetStatus, sci::StatusOk, 0);
+        if (changed) {
+            send(sci::Undo, 0, 0);
+            send(sci::SetStatus, sci::StatusOk, 0);
+        }
+    };
     send(sci::BeginUndoAction, 0, 0);
-    send(sci::ReplaceSel, 0, pointer(""));
-    if (const std::size_t room =
-            batching::roomBeforePaste(static_cast<std::size_t>(send(sci::GetLength, 0, 0)),
-                                      batching::pastedTextSize(text), kTypingRoom);
-        room != 0) {
-        send(sci::Allocate, room, 0);
+    try {
+        send(sci::ReplaceSel, 0, pointer(""));
+        if (const std::size_t room =
+                batching::roomBeforePaste(static_cast<std::size_t>(send(sci::GetLength, 0, 0)),
+                                          batching::pastedTextSize(text), kTypingRoom);
+            room != 0) {
+            send(sci::Allocate, room, 0);
+        }
+        batching::pastePieces(text, [&](std::string_view piece) {
+            changed = true;
+            send(sci::AddText, piece.size(), pointer(piece.data()));
+        });
+    } catch (...) {
+        takeBack();
+        throw;
     }
-    batching::pastePieces(text, [&send](std::string_view piece) {
-        send(sci::AddText, piece.size(), pointer(piece.data()));
-    });
+    if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
+        takeBack();
+        throw batching::CapacityError();
+    }
     send(sci::EndUndoAction, 0, 0);
     send(sci::ScrollCaret, 0, 0);
 }
@@ -237,15 +260,19 @@ std::optional<form::ListCommand> listCommandOf(MenuCommand command) {
 }
 
 void replaceAsOneStep(const Send& send, std::string_view text) {
+    const std::intptr_t length = send(sci::GetLength, 0, 0);
     send(sci::BeginUndoAction, 0, 0);
-    send(sci::SetTargetRange, 0, send(sci::GetLength, 0, 0));
+    send(sci::SetTargetRange, 0, length);
     send(sci::ReplaceTarget, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
     send(sci::EndUndoAction, 0, 0);
     if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
-        // Scintilla ran out of room part way: what it did of the step is taken back.
+        // Scintilla ran out of room part way: what it did of the step is taken back, and only
+        // that (an undo of an unchanged box would take back the user's last edit).
         send(sci::SetStatus, sci::StatusOk, 0);
-        send(sci::Undo, 0, 0);
-        send(sci::SetStatus, sci::StatusOk, 0);
+        if (length != 0 || send(sci::GetLength, 0, 0) != 0) {
+            send(sci::Undo, 0, 0);
+            send(sci::SetStatus, sci::StatusOk, 0);
+        }
         throw batching::CapacityError();
     }
     send(sci::GotoPos, 0, 0);

@@ -117,25 +117,28 @@ void fitToCaption(HWND label, HFONT font) {
 
 // A tab page holds its controls; what they report goes on to the form, as if they sat on it.
 LRESULT CALLBACK tabSheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_DRAWITEM:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        return ::SendMessageW(::GetAncestor(window, GA_ROOT), message, wParam, lParam);
-    case WM_ERASEBKGND: {
-        RECT client{};
-        ::GetClientRect(window, &client);
-        const Palette* palette = TStyleManager::activePalette();
-        ::FillRect(reinterpret_cast<HDC>(wParam), &client,
-                   palette ? look::brush(palette->pane) : ::GetSysColorBrush(COLOR_BTNFACE));
-        return 1;
-    }
-    default:
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    }
+    // Nothing it raises may unwind into the system's code that called it.
+    return TApplication::procedure([&]() -> LRESULT {
+        switch (message) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_DRAWITEM:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            return ::SendMessageW(::GetAncestor(window, GA_ROOT), message, wParam, lParam);
+        case WM_ERASEBKGND: {
+            RECT client{};
+            ::GetClientRect(window, &client);
+            const Palette* palette = TStyleManager::activePalette();
+            ::FillRect(reinterpret_cast<HDC>(wParam), &client,
+                       palette ? look::brush(palette->pane) : ::GetSysColorBrush(COLOR_BTNFACE));
+            return 1;
+        }
+        default:
+            return ::DefWindowProcW(window, message, wParam, lParam);
+        }
+    });
 }
 
 form::Replaceable<TForm1::ListLoader> listLoader;
@@ -718,11 +721,14 @@ void TForm1::onCommand(int id, int code, HWND) {
 }
 
 LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr) {
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    }
-    return form->handleMessage(message, wParam, lParam);
+    // Nothing it raises may unwind into the system's code that called it.
+    return TApplication::procedure([&]() -> LRESULT {
+        auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (form == nullptr) {
+            return ::DefWindowProcW(window, message, wParam, lParam);
+        }
+        return form->handleMessage(message, wParam, lParam);
+    });
 }
 
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -252,4 +252,37 @@ TEST(NewText, HandsOverItsDocumentOnce) {
     EXPECT_EQ(loader.released, 0);
 }
 
+// Scintilla out of room part way through a paste or a command: the step is closed and undone,
+// and only when it changed something; an undo of an unchanged box would take back the user's
+// last edit instead.
+TEST(OutOfRoom, TakesBackOnlyWhatTheStepDid) {
+    struct Case {
+        const char* name;
+        bool selection; // a paste over a selection changes the box at once
+        bool pieces;    // the paste has text to insert
+        bool undoExpected;
+    };
+    for (const Case& c :
+         {Case{"over a selection", true, true, true}, Case{"pieces inserted", false, true, true},
+          Case{"nothing inserted", false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        FakeControl control;
+        control.answers[sci::GetSelectionEnd] = c.selection ? 5 : 0;
+        control.answers[sci::GetStatus] = 2; // SC_STATUS_BADALLOC
+        EXPECT_THROW(textbox::insertPieces(control.send(), c.pieces ? u"a\r\nb" : u""),
+                     batching::CapacityError);
+        EXPECT_EQ(control.wasSent(sci::Undo), c.undoExpected);
+        EXPECT_TRUE(control.wasSent(sci::EndUndoAction));
+    }
+    for (const bool hadText : {true, false}) {
+        SCOPED_TRACE(hadText ? "a command over a text" : "a command over an empty box");
+        FakeControl control;
+        control.answers[sci::GetLength] = hadText ? 10 : 0;
+        control.answers[sci::GetStatus] = 2;
+        EXPECT_THROW(textbox::replaceAsOneStep(control.send(), hadText ? "x" : ""),
+                     batching::CapacityError);
+        EXPECT_EQ(control.wasSent(sci::Undo), hadText);
+    }
+}
+
 } // namespace

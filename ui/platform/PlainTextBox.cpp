@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Application.h"
 #include "batching/LineRule.h"
 #include "form/Replaceable.h"
 #include "textbox/TextBox.h"
@@ -340,16 +341,17 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    // The clipboard keys go through the box's own copy, cut and paste.
+    // The clipboard keys go through the box's own copy, cut and paste; what they raise (a long
+    // list out of memory) is shown, and never unwinds through Qt's event delivery.
     switch (command ? command->command() : QsciCommand::Command{}) {
     case QsciCommand::SelectionCopy:
-        copy();
+        TApplication::handle([this] { copy(); });
         return;
     case QsciCommand::SelectionCut:
-        cut();
+        TApplication::handle([this] { cut(); });
         return;
     case QsciCommand::Paste:
-        paste();
+        TApplication::handle([this] { paste(); });
         return;
     default:
         QsciScintilla::keyPressEvent(event);
@@ -359,7 +361,7 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event) {
 
 void PlainTextBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton) {
-        pasteSelectionAt(event->position().toPoint());
+        TApplication::handle([&] { pasteSelectionAt(event->position().toPoint()); });
         event->accept();
         return;
     }
@@ -457,7 +459,9 @@ void PlainTextBox::contextMenuEvent(QContextMenuEvent* event) {
             continue;
         }
         menu.addAction(QString::fromUtf8(item.label), this,
-                       [this, command = item.command] { runMenuCommand(command); })
+                       [this, command = item.command] {
+                           TApplication::handle([&] { runMenuCommand(command); });
+                       })
             ->setEnabled(item.enabled);
     }
     menu.exec(event->globalPos());

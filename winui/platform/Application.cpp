@@ -35,8 +35,12 @@ void TApplication::setMainWindow(HWND window) {
     mainWindowHandle = window;
 }
 
-void TApplication::showException(std::exception_ptr error) {
-    ShowErrorBox(batching::toWide(form::exceptionMessage(std::move(error))));
+void TApplication::showException(std::exception_ptr error) noexcept {
+    try {
+        ShowErrorBox(batching::toWide(form::exceptionMessage(std::move(error))));
+    } catch (...) {
+        ::MessageBoxW(mainWindow(), L"Out of memory", L"Pelloran", MB_OK | MB_ICONERROR);
+    }
 }
 
 UINT TApplication::keyPreviewMessage() {

@@ -26,7 +26,16 @@ class TApplication {
     template <typename Handler> static bool handle(Handler&& handler) {
         return form::runHandled(handler, &TApplication::showException);
     }
-    static void showException(std::exception_ptr error);
+    // Shows what a handler raised; out of memory even for the message, a box of a fixed text.
+    static void showException(std::exception_ptr error) noexcept;
+
+    // The body of a window procedure, a subclass or a hook the system calls: what it raises is
+    // shown as a handler's is, and the system gets `failed` as the answer.
+    template <typename Body> static LRESULT procedure(Body&& body, LRESULT failed = 0) noexcept {
+        LRESULT result = failed;
+        handle([&] { result = body(); });
+        return result;
+    }
 
     // Until the main window is gone; Tab, Shift+Tab, Enter and Space act as in a dialog.
     static int run();

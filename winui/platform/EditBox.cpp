@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditBox.h"
+#include "Application.h"
 #include "DialogKeys.h"
 
 #include <commctrl.h>
@@ -21,27 +22,30 @@ constexpr std::size_t kControlLimit = 0x7FFFFFFE;
 // and the plain text box of the form want Tab to move on and Ctrl+A to select all.
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                           DWORD_PTR) {
-    switch (message) {
-    case WM_GETDLGCODE:
-        return leavingTabAndEscapeToTheForm(::DefSubclassProc(window, message, wParam, lParam),
-                                            lParam);
-    case WM_CHAR:
-        if (wParam == 1) { // Ctrl+A
-            ::SendMessageW(window, EM_SETSEL, 0, -1);
-            return 0;
+    // Nothing it raises may unwind into the system's code that called it.
+    return TApplication::procedure([&]() -> LRESULT {
+        switch (message) {
+        case WM_GETDLGCODE:
+            return leavingTabAndEscapeToTheForm(::DefSubclassProc(window, message, wParam, lParam),
+                                                lParam);
+        case WM_CHAR:
+            if (wParam == 1) { // Ctrl+A
+                ::SendMessageW(window, EM_SETSEL, 0, -1);
+                return 0;
+            }
+            break;
+        case WM_KEYDOWN:
+            // Ctrl+Tab types the TAB that plain Tab no longer does.
+            if (wParam == VK_TAB && ::GetKeyState(VK_CONTROL) < 0) {
+                ::SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+                return 0;
+            }
+            break;
+        default:
+            break;
         }
-        break;
-    case WM_KEYDOWN:
-        // Ctrl+Tab types the TAB that plain Tab no longer does.
-        if (wParam == VK_TAB && ::GetKeyState(VK_CONTROL) < 0) {
-            ::SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
-            return 0;
-        }
-        break;
-    default:
-        break;
-    }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    });
 }
 
 std::wstring wideText(HWND edit) {

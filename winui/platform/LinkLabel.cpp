@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkLabel.h"
+#include "Application.h"
 
 #include <commctrl.h>
 
@@ -8,11 +9,14 @@ namespace {
 
 LRESULT CALLBACK linkLabelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR) {
-    if (message == WM_SETCURSOR) {
-        ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
-        return TRUE;
-    }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    // Nothing it raises may unwind into the system's code that called it.
+    return TApplication::procedure([&]() -> LRESULT {
+        if (message == WM_SETCURSOR) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    });
 }
 
 } // namespace

@@ -34,25 +34,33 @@ using TaskDialogIndirectCall = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, i
 // they answer the same on both.
 LRESULT CALLBACK escapeAnswersNo(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
                                  UINT_PTR id, DWORD_PTR) {
-    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
-        ::SendMessageW(dialog, TDM_CLICK_BUTTON, IDNO, 0);
-        return 0;
-    }
-    if (message == WM_CLOSE) {
-        ::SendMessageW(dialog, TDM_CLICK_BUTTON, IDNO, 0);
-        return 0;
-    }
-    if (message == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(dialog, escapeAnswersNo, id);
-    }
-    return ::DefSubclassProc(dialog, message, wParam, lParam);
+    // Nothing it raises may unwind into the system's code that called it.
+    return TApplication::procedure([&]() -> LRESULT {
+        if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+            ::SendMessageW(dialog, TDM_CLICK_BUTTON, IDNO, 0);
+            return 0;
+        }
+        if (message == WM_CLOSE) {
+            ::SendMessageW(dialog, TDM_CLICK_BUTTON, IDNO, 0);
+            return 0;
+        }
+        if (message == WM_NCDESTROY) {
+            ::RemoveWindowSubclass(dialog, escapeAnswersNo, id);
+        }
+        return ::DefSubclassProc(dialog, message, wParam, lParam);
+    });
 }
 
 HRESULT CALLBACK questionEvents(HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR) {
-    if (notification == TDN_CREATED) {
-        ::SetWindowSubclass(dialog, escapeAnswersNo, 1, 0);
-    }
-    return S_OK;
+    // Nothing it raises may unwind into the system's dialog.
+    return static_cast<HRESULT>(TApplication::procedure(
+        [&]() -> LRESULT {
+            if (notification == TDN_CREATED) {
+                ::SetWindowSubclass(dialog, escapeAnswersNo, 1, 0);
+            }
+            return S_OK;
+        },
+        S_OK));
 }
 
 // The task dialog, where the common controls have it (version 6, which the manifest asks for):

@@ -10,8 +10,10 @@
 
 #include <Scintilla.h>
 #include <algorithm>
+#include <new>
 #include <string>
 
+#include "Application.h"
 #include "DialogKeys.h"
 #include "Dpi.h"
 #include "MemoBoxKinds.h"
@@ -163,23 +165,68 @@ void ScintillaMemoBox::useDocument(void* document, HWND) {
 
 // Scintilla's own paste reads the clipboard's text as a C string, which ends at the first NUL: a
 // list with a NUL in one line would lose every line after it.
+namespace {
+
+// The clipboard, open for as long as this lives: closed on every way out, a raised error's too,
+// or no other program could use it again.
+class ClipboardOpen {
+  public:
+    explicit ClipboardOpen(HWND owner) : open_(::OpenClipboard(owner) != 0) {}
+    ClipboardOpen(const ClipboardOpen&) = delete;
+    ClipboardOpen& operator=(const ClipboardOpen&) = delete;
+    ~ClipboardOpen() {
+        if (open_) {
+            ::CloseClipboard();
+        }
+    }
+    explicit operator bool() const { return open_; }
+
+  private:
+    bool open_;
+};
+
+// A global block's bytes, locked for as long as this lives.
+class LockedBlock {
+  public:
+    explicit LockedBlock(HGLOBAL block) : block_(block), data_(::GlobalLock(block)) {}
+    LockedBlock(const LockedBlock&) = delete;
+    LockedBlock& operator=(const LockedBlock&) = delete;
+    ~LockedBlock() {
+        if (data_ != nullptr) {
+            ::GlobalUnlock(block_);
+        }
+    }
+    void* data() const { return data_; }
+
+  private:
+    HGLOBAL block_;
+    void* data_;
+};
+
+} // namespace
+
 void ScintillaMemoBox::paste() {
-    if (readOnly() || !::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(box_)) {
+    if (readOnly() || !::IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+        return;
+    }
+    const ClipboardOpen clipboard(box_);
+    if (!clipboard) {
         return;
     }
     // Read where the clipboard holds it.
-    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-        if (const auto* characters = static_cast<const char16_t*>(::GlobalLock(data))) {
-            std::u16string_view text(characters, ::GlobalSize(data) / sizeof(char16_t));
-            // The block ends in its terminating NUL, and may be rounded up past it.
-            while (!text.empty() && text.back() == u'\0') {
-                text.remove_suffix(1);
-            }
-            textbox::insertPieces(send(), text);
-            ::GlobalUnlock(data);
-        }
+    const HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    if (data == nullptr) {
+        return;
     }
-    ::CloseClipboard();
+    const LockedBlock locked(data);
+    if (const auto* characters = static_cast<const char16_t*>(locked.data())) {
+        std::u16string_view text(characters, ::GlobalSize(data) / sizeof(char16_t));
+        // The block ends in its terminating NUL, and may be rounded up past it.
+        while (!text.empty() && text.back() == u'\0') {
+            text.remove_suffix(1);
+        }
+        textbox::insertPieces(send(), text);
+    }
 }
 
 void ScintillaMemoBox::copy() const {
@@ -192,21 +239,28 @@ void ScintillaMemoBox::copy() const {
     const std::wstring text = batching::toWide(selected);
     const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     if (block == nullptr) {
-        return;
+        throw std::bad_alloc();
     }
-    auto* characters = static_cast<wchar_t*>(::GlobalLock(block));
-    std::copy(text.begin(), text.end(), characters);
-    characters[text.size()] = L'\0';
-    ::GlobalUnlock(block);
-    if (!::OpenClipboard(box_)) {
+    {
+        const LockedBlock locked(block);
+        auto* characters = static_cast<wchar_t*>(locked.data());
+        if (characters == nullptr) {
+            ::GlobalFree(block);
+            throw std::bad_alloc();
+        }
+        std::copy(text.begin(), text.end(), characters);
+        characters[text.size()] = L'\0';
+    }
+    const ClipboardOpen clipboard(box_);
+    if (!clipboard) {
         ::GlobalFree(block);
         return;
     }
     ::EmptyClipboard();
+    // The clipboard owns the block once it takes it.
     if (::SetClipboardData(CF_UNICODETEXT, block) == nullptr) {
         ::GlobalFree(block);
     }
-    ::CloseClipboard();
 }
 
 void ScintillaMemoBox::cut() {
@@ -267,78 +321,81 @@ void ScintillaMemoBox::showMenu(LPARAM at) {
 
 LRESULT CALLBACK ScintillaMemoBox::boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR, DWORD_PTR) {
-    ScintillaMemoBox box(window, Existing{});
-    switch (message) {
-    case WM_GETDLGCODE:
-        // Scintilla asks for every key.
-        return leavingTabAndEscapeToTheForm(::DefSubclassProc(window, message, wParam, lParam),
-                                            lParam);
-    case WM_KEYDOWN:
-        // The clipboard keys go through the box's own paste, copy and cut.
-        switch (textbox::commandOfKey(tableKeyOf(wParam), modifiersHeld()).value_or(0)) {
-        case textbox::sci::Paste:
-            box.paste();
+    // Nothing it raises may unwind into the system's code that called it.
+    return TApplication::procedure([&]() -> LRESULT {
+        ScintillaMemoBox box(window, Existing{});
+        switch (message) {
+        case WM_GETDLGCODE:
+            // Scintilla asks for every key.
+            return leavingTabAndEscapeToTheForm(::DefSubclassProc(window, message, wParam, lParam),
+                                                lParam);
+        case WM_KEYDOWN:
+            // The clipboard keys go through the box's own paste, copy and cut.
+            switch (textbox::commandOfKey(tableKeyOf(wParam), modifiersHeld()).value_or(0)) {
+            case textbox::sci::Paste:
+                box.paste();
+                return 0;
+            case textbox::sci::Copy:
+                box.copy();
+                return 0;
+            case textbox::sci::Cut:
+                box.cut();
+                return 0;
+            default:
+                break;
+            }
+            break;
+        case EM_SETSEL:
+            // The box's own selections go through SCI_SETSEL; an edit's message here comes from
+            // outside and counts UTF-16 units, which Scintilla would take for bytes.
             return 0;
-        case textbox::sci::Copy:
+        case WM_COPY:
+        case SCI_COPY:
             box.copy();
             return 0;
-        case textbox::sci::Cut:
+        case WM_CUT:
+        case SCI_CUT:
             box.cut();
             return 0;
+        case WM_CHAR:
+            // Control characters are keys with Ctrl the edit has no command for: they type nothing.
+            if (wParam < 0x20 || wParam == 0x7F) {
+                return 0;
+            }
+            break;
+        case WM_PASTE:
+        case SCI_PASTE:
+            box.paste();
+            return 0;
+        case WM_MOUSEWHEEL:
+            // Scintilla zooms with Ctrl; a plain edit does not.
+            if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) {
+                return 0;
+            }
+            break;
+        case WM_RBUTTONDOWN:
+            // The selection stays as it was for the menu.
+            ::SetFocus(window);
+            return 0;
+        case WM_CONTEXTMENU:
+            box.showMenu(lParam);
+            return 0;
+        case WM_SETFONT:
+            ::SetPropW(window, kFontProperty, reinterpret_cast<HANDLE>(wParam));
+            box.useFont(reinterpret_cast<HFONT>(wParam));
+            if (LOWORD(lParam) != 0) {
+                ::InvalidateRect(window, nullptr, TRUE);
+            }
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(::GetPropW(window, kFontProperty));
+        case WM_NCDESTROY:
+            ::RemovePropW(window, kFontProperty);
+            ::RemovePropW(window, L"Pelloran.MemoBox.ListCommands");
+            break;
         default:
             break;
         }
-        break;
-    case EM_SETSEL:
-        // The box's own selections go through SCI_SETSEL; an edit's message here comes from
-        // outside and counts UTF-16 units, which Scintilla would take for bytes.
-        return 0;
-    case WM_COPY:
-    case SCI_COPY:
-        box.copy();
-        return 0;
-    case WM_CUT:
-    case SCI_CUT:
-        box.cut();
-        return 0;
-    case WM_CHAR:
-        // Control characters are keys with Ctrl the edit has no command for: they type nothing.
-        if (wParam < 0x20 || wParam == 0x7F) {
-            return 0;
-        }
-        break;
-    case WM_PASTE:
-    case SCI_PASTE:
-        box.paste();
-        return 0;
-    case WM_MOUSEWHEEL:
-        // Scintilla zooms with Ctrl; a plain edit does not.
-        if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) {
-            return 0;
-        }
-        break;
-    case WM_RBUTTONDOWN:
-        // The selection stays as it was for the menu.
-        ::SetFocus(window);
-        return 0;
-    case WM_CONTEXTMENU:
-        box.showMenu(lParam);
-        return 0;
-    case WM_SETFONT:
-        ::SetPropW(window, kFontProperty, reinterpret_cast<HANDLE>(wParam));
-        box.useFont(reinterpret_cast<HFONT>(wParam));
-        if (LOWORD(lParam) != 0) {
-            ::InvalidateRect(window, nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(::GetPropW(window, kFontProperty));
-    case WM_NCDESTROY:
-        ::RemovePropW(window, kFontProperty);
-        ::RemovePropW(window, L"Pelloran.MemoBox.ListCommands");
-        break;
-    default:
-        break;
-    }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    });
 }

@@ -68,7 +68,9 @@ bool readOnly(const Send& send);
 
 // Text coming from the clipboard in UTF-16, in place of the selection as one step of undo, a
 // piece at a time: a long list pasted is then held whole only by the clipboard, the box and the
-// box's undo. The caller has made sure the box is writable.
+// box's undo. The caller has made sure the box is writable. Out of memory on the way, the text
+// is as it was and the error is raised (std::bad_alloc, or batching::CapacityError where
+// Scintilla ran out).
 void insertPieces(const Send& send, std::u16string_view text);
 
 // The whole text replaced by `text` (CR LF breaks) as one step of undo, the caret at the start.
