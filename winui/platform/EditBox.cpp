@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditBox.h"
-#include "Application.h"
 #include "DialogKeys.h"
 
 #include <commctrl.h>
 
 #include <stdexcept>
 
+#include "Application.h"
 #include "batching/LineRule.h"
 #include "batching/TextCapacity.h"
 #include "batching/WideText.h"

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Pelloran developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkLabel.h"
-#include "Application.h"
 
 #include <commctrl.h>
+
+#include "Application.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "Application.h"
 #include "Dpi.h"
 #include "form/FormLayout.h"
 
@@ -91,26 +92,29 @@ std::wstring windowText(HWND window) {
 
 LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                             DWORD_PTR) {
-    switch (message) {
-    case WM_MOUSEMOVE:
-        if (::GetPropW(window, kHoverProperty) == nullptr) {
-            ::SetPropW(window, kHoverProperty, reinterpret_cast<HANDLE>(1));
-            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
-            ::TrackMouseEvent(&track);
+    // Nothing it raises may unwind into the system's code that called it.
+    return TApplication::procedure([&]() -> LRESULT {
+        switch (message) {
+        case WM_MOUSEMOVE:
+            if (::GetPropW(window, kHoverProperty) == nullptr) {
+                ::SetPropW(window, kHoverProperty, reinterpret_cast<HANDLE>(1));
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+                ::TrackMouseEvent(&track);
+                ::InvalidateRect(window, nullptr, FALSE);
+            }
+            break;
+        case WM_MOUSELEAVE:
+            ::RemovePropW(window, kHoverProperty);
             ::InvalidateRect(window, nullptr, FALSE);
+            break;
+        case WM_NCDESTROY:
+            ::RemovePropW(window, kHoverProperty);
+            break;
+        default:
+            break;
         }
-        break;
-    case WM_MOUSELEAVE:
-        ::RemovePropW(window, kHoverProperty);
-        ::InvalidateRect(window, nullptr, FALSE);
-        break;
-    case WM_NCDESTROY:
-        ::RemovePropW(window, kHoverProperty);
-        break;
-    default:
-        break;
-    }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    });
 }
 
 // The whole tab control: the control's own painting frames each tab drawn as a button with a
@@ -146,95 +150,106 @@ void paintTabControl(HWND window, HDC dc) {
 
 LRESULT CALLBACK tabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                 DWORD_PTR) {
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1; // the painting covers it all
-    case WM_PAINT:
-        if (wParam != 0) {
+    // Nothing it raises may unwind into the system's code that called it.
+    return TApplication::procedure([&]() -> LRESULT {
+        switch (message) {
+        case WM_ERASEBKGND:
+            return 1; // the painting covers it all
+        case WM_PAINT:
+            if (wParam != 0) {
+                paintTabControl(window, reinterpret_cast<HDC>(wParam));
+                return 0;
+            } else {
+                PAINTSTRUCT paint{};
+                const HDC dc = ::BeginPaint(window, &paint);
+                paintTabControl(window, dc);
+                ::EndPaint(window, &paint);
+                return 0;
+            }
+        case WM_PRINTCLIENT:
             paintTabControl(window, reinterpret_cast<HDC>(wParam));
             return 0;
-        } else {
-            PAINTSTRUCT paint{};
-            const HDC dc = ::BeginPaint(window, &paint);
-            paintTabControl(window, dc);
-            ::EndPaint(window, &paint);
-            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            // The focused tab's edge comes and goes with the focus.
+            const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+            ::InvalidateRect(window, nullptr, FALSE);
+            return result;
         }
-    case WM_PRINTCLIENT:
-        paintTabControl(window, reinterpret_cast<HDC>(wParam));
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        // The focused tab's edge comes and goes with the focus.
-        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
-        ::InvalidateRect(window, nullptr, FALSE);
-        return result;
-    }
-    default:
-        return ::DefSubclassProc(window, message, wParam, lParam);
-    }
+        default:
+            return ::DefSubclassProc(window, message, wParam, lParam);
+        }
+    });
 }
 
 LRESULT CALLBACK groupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                               DWORD_PTR) {
-    if (message == WM_ERASEBKGND) {
-        return 1;
-    }
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint{};
-        const HDC dc = ::BeginPaint(window, &paint);
-        RECT client{};
-        ::GetClientRect(window, &client);
-        drawFace(dc, window, client, palette().pane, palette().groupEdge, palette().groupEdge, 3);
-        ::EndPaint(window, &paint);
-        return 0;
-    }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    // Nothing it raises may unwind into the system's code that called it.
+    return TApplication::procedure([&]() -> LRESULT {
+        if (message == WM_ERASEBKGND) {
+            return 1;
+        }
+        if (message == WM_PAINT) {
+            PAINTSTRUCT paint{};
+            const HDC dc = ::BeginPaint(window, &paint);
+            RECT client{};
+            ::GetClientRect(window, &client);
+            drawFace(dc, window, client, palette().pane, palette().groupEdge, palette().groupEdge,
+                     3);
+            ::EndPaint(window, &paint);
+            return 0;
+        }
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    });
 }
 
 LRESULT CALLBACK statusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR) {
-    if (message == WM_ERASEBKGND) {
-        return 1;
-    }
-    if (message != WM_PAINT) {
-        return ::DefSubclassProc(window, message, wParam, lParam);
-    }
-    const Palette& p = palette();
-    PAINTSTRUCT paint{};
-    const HDC dc = ::BeginPaint(window, &paint);
-    RECT client{};
-    ::GetClientRect(window, &client);
-    ::FillRect(dc, &client, brush(p.barFace));
-    const int edgeWidth = scaledFor(window, 1);
-    RECT edge = client;
-    edge.bottom = edge.top + edgeWidth;
-    ::FillRect(dc, &edge, brush(p.barEdge));
-    const auto parts = static_cast<int>(::SendMessageW(window, SB_GETPARTS, 0, 0));
-    for (int part = 0; part < parts; ++part) {
-        RECT r{};
-        ::SendMessageW(window, SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&r));
-        r.top = client.top + edgeWidth;
-        r.bottom = client.bottom;
-        drawFace(dc, window, r, p.barFace, p.panelEdge, p.panelEdge, 2);
-        const auto length =
-            LOWORD(::SendMessageW(window, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
-        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-        ::SendMessageW(window, SB_GETTEXTW, static_cast<WPARAM>(part),
-                       reinterpret_cast<LPARAM>(text.data()));
-        text.resize(length);
-        const HGDIOBJ oldFont =
-            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
-        ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, p.barText);
-        RECT textArea = r;
-        textArea.left += scaledFor(window, 4);
-        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
-                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        ::SelectObject(dc, oldFont);
-    }
-    ::EndPaint(window, &paint);
-    return 0;
+    // Nothing it raises may unwind into the system's code that called it.
+    return TApplication::procedure([&]() -> LRESULT {
+        if (message == WM_ERASEBKGND) {
+            return 1;
+        }
+        if (message != WM_PAINT) {
+            return ::DefSubclassProc(window, message, wParam, lParam);
+        }
+        const Palette& p = palette();
+        PAINTSTRUCT paint{};
+        const HDC dc = ::BeginPaint(window, &paint);
+        RECT client{};
+        ::GetClientRect(window, &client);
+        ::FillRect(dc, &client, brush(p.barFace));
+        const int edgeWidth = scaledFor(window, 1);
+        RECT edge = client;
+        edge.bottom = edge.top + edgeWidth;
+        ::FillRect(dc, &edge, brush(p.barEdge));
+        const auto parts = static_cast<int>(::SendMessageW(window, SB_GETPARTS, 0, 0));
+        for (int part = 0; part < parts; ++part) {
+            RECT r{};
+            ::SendMessageW(window, SB_GETRECT, static_cast<WPARAM>(part),
+                           reinterpret_cast<LPARAM>(&r));
+            r.top = client.top + edgeWidth;
+            r.bottom = client.bottom;
+            drawFace(dc, window, r, p.barFace, p.panelEdge, p.panelEdge, 2);
+            const auto length =
+                LOWORD(::SendMessageW(window, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
+            std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+            ::SendMessageW(window, SB_GETTEXTW, static_cast<WPARAM>(part),
+                           reinterpret_cast<LPARAM>(text.data()));
+            text.resize(length);
+            const HGDIOBJ oldFont = ::SelectObject(
+                dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+            ::SetBkMode(dc, TRANSPARENT);
+            ::SetTextColor(dc, p.barText);
+            RECT textArea = r;
+            textArea.left += scaledFor(window, 4);
+            ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
+                        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            ::SelectObject(dc, oldFont);
+        }
+        ::EndPaint(window, &paint);
+        return 0;
+    });
 }
 
 } // namespace
