@@ -10,6 +10,11 @@
 
 namespace form {
 
+batching::LinkListReport readLinkLists(const std::vector<std::string>& paths,
+                                       const batching::TextPieceSink& sink) {
+    return batching::importLinkListsInPieces(paths, sink);
+}
+
 std::size_t expectedBytes(const std::vector<std::string>& paths) {
     std::size_t total = 0;
     for (const std::string& path : paths) {

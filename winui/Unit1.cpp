@@ -531,12 +531,7 @@ void TForm1::ImportFiles(const std::vector<std::wstring>& fileNames) {
         list = form::importIntoBox(
             paths, Memo1, *counters_, memory_,
             [](const std::vector<std::string>& all, const batching::TextPieceSink& sink) {
-                return listLoader.call(
-                    [](const std::vector<std::string>& files,
-                       const batching::TextPieceSink& pieces) {
-                        return batching::importLinkListsInPieces(files, pieces);
-                    },
-                    all, sink);
+                return listLoader.call(form::readLinkLists, all, sink);
             });
     }
     setStatusPanelText(0, batching::toWide(list.lineCount));

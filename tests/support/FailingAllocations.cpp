@@ -17,7 +17,8 @@ std::atomic<std::size_t> made{0};
 std::atomic<std::size_t> toFail{0};
 std::atomic<bool> hasFailed{false};
 
-void* allocate(std::size_t size) {
+// Counts the allocation while counting, and fails it where it is the chosen one.
+void countOrFail() {
     if (counting.load(std::memory_order_relaxed)) {
         const std::size_t number = made.fetch_add(1) + 1;
         if (number == toFail.load()) {
@@ -25,6 +26,10 @@ void* allocate(std::size_t size) {
             throw std::bad_alloc();
         }
     }
+}
+
+void* allocate(std::size_t size) {
+    countOrFail();
     if (void* block = std::malloc(size == 0 ? 1 : size)) {
         return block;
     }
@@ -32,13 +37,7 @@ void* allocate(std::size_t size) {
 }
 
 void* allocateAligned(std::size_t size, std::align_val_t alignment) {
-    if (counting.load(std::memory_order_relaxed)) {
-        const std::size_t number = made.fetch_add(1) + 1;
-        if (number == toFail.load()) {
-            hasFailed = true;
-            throw std::bad_alloc();
-        }
-    }
+    countOrFail();
     const auto align = static_cast<std::size_t>(alignment);
 #ifdef _WIN32
     void* block = ::_aligned_malloc(size == 0 ? 1 : size, align);

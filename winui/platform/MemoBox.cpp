@@ -92,18 +92,16 @@ const MemoBox::ListCommands* listCommandsOf(HWND box) {
     return static_cast<const MemoBox::ListCommands*>(::GetPropW(box, kListCommandsProperty));
 }
 
+void forgetListCommands(HWND box) {
+    ::RemovePropW(box, kListCommandsProperty);
+}
+
 std::vector<MemoBox::MenuItem> MemoBox::menuItems() const {
     return textbox::menuItems(impl_->editState(),
                               listCommands_ != nullptr && kind() == Kind::Scintilla);
 }
 
 void MemoBox::runMenuCommand(MenuCommand command) {
-    if (const std::optional<form::ListCommand> listCommand = textbox::listCommandOf(command)) {
-        if (listCommands_ != nullptr) {
-            (*listCommands_)(*listCommand);
-        }
-        return;
-    }
     impl_->runMenuCommand(command);
 }
 

@@ -49,8 +49,10 @@ class MemoBox::Impl {
 // The messages of a Scintilla control, for the shared layer.
 textbox::Send scintillaMessages(HWND control);
 
-// The window's handler of the commands on the list that a box's menu offers, or null.
+// The window's handler of the commands on the list that a box's menu offers, or null; and the
+// box's window letting go of it as it goes.
 const MemoBox::ListCommands* listCommandsOf(HWND box);
+void forgetListCommands(HWND box);
 
 class ScintillaMemoBox final : public MemoBox::Impl {
   public:

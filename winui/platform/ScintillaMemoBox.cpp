@@ -391,7 +391,7 @@ LRESULT CALLBACK ScintillaMemoBox::boxProc(HWND window, UINT message, WPARAM wPa
             return reinterpret_cast<LRESULT>(::GetPropW(window, kFontProperty));
         case WM_NCDESTROY:
             ::RemovePropW(window, kFontProperty);
-            ::RemovePropW(window, L"Pelloran.MemoBox.ListCommands");
+            forgetListCommands(window);
             break;
         default:
             break;

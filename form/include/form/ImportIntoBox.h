@@ -22,6 +22,10 @@ namespace form {
 using ListLoader = std::function<batching::LinkListReport(const std::vector<std::string>& paths,
                                                           const batching::TextPieceSink& sink)>;
 
+// The files read by the core: the loader an import uses unless a test puts its own in place.
+batching::LinkListReport readLinkLists(const std::vector<std::string>& paths,
+                                       const batching::TextPieceSink& sink);
+
 // What the window shows once a list is in.
 struct ImportedList {
     std::string lineCount;             // status panel 0: 共N条
@@ -43,13 +47,9 @@ std::optional<std::string> replacedPlacesNotice(const batching::LinkListReport& 
 // before anything the user sees has changed: a list refused half way, a folder whose numbers have
 // run out, a box that refuses the text.
 template <typename Box>
-ImportedList importIntoBox(
-    const std::vector<std::string>& paths, Box& box, batching::CounterStore& counters,
-    BoxMemory& memory,
-    const ListLoader& load = [](const std::vector<std::string>& all,
-                                const batching::TextPieceSink& sink) {
-        return batching::importLinkListsInPieces(all, sink);
-    }) {
+ImportedList importIntoBox(const std::vector<std::string>& paths, Box& box,
+                           batching::CounterStore& counters, BoxMemory& memory,
+                           const ListLoader& load = readLinkLists) {
     // The decoded list is never held beside the box's own copy.
     typename Box::NewText text(expectedBytes(paths));
     const batching::LinkListReport list =
