@@ -181,19 +181,29 @@ bool readOnly(const Send& send) {
     return send(sci::GetReadOnly, 0, 0) != 0;
 }
 
+namespace {
+
+// A step Scintilla or the pieces ran out of room for part way, its undo group closed: what it
+// did is taken back, and only where it changed something, since an undo of an unchanged box
+// would take back the user's last edit instead.
+void takeBackFailedStep(const Send& send, bool changed) {
+    send(sci::SetStatus, sci::StatusOk, 0);
+    if (changed) {
+        send(sci::Undo, 0, 0);
+        send(sci::SetStatus, sci::StatusOk, 0);
+    }
+}
+
+} // namespace
+
 void insertPieces(const Send& send, std::u16string_view text) {
-    // Whether this step has changed the text yet: only then is there anything of it to take back,
-    // and an undo would otherwise take back the user's last edit instead.
+    // Whether this step has changed the text yet.
     bool changed = send(sci::GetSelectionStart, 0, 0) != send(sci::GetSelectionEnd, 0, 0);
     // Out of memory part way (a piece that cannot be made, or Scintilla's own room), the text
-    // goes back to what it was: the step is closed and undone, whatever failed.
+    // goes back to what it was, whatever failed.
     const auto takeBack = [&] {
         send(sci::EndUndoAction, 0, 0);
-        send(sci::SetStatus, sci::StatusOk, 0);
-        if (changed) {
-            send(sci::Undo, 0, 0);
-            send(sci::SetStatus, sci::StatusOk, 0);
-        }
+        takeBackFailedStep(send, changed);
     };
     send(sci::BeginUndoAction, 0, 0);
     try {
@@ -266,13 +276,7 @@ void replaceAsOneStep(const Send& send, std::string_view text) {
     send(sci::ReplaceTarget, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
     send(sci::EndUndoAction, 0, 0);
     if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
-        // Scintilla ran out of room part way: what it did of the step is taken back, and only
-        // that (an undo of an unchanged box would take back the user's last edit).
-        send(sci::SetStatus, sci::StatusOk, 0);
-        if (length != 0 || send(sci::GetLength, 0, 0) != 0) {
-            send(sci::Undo, 0, 0);
-            send(sci::SetStatus, sci::StatusOk, 0);
-        }
+        takeBackFailedStep(send, length != 0 || send(sci::GetLength, 0, 0) != 0);
         throw batching::CapacityError();
     }
     send(sci::GotoPos, 0, 0);
