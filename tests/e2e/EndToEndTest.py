@@ -276,6 +276,7 @@ def scenario(program, env, root, desktop, record):
         # 4: import a list from another folder through the file dialog, and generate.
         step = "imported a 1,200-line list from another folder through the file dialog, generated"
         baseline = reset_peak(app.pid)
+        before_import = desktop.capture(window)
         desktop.click(BUTTON4_X, button_row, window=window)
         dialog = wait_for("the file dialog", lambda: [
             w for w in desktop.xdotool("search", "--onlyvisible", "--name", ".",
@@ -284,6 +285,13 @@ def scenario(program, env, root, desktop, record):
         dialog = int(dialog[0])
         desktop.screenshot("dialog")
         desktop.choose_in_dialog(dialog, import_file)
+        # The dialog's window goes before its loop returns, and a click in between reaches a
+        # window the dialog still blocks: the next click waits for the imported list to show.
+        if desktop.can_capture:
+            wait_for("the imported list in the window",
+                     lambda: desktop.capture(window) != before_import)
+        else:
+            time.sleep(1)
         desktop.screenshot("imported")
         desktop.click(BUTTON3_X, button_row, window=window)
         box = desktop.notice()
