@@ -153,4 +153,27 @@ constexpr const ControlLayout& formControl(ControlId id) {
     throw std::out_of_range("not a control of the form's table");
 }
 
+// What a screen reader reads for the controls that show no caption of their own.
+struct AccessibleText {
+    ControlId id;
+    const char* name;        // UTF-8
+    const char* description; // UTF-8
+};
+
+inline constexpr AccessibleText kAccessibleTexts[] = {
+    {kMemo1, "下载链接列表",
+     "每行一条下载链接，按组(999条)生成下载列表时每 999 条写成一个列表文件"},
+    {kMemo2, "当前分组", "最近一次生成写入列表文件的一组链接"},
+};
+
+// The accessible text of a control that has one.
+constexpr const AccessibleText& accessibleText(ControlId id) {
+    for (const AccessibleText& text : kAccessibleTexts) {
+        if (text.id == id) {
+            return text;
+        }
+    }
+    throw std::out_of_range("the control has no accessible text");
+}
+
 } // namespace form
