@@ -3,6 +3,9 @@
 #include "textbox/TextBox.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 
 #include "batching/PastedText.h"
 #include "batching/TextCapacity.h"
@@ -118,19 +121,60 @@ void setUp(const Send& send) {
     send(sci::SetPasteConvertEndings, 1, 0);
 }
 
+namespace {
+
+// Scintilla's caches of measured text are not safe against an allocation that fails part way:
+// an entry can keep the length of a measure whose storage never came, and the next use reads
+// through a null pointer. After anything raised in the box they are emptied.
+void forgetMeasures(const Send& send) {
+    send(sci::SetPositionCache, static_cast<std::uintptr_t>(send(sci::GetPositionCache, 0, 0)), 0);
+    const std::intptr_t layout = send(sci::GetLayoutCache, 0, 0);
+    send(sci::SetLayoutCache, layout == 0 ? 1 : 0, 0);
+    send(sci::SetLayoutCache, static_cast<std::uintptr_t>(layout), 0);
+}
+
+} // namespace
+
 void useDocument(const Send& send, void* document, bool readOnly) {
-    send(sci::SetDocPointer, 0, pointer(document));
-    // The box holds the document now; the reference its maker returned goes.
-    send(sci::ReleaseDocument, 0, pointer(document));
-    // These belong to the document, and a new one starts with Scintilla's defaults.
-    send(sci::SetCodePage, sci::Utf8CodePage, 0);
-    send(sci::SetEolMode, sci::EolCrLf, 0);
-    send(sci::EmptyUndoBuffer, 0, 0);
-    send(sci::SetUndoCollection, 1, 0);
-    send(sci::SetReadOnly, readOnly ? 1 : 0, 0);
-    // The width of the scroll range follows the longest line of this text, not of the last one.
-    send(sci::SetScrollWidth, 1, 0);
-    send(sci::GotoPos, 0, 0);
+    // Scintilla's switch of documents raises part way where memory runs out, and the box must then
+    // still show what it showed: its own document is held until the new one is in place whole.
+    const std::intptr_t old = send(sci::GetDocPointer, 0, 0);
+    const std::intptr_t anchor = send(sci::GetAnchor, 0, 0);
+    const std::intptr_t caret = send(sci::GetCurrentPos, 0, 0);
+    send(sci::AddRefDocument, 0, old);
+    bool taken = false;
+    try {
+        send(sci::SetDocPointer, 0, pointer(document));
+        // The box holds the document now; the reference its maker returned goes.
+        taken = true;
+        send(sci::ReleaseDocument, 0, pointer(document));
+        // These belong to the document, and a new one starts with Scintilla's defaults.
+        send(sci::SetCodePage, sci::Utf8CodePage, 0);
+        send(sci::SetEolMode, sci::EolCrLf, 0);
+        send(sci::EmptyUndoBuffer, 0, 0);
+        send(sci::SetUndoCollection, 1, 0);
+        send(sci::SetReadOnly, readOnly ? 1 : 0, 0);
+        // The width of the scroll range follows the longest line of this text, not of the last
+        // one.
+        send(sci::SetScrollWidth, 1, 0);
+        send(sci::GotoPos, 0, 0);
+        if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
+            throw batching::CapacityError();
+        }
+    } catch (...) {
+        send(sci::SetStatus, sci::StatusOk, 0);
+        forgetMeasures(send);
+        if (!taken) {
+            send(sci::ReleaseDocument, 0, pointer(document));
+        }
+        // The box's own document again, which lets the new one go.
+        send(sci::SetDocPointer, 0, old);
+        send(sci::ReleaseDocument, 0, old);
+        send(sci::SetSel, static_cast<std::uintptr_t>(anchor), caret);
+        send(sci::SetStatus, sci::StatusOk, 0);
+        throw;
+    }
+    send(sci::ReleaseDocument, 0, old);
 }
 
 void setText(const Send& send, std::string_view text) {
@@ -183,51 +227,170 @@ bool readOnly(const Send& send) {
 
 namespace {
 
+// Whether the document still takes an edit. Scintilla counts an edit in progress up and, where the
+// edit raises part way (an allocation of its record of lines, of its undo, of the repaint a
+// notice asks for), never down again: from then on the document refuses every edit and undo in
+// silence. Tried with a character put at the start and taken away again, unseen: no notices,
+// no undo, the selection as it was.
+bool takesEdits(const Send& send) {
+    const std::intptr_t mask = send(sci::GetModEventMask, 0, 0);
+    const std::intptr_t collecting = send(sci::GetUndoCollection, 0, 0);
+    const bool wasReadOnly = readOnly(send);
+    const std::intptr_t anchor = send(sci::GetAnchor, 0, 0);
+    const std::intptr_t caret = send(sci::GetCurrentPos, 0, 0);
+    const std::intptr_t length = send(sci::GetLength, 0, 0);
+    send(sci::SetModEventMask, 0, 0);
+    send(sci::SetUndoCollection, 0, 0);
+    send(sci::SetReadOnly, 0, 0);
+    bool takes = false;
+    try {
+        send(sci::InsertText, 0, pointer("x"));
+        takes = send(sci::GetLength, 0, 0) != length;
+        if (takes) {
+            send(sci::DeleteRange, 0, 1);
+            takes = send(sci::GetLength, 0, 0) == length;
+        }
+    } catch (...) {
+        takes = false;
+    }
+    send(sci::SetStatus, sci::StatusOk, 0);
+    send(sci::SetReadOnly, wasReadOnly ? 1 : 0, 0);
+    send(sci::SetUndoCollection, static_cast<std::uintptr_t>(collecting), 0);
+    send(sci::SetModEventMask, static_cast<std::uintptr_t>(mask), 0);
+    send(sci::SetSel, static_cast<std::uintptr_t>(anchor), caret);
+    return takes;
+}
+
+// The box's text made anew from pieces, in a fresh document in place of one that takes no more
+// edits, with the selection given and nothing to undo. A probe that went in and stuck is left out
+// by the caller's pieces, which name the text to keep.
+void renewDocument(const Send& send, std::initializer_list<std::string_view> pieces,
+                   std::size_t anchor, std::size_t caret) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    auto* loader =
+        reinterpret_cast<ILoader*>(send(sci::CreateLoader, size + kTypingRoom, sci::StylesNone));
+    if (loader == nullptr) {
+        throw batching::CapacityError();
+    }
+    for (const std::string_view piece : pieces) {
+        if (!piece.empty() && loader->AddData(piece.data(), static_cast<std::ptrdiff_t>(
+                                                                piece.size())) != sci::StatusOk) {
+            loader->Release();
+            throw batching::CapacityError();
+        }
+    }
+    useDocument(send, loader->ConvertToDocument(), readOnly(send));
+    send(sci::SetSel, anchor, static_cast<std::intptr_t>(caret));
+    send(sci::ScrollCaret, 0, 0);
+}
+
+// The text as the document holds it, and the probe's character if it went in and stuck.
+std::string_view textAfterProbe(const Send& send, std::size_t expectedLength) {
+    std::string_view text = textView(send);
+    if (text.size() == expectedLength + 1) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+// Scintilla makes room in its record of undo before it ends a group, which can raise: the group is
+// then still open. It ends at a second try or, where that fails too, is dropped, so the next edit
+// is not taken into it.
+void closeUndoGroup(const Send& send) {
+    try {
+        send(sci::EndUndoAction, 0, 0);
+    } catch (...) {
+        try {
+            send(sci::EndUndoAction, 0, 0);
+        } catch (...) {
+            send(sci::SetUndoCollection, 0, 0);
+            send(sci::SetUndoCollection, 1, 0);
+        }
+    }
+}
+
 // A step Scintilla or the pieces ran out of room for part way, its undo group closed: what it
 // did is taken back, and only where it changed something, since an undo of an unchanged box
-// would take back the user's last edit instead.
-void takeBackFailedStep(const Send& send, bool changed) {
+// would take back the user's last edit instead. Returns false where the document takes no more
+// edits, which the caller then mends.
+bool takeBackFailedStep(const Send& send, bool changed) {
     send(sci::SetStatus, sci::StatusOk, 0);
+    forgetMeasures(send);
+    if (!takesEdits(send)) {
+        return false;
+    }
     if (changed) {
         send(sci::Undo, 0, 0);
         send(sci::SetStatus, sci::StatusOk, 0);
     }
+    return true;
 }
 
 } // namespace
 
 void insertPieces(const Send& send, std::u16string_view text) {
-    // Whether this step has changed the text yet.
-    bool changed = send(sci::GetSelectionStart, 0, 0) != send(sci::GetSelectionEnd, 0, 0);
-    // Out of memory part way (a piece that cannot be made, or Scintilla's own room), the text
-    // goes back to what it was, whatever failed.
-    const auto takeBack = [&] {
-        send(sci::EndUndoAction, 0, 0);
-        takeBackFailedStep(send, changed);
+    const auto anchor = static_cast<std::size_t>(send(sci::GetAnchor, 0, 0));
+    const auto caret = static_cast<std::size_t>(send(sci::GetCurrentPos, 0, 0));
+    const auto start = static_cast<std::size_t>(send(sci::GetSelectionStart, 0, 0));
+    const auto end = static_cast<std::size_t>(send(sci::GetSelectionEnd, 0, 0));
+    const auto before = static_cast<std::size_t>(send(sci::GetLength, 0, 0));
+    // The length once the pieces are in, before the selection goes.
+    std::optional<std::size_t> filled;
+    const auto checkStatus = [&] {
+        if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
+            throw batching::CapacityError();
+        }
     };
     send(sci::BeginUndoAction, 0, 0);
+    bool open = true;
     try {
-        send(sci::ReplaceSel, 0, pointer(""));
+        // The text goes in after the selection, which goes last: until then all the text the box
+        // had is still in it, whatever fails, also where the document must be made anew.
+        send(sci::SetEmptySelection, end, 0);
         if (const std::size_t room =
-                batching::roomBeforePaste(static_cast<std::size_t>(send(sci::GetLength, 0, 0)),
-                                          batching::pastedTextSize(text), kTypingRoom);
+                batching::roomBeforePaste(before, batching::pastedTextSize(text), kTypingRoom);
             room != 0) {
             send(sci::Allocate, room, 0);
         }
         batching::pastePieces(text, [&](std::string_view piece) {
-            changed = true;
             send(sci::AddText, piece.size(), pointer(piece.data()));
+            checkStatus();
         });
+        filled = static_cast<std::size_t>(send(sci::GetLength, 0, 0));
+        if (start != end) {
+            send(sci::DeleteRange, start, static_cast<std::intptr_t>(end - start));
+            checkStatus();
+        }
+        // Inside the step: a paste the box could not show is taken back with the rest.
+        send(sci::ScrollCaret, 0, 0);
+        checkStatus();
+        send(sci::EndUndoAction, 0, 0);
+        open = false;
     } catch (...) {
-        takeBack();
-        throw;
+        if (open) {
+            closeUndoGroup(send);
+        }
+        send(sci::SetStatus, sci::StatusOk, 0);
+        const auto length = static_cast<std::size_t>(send(sci::GetLength, 0, 0));
+        const bool changed = length != before || (filled && *filled != before);
+        if (takeBackFailedStep(send, changed)) {
+            send(sci::SetSel, anchor, static_cast<std::intptr_t>(caret));
+            throw;
+        }
+        const std::string_view now = textAfterProbe(send, length);
+        if (filled && now.size() + (end - start) == *filled) {
+            // Only the selection's going was left, and it went: the paste is whole.
+            const std::size_t at = start + (*filled - before);
+            renewDocument(send, {now}, at, at);
+        } else {
+            const std::size_t added = now.size() - before;
+            renewDocument(send, {now.substr(0, end), now.substr(end + added)}, anchor, caret);
+        }
+        throw UndoLostError();
     }
-    if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
-        takeBack();
-        throw batching::CapacityError();
-    }
-    send(sci::EndUndoAction, 0, 0);
-    send(sci::ScrollCaret, 0, 0);
 }
 
 std::vector<MenuItem> menuItems(const EditState& state, bool listCommands) {
@@ -270,16 +433,41 @@ std::optional<form::ListCommand> listCommandOf(MenuCommand command) {
 }
 
 void replaceAsOneStep(const Send& send, std::string_view text) {
-    const std::intptr_t length = send(sci::GetLength, 0, 0);
+    const auto length = static_cast<std::size_t>(send(sci::GetLength, 0, 0));
+    const std::intptr_t anchor = send(sci::GetAnchor, 0, 0);
+    const std::intptr_t caret = send(sci::GetCurrentPos, 0, 0);
     send(sci::BeginUndoAction, 0, 0);
-    send(sci::SetTargetRange, 0, length);
-    send(sci::ReplaceTarget, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
-    send(sci::EndUndoAction, 0, 0);
-    if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
-        takeBackFailedStep(send, length != 0 || send(sci::GetLength, 0, 0) != 0);
-        throw batching::CapacityError();
+    bool open = true;
+    try {
+        send(sci::SetTargetRange, 0, static_cast<std::intptr_t>(length));
+        send(sci::ReplaceTarget, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
+        if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
+            throw batching::CapacityError();
+        }
+        send(sci::GotoPos, 0, 0);
+        send(sci::EndUndoAction, 0, 0);
+        open = false;
+    } catch (...) {
+        if (open) {
+            closeUndoGroup(send);
+        }
+        send(sci::SetStatus, sci::StatusOk, 0);
+        const auto now = static_cast<std::size_t>(send(sci::GetLength, 0, 0));
+        if (takeBackFailedStep(send, length != 0 || now != 0)) {
+            send(sci::SetSel, static_cast<std::uintptr_t>(anchor), caret);
+            throw;
+        }
+        // The old text is still whole where nothing went yet; once it went, the box's only copy
+        // of it is in the undo of a document that takes no more edits, and the new text is put
+        // in whole.
+        const std::string_view kept = textAfterProbe(send, now);
+        if (kept.size() == length && kept != text) {
+            renewDocument(send, {kept}, 0, 0);
+        } else {
+            renewDocument(send, {text}, 0, 0);
+        }
+        throw UndoLostError();
     }
-    send(sci::GotoPos, 0, 0);
 }
 
 EditState editState(const Send& send, bool clipboardHasText) {

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -372,8 +373,19 @@ void TForm1::ImportFiles(const std::vector<std::string>& paths) {
         repaint();
         list = form::importIntoBox(paths, *Memo1, *counters_, memory_);
     }
-    StatusPanel0->setText(QString::fromStdString(list.lineCount));
-    showWhereListsGo();
+    // The list is in and the folder entered: the panels must say so. Out of memory on the way
+    // they are set once more, or they would name the folder the lists no longer go to; a second
+    // failure is the error box's.
+    const auto showList = [&] {
+        StatusPanel0->setText(QString::fromStdString(list.lineCount));
+        showWhereListsGo();
+    };
+    try {
+        showList();
+    } catch (const std::bad_alloc&) {
+        showList();
+        throw;
+    }
     // The list is in and usable; the user is only told where to look for what was lost.
     if (list.notice)
         ShowMessage(QString::fromStdString(*list.notice));

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batching/TextCapacity.h"
@@ -252,6 +255,159 @@ TEST(NewText, HandsOverItsDocumentOnce) {
     EXPECT_EQ(loader.released, 0);
 }
 
+// A stand-in for the document behind a Scintilla control: its text, selection and undo groups,
+// and the edit chosen to raise std::bad_alloc part way (before or after its change). Scintilla's
+// document counts an edit in progress up and, where the edit raises, never down again: from then
+// on it refuses every edit and undo in silence, as this one does. A new document from the
+// loader is whole again.
+struct FakeDocument {
+    std::string text;
+    std::size_t anchor = 0;
+    std::size_t caret = 0;
+    std::vector<std::string> undo; // the text before each group
+    int depth = 0;
+    bool collecting = true;
+    bool stuck = false;
+    int edits = 0;
+    int raiseAt = 0;         // the edit (from 1) that raises, 0 none
+    bool raiseAfter = false; // it raises once its change is made
+    std::size_t targetStart = 0, targetEnd = 0;
+    FakeLoader* loader = nullptr;
+
+    textbox::Send send() {
+        return [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+            return answer(message, wParam, lParam);
+        };
+    }
+
+  private:
+    // An edit of the text, which may be the one that raises.
+    void edit(const std::function<void()>& change) {
+        if (stuck) {
+            return;
+        }
+        if (depth == 0 && collecting) {
+            undo.push_back(text);
+        }
+        if (++edits == raiseAt) {
+            if (raiseAfter) {
+                change();
+            }
+            stuck = true;
+            throw std::bad_alloc();
+        }
+        change();
+    }
+    void insert(std::size_t at, std::string_view piece) {
+        text.insert(at, piece);
+        for (std::size_t* end : {&anchor, &caret}) {
+            if (*end >= at) {
+                *end += piece.size();
+            }
+        }
+    }
+    void erase(std::size_t at, std::size_t length) {
+        text.erase(at, length);
+        for (std::size_t* end : {&anchor, &caret}) {
+            *end = *end >= at + length ? *end - length : std::min(*end, at);
+        }
+    }
+    std::intptr_t answer(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+        const auto* chars = reinterpret_cast<const char*>(lParam);
+        switch (message) {
+        case sci::GetLength:
+            return static_cast<std::intptr_t>(text.size());
+        case sci::GetCharacterPointer:
+            return reinterpret_cast<std::intptr_t>(text.data());
+        case sci::GetAnchor:
+            return static_cast<std::intptr_t>(anchor);
+        case sci::GetCurrentPos:
+            return static_cast<std::intptr_t>(caret);
+        case sci::GetSelectionStart:
+            return static_cast<std::intptr_t>(std::min(anchor, caret));
+        case sci::GetSelectionEnd:
+            return static_cast<std::intptr_t>(std::max(anchor, caret));
+        case sci::SetSel:
+            anchor = wParam;
+            caret = static_cast<std::size_t>(lParam);
+            return 0;
+        case sci::SetEmptySelection:
+        case sci::GotoPos:
+            anchor = caret = wParam;
+            return 0;
+        case sci::BeginUndoAction:
+            if (depth++ == 0) {
+                undo.push_back(text);
+            }
+            return 0;
+        case sci::EndUndoAction:
+            --depth;
+            // A group that changed nothing is no step.
+            if (depth == 0 && !undo.empty() && undo.back() == text) {
+                undo.pop_back();
+            }
+            return 0;
+        case sci::CanUndo:
+            return undo.empty() ? 0 : 1;
+        case sci::SetUndoCollection:
+            collecting = wParam != 0;
+            return 0;
+        case sci::GetUndoCollection:
+            return collecting ? 1 : 0;
+        case sci::Undo:
+            if (!stuck && !undo.empty()) {
+                text = undo.back();
+                undo.pop_back();
+            }
+            return 0;
+        case sci::AddText:
+            edit([&] {
+                insert(caret, {chars, wParam});
+                anchor = caret;
+            });
+            return 0;
+        case sci::InsertText:
+            edit([&] { insert(wParam, chars); });
+            return 0;
+        case sci::DeleteRange:
+            edit([&] { erase(wParam, static_cast<std::size_t>(lParam)); });
+            return 0;
+        case sci::ReplaceSel:
+            if (anchor != caret || *chars != '\0') {
+                edit([&] {
+                    const std::size_t start = std::min(anchor, caret);
+                    erase(start, std::max(anchor, caret) - start);
+                    insert(start, chars);
+                });
+            }
+            return 0;
+        case sci::SetTargetRange:
+            targetStart = wParam;
+            targetEnd = static_cast<std::size_t>(lParam);
+            return 0;
+        case sci::ReplaceTarget:
+            edit([&] { erase(targetStart, targetEnd - targetStart); });
+            edit([&] { insert(targetStart, {chars, wParam}); });
+            return 0;
+        case sci::CreateLoader:
+            *loader = FakeLoader();
+            return reinterpret_cast<std::intptr_t>(static_cast<textbox::ILoader*>(loader));
+        case sci::SetDocPointer:
+            if (lParam == reinterpret_cast<std::intptr_t>(&loader->document)) {
+                text = loader->text;
+                undo.clear();
+                stuck = false;
+                anchor = caret = 0;
+            }
+            return 0;
+        case sci::GetDocPointer:
+            return 1;
+        default:
+            return 0;
+        }
+    }
+};
+
 // Scintilla out of room part way through a paste or a command: the step is closed and undone,
 // and only when it changed something; an undo of an unchanged box would take back the user's
 // last edit instead.
@@ -269,19 +425,110 @@ TEST(OutOfRoom, TakesBackOnlyWhatTheStepDid) {
         FakeControl control;
         control.answers[sci::GetSelectionEnd] = c.selection ? 5 : 0;
         control.answers[sci::GetStatus] = 2; // SC_STATUS_BADALLOC
-        EXPECT_THROW(textbox::insertPieces(control.send(), c.pieces ? u"a\r\nb" : u""),
+        // The control's text grows by each piece sent, the selection's going or a probe.
+        std::intptr_t length = 10;
+        const textbox::Send base = control.send();
+        const textbox::Send send = [&](unsigned message, std::uintptr_t wParam,
+                                       std::intptr_t lParam) -> std::intptr_t {
+            if (message == sci::GetLength) {
+                return length;
+            }
+            if (message == sci::AddText || message == sci::InsertText) {
+                ++length;
+            }
+            if (message == sci::DeleteRange) {
+                length -= lParam;
+            }
+            return base(message, wParam, lParam);
+        };
+        EXPECT_THROW(textbox::insertPieces(send, c.pieces ? u"a\r\nb" : u""),
                      batching::CapacityError);
         EXPECT_EQ(control.wasSent(sci::Undo), c.undoExpected);
         EXPECT_TRUE(control.wasSent(sci::EndUndoAction));
     }
     for (const bool hadText : {true, false}) {
         SCOPED_TRACE(hadText ? "a command over a text" : "a command over an empty box");
-        FakeControl control;
-        control.answers[sci::GetLength] = hadText ? 10 : 0;
-        control.answers[sci::GetStatus] = 2;
-        EXPECT_THROW(textbox::replaceAsOneStep(control.send(), hadText ? "x" : ""),
-                     batching::CapacityError);
-        EXPECT_EQ(control.wasSent(sci::Undo), hadText);
+        FakeDocument document;
+        FakeLoader loader;
+        document.loader = &loader;
+        document.text = hadText ? "0123456789" : "";
+        document.raiseAt = 2; // the new text's insertion, after the old text went
+        const textbox::Send base = document.send();
+        bool undoSent = false;
+        const textbox::Send send = [&](unsigned message, std::uintptr_t wParam,
+                                       std::intptr_t lParam) -> std::intptr_t {
+            undoSent = undoSent || message == sci::Undo;
+            // Scintilla on Windows turns what its edit raised into a status.
+            if (message == sci::ReplaceTarget) {
+                try {
+                    return base(message, wParam, lParam);
+                } catch (const std::bad_alloc&) {
+                    document.stuck = false;
+                    return 0;
+                }
+            }
+            return message == sci::GetStatus && document.edits >= 2 && !undoSent
+                       ? 2
+                       : base(message, wParam, lParam);
+        };
+        EXPECT_THROW(textbox::replaceAsOneStep(send, hadText ? "x" : ""), batching::CapacityError);
+        EXPECT_EQ(undoSent, hadText);
+        EXPECT_EQ(document.text, hadText ? "0123456789" : "");
+    }
+}
+
+// Out of memory inside one of Scintilla's edits, after which the document refuses every edit
+// and undo: the box takes its text again in a new document, as it was before the step (or as
+// after it, where only its last step was left and went), its selection kept, and the error says
+// the steps to undo are gone. The next edit goes in.
+TEST(OutOfMemory, ADocumentThatTakesNoMoreEditsIsMadeAnew) {
+    struct Case {
+        const char* name;
+        bool paste; // else a command replacing the text
+        std::size_t anchor, caret;
+        int raiseAt;
+        bool raiseAfter;
+        std::string after;
+    };
+    const std::string before = "one\r\ntwo\r\n";
+    const std::u16string pasted = u"new\r\n";
+    const std::string command = "two\r\n";
+    for (const Case& c : {
+             Case{"paste, its piece refused", true, 5, 5, 1, false, before},
+             Case{"paste, its piece in", true, 5, 5, 1, true, before},
+             Case{"paste over a selection, its piece in", true, 0, 5, 1, true, before},
+             Case{"paste over a selection, the selection kept", true, 0, 5, 2, false, before},
+             Case{"paste over a selection, the selection gone", true, 0, 5, 2, true,
+                  "new\r\ntwo\r\n"},
+             Case{"command, the old text kept", false, 0, 0, 1, false, before},
+             Case{"command, the old text gone", false, 0, 0, 1, true, command},
+             Case{"command, the new text in", false, 0, 0, 2, true, command},
+         }) {
+        SCOPED_TRACE(c.name);
+        FakeDocument document;
+        FakeLoader loader;
+        document.loader = &loader;
+        document.text = before;
+        document.anchor = c.anchor;
+        document.caret = c.caret;
+        document.undo = {"an earlier edit"};
+        document.raiseAt = c.raiseAt;
+        document.raiseAfter = c.raiseAfter;
+        EXPECT_THROW(c.paste ? textbox::insertPieces(document.send(), pasted)
+                             : textbox::replaceAsOneStep(document.send(), command),
+                     textbox::UndoLostError);
+        EXPECT_FALSE(document.stuck);
+        EXPECT_EQ(document.text, c.after);
+        if (c.after == before) {
+            EXPECT_EQ(document.anchor, c.anchor);
+            EXPECT_EQ(document.caret, c.caret);
+        }
+        EXPECT_TRUE(document.undo.empty());
+        EXPECT_EQ(document.depth, 0);
+        document.raiseAt = 0;
+        document.anchor = document.caret = document.text.size();
+        textbox::insertPieces(document.send(), u"x");
+        EXPECT_EQ(document.text, c.after + "x");
     }
 }
 

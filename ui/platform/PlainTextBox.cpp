@@ -38,6 +38,10 @@ namespace {
 
 form::Replaceable<PlainTextBox::SelectionSource> selectionSource;
 
+// The control every box's new texts get their loaders from, and the boxes that use it.
+QsciScintillaBase* loaderMaker = nullptr;
+int boxesAlive = 0;
+
 const QMimeData* desktopSelection() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard->supportsSelection() ? clipboard->mimeData(QClipboard::Selection) : nullptr;
@@ -111,6 +115,9 @@ QAccessibleInterface* quietAccessible(const QString& className, QObject* object)
 } // namespace
 
 PlainTextBox::PlainTextBox(QWidget* parent) : QsciScintilla(parent) {
+    if (loaderMaker == nullptr)
+        loaderMaker = new QsciScintillaBase();
+    ++boxesAlive;
     textbox::setUp(send());
     // Input methods type into a box of UTF-8 text (QScintilla's switch for them).
     setUtf8(true);
@@ -144,6 +151,10 @@ PlainTextBox::PlainTextBox(QWidget* parent) : QsciScintilla(parent) {
 
 PlainTextBox::~PlainTextBox() {
     QAccessible::removeActivationObserver(this);
+    if (--boxesAlive == 0) {
+        delete loaderMaker;
+        loaderMaker = nullptr;
+    }
 }
 
 textbox::Send PlainTextBox::send() const {
@@ -231,15 +242,12 @@ void PlainTextBox::disconnectNotify(const QMetaMethod& signal) {
         this, [this] { useChangeNotices(); }, Qt::QueuedConnection);
 }
 
-PlainTextBox::HiddenBox::HiddenBox() = default;
-PlainTextBox::HiddenBox::~HiddenBox() = default;
-
-// Made with the new text's first piece: a file refused before any text is read costs no room.
+// Made with the first box and gone with the last, never in the middle of an import: Qt does not
+// take back a widget whose making ran out of memory part way, and the half-made one stays in its
+// lists until the application ends on it.
 std::intptr_t PlainTextBox::HiddenBox::send(unsigned message, std::uintptr_t wParam,
                                             std::intptr_t lParam) {
-    if (!box_)
-        box_ = std::make_unique<QsciScintillaBase>();
-    return static_cast<std::intptr_t>(box_->SendScintilla(
+    return static_cast<std::intptr_t>(loaderMaker->SendScintilla(
         message, static_cast<unsigned long>(wParam), static_cast<long>(lParam)));
 }
 

@@ -46,15 +46,11 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     std::string_view utf8View() const;
     void setUtf8Text(std::string_view text);
 
-    // The box a new text's loader is asked of, never shown.
+    // The box a new text's loader is asked of, never shown: one for all the boxes, made with
+    // the first of them.
     class HiddenBox {
       public:
-        HiddenBox();
-        ~HiddenBox();
         std::intptr_t send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-
-      private:
-        std::unique_ptr<QsciScintillaBase> box_;
     };
     using NewText = textbox::NewTextFrom<HiddenBox>;
     void useNewText(NewText& text);

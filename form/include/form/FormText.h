@@ -21,6 +21,10 @@ inline constexpr const char* kSoftName = "Pelloran";
 // The notice after a run that wrote the whole list.
 inline constexpr const char* kCompletionNotice = "生成完毕";
 
+// Out of memory part way through an edit, after which the box's document took no more edits: the
+// box holds its text again in a new document, and the steps to undo are gone.
+inline constexpr const char* kUndoLostNotice = "Out of memory (文本框的撤销记录已清空)";
+
 // The default error box's text: a period is added unless the message is empty or ends in a
 // period or a character whose code is below the period's.
 std::string errorBoxText(std::string_view message);

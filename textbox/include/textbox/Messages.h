@@ -21,18 +21,24 @@
     X(ClearAllCmdKeys, SCI_CLEARALLCMDKEYS, 2072)                                                  \
     X(CreateDocument, SCI_CREATEDOCUMENT, 2375)                                                    \
     X(CreateLoader, SCI_CREATELOADER, 2632)                                                        \
+    X(DeleteRange, SCI_DELETERANGE, 2645)                                                          \
     X(EmptyUndoBuffer, SCI_EMPTYUNDOBUFFER, 2175)                                                  \
     X(EndUndoAction, SCI_ENDUNDOACTION, 2079)                                                      \
     X(GetAnchor, SCI_GETANCHOR, 2009)                                                              \
     X(GetCharacterPointer, SCI_GETCHARACTERPOINTER, 2520)                                          \
     X(GetCurrentPos, SCI_GETCURRENTPOS, 2008)                                                      \
     X(GetDocPointer, SCI_GETDOCPOINTER, 2357)                                                      \
+    X(GetLayoutCache, SCI_GETLAYOUTCACHE, 2273)                                                    \
     X(GetLength, SCI_GETLENGTH, 2006)                                                              \
+    X(GetModEventMask, SCI_GETMODEVENTMASK, 2378)                                                  \
+    X(GetPositionCache, SCI_GETPOSITIONCACHE, 2515)                                                \
     X(GetReadOnly, SCI_GETREADONLY, 2140)                                                          \
     X(GetSelectionEnd, SCI_GETSELECTIONEND, 2145)                                                  \
     X(GetSelectionStart, SCI_GETSELECTIONSTART, 2143)                                              \
+    X(GetUndoCollection, SCI_GETUNDOCOLLECTION, 2019)                                              \
     X(GetStatus, SCI_GETSTATUS, 2383)                                                              \
     X(GotoPos, SCI_GOTOPOS, 2025)                                                                  \
+    X(InsertText, SCI_INSERTTEXT, 2003)                                                            \
     X(ReleaseDocument, SCI_RELEASEDOCUMENT, 2377)                                                  \
     X(ReplaceSel, SCI_REPLACESEL, 2170)                                                            \
     X(ReplaceTarget, SCI_REPLACETARGET, 2194)                                                      \
@@ -40,14 +46,18 @@
     X(SetAdditionalSelectionTyping, SCI_SETADDITIONALSELECTIONTYPING, 2565)                        \
     X(SetCodePage, SCI_SETCODEPAGE, 2037)                                                          \
     X(SetDocPointer, SCI_SETDOCPOINTER, 2358)                                                      \
+    X(SetEmptySelection, SCI_SETEMPTYSELECTION, 2556)                                              \
     X(SetEolMode, SCI_SETEOLMODE, 2031)                                                            \
     X(SetHScrollBar, SCI_SETHSCROLLBAR, 2130)                                                      \
+    X(SetLayoutCache, SCI_SETLAYOUTCACHE, 2272)                                                    \
     X(SetMarginLeft, SCI_SETMARGINLEFT, 2155)                                                      \
     X(SetMarginRight, SCI_SETMARGINRIGHT, 2157)                                                    \
     X(SetMarginWidthN, SCI_SETMARGINWIDTHN, 2242)                                                  \
+    X(SetModEventMask, SCI_SETMODEVENTMASK, 2359)                                                  \
     X(SetMouseSelectionRectangularSwitch, SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 2668)            \
     X(SetMultipleSelection, SCI_SETMULTIPLESELECTION, 2563)                                        \
     X(SetPasteConvertEndings, SCI_SETPASTECONVERTENDINGS, 2467)                                    \
+    X(SetPositionCache, SCI_SETPOSITIONCACHE, 2514)                                                \
     X(SetReadOnly, SCI_SETREADONLY, 2171)                                                          \
     X(SetRectangularSelectionModifier, SCI_SETRECTANGULARSELECTIONMODIFIER, 2598)                  \
     X(SetScrollWidth, SCI_SETSCROLLWIDTH, 2274)                                                    \

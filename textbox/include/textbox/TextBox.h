@@ -5,9 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "form/FormText.h"
 #include "form/ListCommands.h"
 #include "textbox/Messages.h"
 
@@ -66,15 +68,26 @@ std::string_view selectedText(const Send& send);
 
 bool readOnly(const Send& send);
 
+// Out of memory part way through an edit that Scintilla's document then refused to go on with or
+// take back (it counts an edit in progress up and, where the edit raises, never down again): the
+// box took its text again in a new document, and the steps to undo went with the old one.
+class UndoLostError : public std::runtime_error {
+  public:
+    UndoLostError() : std::runtime_error(form::kUndoLostNotice) {}
+};
+
 // Text coming from the clipboard in UTF-16, in place of the selection as one step of undo, a
 // piece at a time: a long list pasted is then held whole only by the clipboard, the box and the
 // box's undo. The caller has made sure the box is writable. Out of memory on the way, the text
 // is as it was and the error is raised (std::bad_alloc, or batching::CapacityError where
-// Scintilla ran out).
+// Scintilla ran out; UndoLostError where the document had to be made anew, the paste then whole
+// if only its last step, taking away the selection, was left).
 void insertPieces(const Send& send, std::u16string_view text);
 
 // The whole text replaced by `text` (CR LF breaks) as one step of undo, the caret at the start.
-// Text the box cannot hold throws batching::CapacityError and leaves the box's text as it was.
+// Text the box cannot hold throws batching::CapacityError and leaves the box's text as it was;
+// where the document had to be made anew on the way, it holds the whole of `text` if the old text
+// had gone already (UndoLostError).
 void replaceAsOneStep(const Send& send, std::string_view text);
 
 // The right-click menu: the edit's items, each enabled only where it would do something. The
