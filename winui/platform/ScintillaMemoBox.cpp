@@ -293,11 +293,22 @@ void ScintillaMemoBox::replaceAsOneStep(std::string_view utf8) {
 
 void ScintillaMemoBox::showMenu(LPARAM at) {
     POINT where{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    // From the keyboard: at the caret.
-    if (at == -1) {
+    // From the keyboard both are -1, in the low words, which a 64-bit lParam need not carry
+    // sign-extended. The menu then opens under the caret, leaving its line in sight; where the
+    // caret is scrolled out of the box, at the box's edge nearest it rather than off the box or
+    // at the screen's.
+    if (where.x == -1 && where.y == -1) {
         const LRESULT caret = call(SCI_GETCURRENTPOS);
-        where = {static_cast<LONG>(call(SCI_POINTXFROMPOSITION, 0, caret)),
-                 static_cast<LONG>(call(SCI_POINTYFROMPOSITION, 0, caret))};
+        const LRESULT line = call(SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
+        RECT client{};
+        ::GetClientRect(box_, &client);
+        const auto within = [](LRESULT point, LONG start, LONG end) {
+            return static_cast<LONG>(std::max<LRESULT>(start, std::min<LRESULT>(point, end - 1)));
+        };
+        where = {within(call(SCI_POINTXFROMPOSITION, 0, caret), client.left, client.right),
+                 within(call(SCI_POINTYFROMPOSITION, 0, caret) +
+                            call(SCI_TEXTHEIGHT, static_cast<WPARAM>(line)),
+                        client.top, client.bottom)};
         ::ClientToScreen(box_, &where);
     }
     const HMENU menu = ::CreatePopupMenu();
