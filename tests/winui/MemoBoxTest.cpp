@@ -469,7 +469,7 @@ class MenuChoice {
 struct MenuWayCase {
     const char* name;
     MenuWay way;
-    bool caretScrolledAway; // the caret's line above the lines the box shows
+    enum { InSight, ScrolledAway, AtTheScreensFoot } caret;
 };
 
 void PrintTo(const MenuWayCase& c, std::ostream* os) {
@@ -486,7 +486,8 @@ class MenuOpenedAsAUserDoes : public WindowFixture,
 // The real popup menu, opened each way with the keyboard's and the mouse's own input on the
 // window in front: the items menuItems gives, in order and enabled as it says, and 删除空行
 // chosen from it with the mouse runs on the box and says what it did. From the keyboard the menu
-// opens under the caret, or at the box's edge where the caret is out of sight.
+// opens under the caret's line, above it where there is no room below on the screen, and at the
+// box's edge where the caret is scrolled out of sight.
 TEST_P(MenuOpenedAsAUserDoes, ShowsTheBoxsItemsAndRunsTheOneChosen) {
     const MenuWayCase& c = GetParam();
     std::string text;
@@ -502,10 +503,27 @@ TEST_P(MenuOpenedAsAUserDoes, ShowsTheBoxsItemsAndRunsTheOneChosen) {
     ::SetForegroundWindow(form_->Handle);
     ::SetFocus(memo.handle());
     // A selection on the fifth line: the items on a selection are enabled, undo and paste not.
-    const auto lineStart = memo.call(SCI_POSITIONFROMLINE, c.caretScrolledAway ? 0 : 4);
+    const bool scrolledAway = c.caret == MenuWayCase::ScrolledAway;
+    const auto lineStart = memo.call(SCI_POSITIONFROMLINE, scrolledAway ? 0 : 4);
     memo.call(SCI_SETSEL, static_cast<WPARAM>(lineStart), lineStart + 7);
-    if (c.caretScrolledAway) {
+    if (scrolledAway) {
         memo.call(SCI_SETFIRSTVISIBLELINE, 150);
+    }
+    const auto caret = memo.call(SCI_GETCURRENTPOS);
+    const auto caretLine = [&] {
+        POINT top{static_cast<LONG>(memo.call(SCI_POINTXFROMPOSITION, 0, caret)),
+                  static_cast<LONG>(memo.call(SCI_POINTYFROMPOSITION, 0, caret))};
+        ::ClientToScreen(memo.handle(), &top);
+        return RECT{top.x, top.y, top.x + 1,
+                    top.y + static_cast<LONG>(memo.call(SCI_TEXTHEIGHT, 0))};
+    };
+    if (c.caret == MenuWayCase::AtTheScreensFoot) {
+        // The caret's line a little above the screen's foot, with no room for the menu below.
+        RECT frame{};
+        ::GetWindowRect(form_->Handle, &frame);
+        const LONG down = ::GetSystemMetrics(SM_CYSCREEN) - 20 - caretLine().bottom;
+        ::SetWindowPos(form_->Handle, nullptr, frame.left, frame.top + down, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER);
     }
     putOnClipboard(form_->Handle, L"");
     testing_support::runPostedMessages();
@@ -518,11 +536,7 @@ TEST_P(MenuOpenedAsAUserDoes, ShowsTheBoxsItemsAndRunsTheOneChosen) {
     ::GetClientRect(memo.handle(), &box);
     ::MapWindowPoints(memo.handle(), nullptr, reinterpret_cast<POINT*>(&box), 2);
     const POINT pointer{box.left + 120, box.top + 90};
-    const auto caret = memo.call(SCI_GETCURRENTPOS);
-    POINT underCaret{static_cast<LONG>(memo.call(SCI_POINTXFROMPOSITION, 0, caret)),
-                     static_cast<LONG>(memo.call(SCI_POINTYFROMPOSITION, 0, caret) +
-                                       memo.call(SCI_TEXTHEIGHT, 0))};
-    ::ClientToScreen(memo.handle(), &underCaret);
+    const RECT line = caretLine();
 
     MenuChoice choice(L"删除空行");
     openMenuBy(c.way, memo.handle(), pointer);
@@ -530,17 +544,24 @@ TEST_P(MenuOpenedAsAUserDoes, ShowsTheBoxsItemsAndRunsTheOneChosen) {
     EXPECT_EQ(choice.menusShown, 1);
     EXPECT_EQ(choice.items, offered);
 
-    const POINT opened{choice.place.left, choice.place.top};
+    const RECT& opened = choice.place;
+    const auto closeTo = [](LONG at, LONG expected) { return std::abs(at - expected) <= 1; };
     if (c.way == MenuWay::RightClick) {
-        EXPECT_LE(std::abs(opened.x - pointer.x) + std::abs(opened.y - pointer.y), 2)
-            << opened.x << "," << opened.y;
-    } else if (c.caretScrolledAway) {
-        EXPECT_LE(std::abs(opened.x - underCaret.x), 1) << opened.x << " for " << underCaret.x;
-        EXPECT_EQ(opened.y, box.top) << "the box's edge nearest the caret";
+        EXPECT_TRUE(closeTo(opened.left, pointer.x) && closeTo(opened.top, pointer.y))
+            << opened.left << "," << opened.top;
     } else {
-        EXPECT_LE(std::abs(opened.x - underCaret.x) + std::abs(opened.y - underCaret.y), 2)
-            << opened.x << "," << opened.y << " for the caret at " << underCaret.x << ","
-            << underCaret.y;
+        EXPECT_TRUE(closeTo(opened.left, line.left)) << opened.left << " for " << line.left;
+        switch (c.caret) {
+        case MenuWayCase::InSight:
+            EXPECT_TRUE(closeTo(opened.top, line.bottom)) << opened.top << " for " << line.bottom;
+            break;
+        case MenuWayCase::ScrolledAway:
+            EXPECT_EQ(opened.top, box.top) << "the box's edge nearest the caret";
+            break;
+        case MenuWayCase::AtTheScreensFoot:
+            EXPECT_TRUE(closeTo(opened.bottom, line.top)) << opened.bottom << " for " << line.top;
+            break;
+        }
     }
 
     EXPECT_EQ(memo.utf8View(), kept);
@@ -551,12 +572,15 @@ TEST_P(MenuOpenedAsAUserDoes, ShowsTheBoxsItemsAndRunsTheOneChosen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuOpenedAsAUserDoes,
-    testing::Values(MenuWayCase{"RightClick", MenuWay::RightClick, false},
-                    MenuWayCase{"MenuKey", MenuWay::MenuKey, false},
-                    MenuWayCase{"ShiftF10", MenuWay::ShiftF10, false},
-                    MenuWayCase{"MenuKeyWithTheCaretOutOfSight", MenuWay::MenuKey, true},
-                    MenuWayCase{"ShiftF10WithTheCaretOutOfSight", MenuWay::ShiftF10, true},
-                    MenuWayCase{"KeyboardsMessageInTheLowWords", MenuWay::KeyboardsMessage, false}),
+    testing::Values(
+        MenuWayCase{"RightClick", MenuWay::RightClick, MenuWayCase::InSight},
+        MenuWayCase{"MenuKey", MenuWay::MenuKey, MenuWayCase::InSight},
+        MenuWayCase{"ShiftF10", MenuWay::ShiftF10, MenuWayCase::InSight},
+        MenuWayCase{"MenuKeyWithTheCaretOutOfSight", MenuWay::MenuKey, MenuWayCase::ScrolledAway},
+        MenuWayCase{"ShiftF10WithTheCaretOutOfSight", MenuWay::ShiftF10, MenuWayCase::ScrolledAway},
+        MenuWayCase{"MenuKeyAtTheScreensFoot", MenuWay::MenuKey, MenuWayCase::AtTheScreensFoot},
+        MenuWayCase{"KeyboardsMessageInTheLowWords", MenuWay::KeyboardsMessage,
+                    MenuWayCase::InSight}),
     [](const testing::TestParamInfo<MenuWayCase>& info) { return info.param.name; });
 
 std::string styleFont(const MemoBox& box) {

@@ -294,10 +294,13 @@ void ScintillaMemoBox::replaceAsOneStep(std::string_view utf8) {
 void ScintillaMemoBox::showMenu(LPARAM at) {
     POINT where{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
     // From the keyboard both are -1, in the low words, which a 64-bit lParam need not carry
-    // sign-extended. The menu then opens under the caret, leaving its line in sight; where the
-    // caret is scrolled out of the box, at the box's edge nearest it rather than off the box or
-    // at the screen's.
-    if (where.x == -1 && where.y == -1) {
+    // sign-extended. The menu then opens at the caret, off its line, which stays in sight; where
+    // the caret is scrolled out of the box, at the box's edge nearest it rather than off the box
+    // or at the screen's.
+    TPMPARAMS keepInSight{sizeof keepInSight, {}};
+    const bool fromTheKeyboard = where.x == -1 && where.y == -1;
+    UINT upwards = 0;
+    if (fromTheKeyboard) {
         const LRESULT caret = call(SCI_GETCURRENTPOS);
         const LRESULT line = call(SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
         RECT client{};
@@ -305,11 +308,24 @@ void ScintillaMemoBox::showMenu(LPARAM at) {
         const auto within = [](LRESULT point, LONG start, LONG end) {
             return static_cast<LONG>(std::max<LRESULT>(start, std::min<LRESULT>(point, end - 1)));
         };
-        where = {within(call(SCI_POINTXFROMPOSITION, 0, caret), client.left, client.right),
-                 within(call(SCI_POINTYFROMPOSITION, 0, caret) +
-                            call(SCI_TEXTHEIGHT, static_cast<WPARAM>(line)),
-                        client.top, client.bottom)};
-        ::ClientToScreen(box_, &where);
+        const LRESULT top = call(SCI_POINTYFROMPOSITION, 0, caret);
+        RECT& caretLine = keepInSight.rcExclude;
+        caretLine.left = within(call(SCI_POINTXFROMPOSITION, 0, caret), client.left, client.right);
+        caretLine.right = caretLine.left + 1;
+        caretLine.top = within(top, client.top, client.bottom);
+        caretLine.bottom = within(top + call(SCI_TEXTHEIGHT, static_cast<WPARAM>(line)), client.top,
+                                  client.bottom);
+        ::MapWindowPoints(box_, nullptr, reinterpret_cast<POINT*>(&caretLine), 2);
+        where = {caretLine.left, caretLine.bottom};
+        // Below the line, or above it where the screen has more room above. Windows keeps the
+        // menu off the line by itself where it has to move it; Wine moves it up over the line.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (::GetMonitorInfoW(::MonitorFromPoint(where, MONITOR_DEFAULTTONEAREST), &monitor) &&
+            monitor.rcWork.bottom - caretLine.bottom < caretLine.top - monitor.rcWork.top) {
+            where.y = caretLine.top;
+            upwards = TPM_BOTTOMALIGN;
+        }
     }
     const HMENU menu = ::CreatePopupMenu();
     for (const textbox::MenuItem& item :
@@ -322,8 +338,9 @@ void ScintillaMemoBox::showMenu(LPARAM at) {
                           batching::toWide(item.label).c_str());
         }
     }
-    const auto chosen = static_cast<UINT>(::TrackPopupMenu(
-        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, where.x, where.y, 0, box_, nullptr));
+    const auto chosen = static_cast<UINT>(::TrackPopupMenuEx(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_VERTICAL | upwards, where.x,
+        where.y, box_, fromTheKeyboard ? &keepInSight : nullptr));
     ::DestroyMenu(menu);
     if (chosen != 0) {
         runMenuCommand(static_cast<MemoBox::MenuCommand>(chosen));
