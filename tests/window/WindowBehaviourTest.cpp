@@ -380,6 +380,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, FocusedButton, testing::Values("return", "keypad-
                                                              : std::string("Space");
                          });
 
+// 作者博客 is a link the keyboard opens too: Enter or Space while it has the focus, as a click.
+class FocusedLink : public WindowBehaviour, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FocusedLink, KeysOpenTheBlog) {
+    driver_->focus(Control::Label2);
+    ASSERT_EQ(driver_->focused(), Control::Label2);
+    driver_->press(GetParam());
+    perform({});
+    EXPECT_EQ(driver_->openedAddresses(),
+              Names{"http://" PELLORAN_BLOG_HOST "/?qq=Pelloran" PELLORAN_VERSION_TEXT});
+    EXPECT_TRUE(boxes_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FocusedLink, testing::Values("return", "space"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "return" ? std::string("Enter")
+                                                                        : std::string("Space");
+                         });
+
 // After a run over 2500 lines (0-2.downlist, counters 2 and 1998) the user changes Memo1 and
 // clicks again: no line of what the box now holds may be left out of the list files.
 struct ChangedListCase {
@@ -1147,11 +1166,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PageKeyCase>& info) { return info.param.name; });
 
 // The written tab order, round and back: the form's controls, then inside the group box Memo1,
-// Button3, Memo2, Button4; the hidden edits are passed over, and no TAB is typed into a box.
+// Button3, Memo2, Button4, then the link 作者博客; the hidden edits are passed over, and no TAB is
+// typed into a box.
 TEST_F(MainWindow, TabWalksTheWrittenOrder) {
     const std::vector<Control> order = {Control::Memo1,   Control::Button3, Control::Memo2,
-                                        Control::Button4, Control::Button1, Control::Button2,
-                                        Control::Tabs,    Control::Memo1};
+                                        Control::Button4, Control::Label2,  Control::Button1,
+                                        Control::Button2, Control::Tabs,    Control::Memo1};
     driver_->focus(Control::Memo1);
     for (std::size_t i = 1; i < order.size(); ++i) {
         driver_->press("tab");
