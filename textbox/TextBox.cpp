@@ -432,44 +432,6 @@ std::optional<form::ListCommand> listCommandOf(MenuCommand command) {
     }
 }
 
-void replaceAsOneStep(const Send& send, std::string_view text) {
-    const auto length = static_cast<std::size_t>(send(sci::GetLength, 0, 0));
-    const std::intptr_t anchor = send(sci::GetAnchor, 0, 0);
-    const std::intptr_t caret = send(sci::GetCurrentPos, 0, 0);
-    send(sci::BeginUndoAction, 0, 0);
-    bool open = true;
-    try {
-        send(sci::SetTargetRange, 0, static_cast<std::intptr_t>(length));
-        send(sci::ReplaceTarget, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
-        if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
-            throw batching::CapacityError();
-        }
-        send(sci::GotoPos, 0, 0);
-        send(sci::EndUndoAction, 0, 0);
-        open = false;
-    } catch (...) {
-        if (open) {
-            closeUndoGroup(send);
-        }
-        send(sci::SetStatus, sci::StatusOk, 0);
-        const auto now = static_cast<std::size_t>(send(sci::GetLength, 0, 0));
-        if (takeBackFailedStep(send, length != 0 || now != 0)) {
-            send(sci::SetSel, static_cast<std::uintptr_t>(anchor), caret);
-            throw;
-        }
-        // The old text is still whole where nothing went yet; once it went, the box's only copy
-        // of it is in the undo of a document that takes no more edits, and the new text is put
-        // in whole.
-        const std::string_view kept = textAfterProbe(send, now);
-        if (kept.size() == length && kept != text) {
-            renewDocument(send, {kept}, 0, 0);
-        } else {
-            renewDocument(send, {text}, 0, 0);
-        }
-        throw UndoLostError();
-    }
-}
-
 EditState editState(const Send& send, bool clipboardHasText) {
     const std::intptr_t start = send(sci::GetSelectionStart, 0, 0);
     const std::intptr_t end = send(sci::GetSelectionEnd, 0, 0);
