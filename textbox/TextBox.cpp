@@ -174,7 +174,13 @@ void useDocument(const Send& send, void* document, bool readOnly) {
         send(sci::SetStatus, sci::StatusOk, 0);
         throw;
     }
-    send(sci::ReleaseDocument, 0, old);
+    // The new text is in. An old document Scintilla could not let go of for want of memory stays
+    // allocated, which loses nothing.
+    try {
+        send(sci::ReleaseDocument, 0, old);
+    } catch (...) {
+        send(sci::SetStatus, sci::StatusOk, 0);
+    }
 }
 
 void setText(const Send& send, std::string_view text) {
@@ -330,6 +336,16 @@ bool takeBackFailedStep(const Send& send, bool changed) {
 }
 
 } // namespace
+
+bool renewIfStuck(const Send& send, std::string_view text) {
+    send(sci::SetStatus, sci::StatusOk, 0);
+    forgetMeasures(send);
+    if (takesEdits(send)) {
+        return false;
+    }
+    renewDocument(send, {text}, 0, 0);
+    return true;
+}
 
 void insertPieces(const Send& send, std::u16string_view text) {
     const auto anchor = static_cast<std::size_t>(send(sci::GetAnchor, 0, 0));

@@ -172,27 +172,40 @@ class Busy {
     bool was_;
 };
 
-// The whole text replaced, outside Scintilla's undo record. Scintilla frees the old text before
-// it takes the new one, so the box never holds both.
+// The whole text replaced, outside Scintilla's undo record, the caret at the start. Scintilla
+// frees the old text before it takes the new one, so the box never holds both. What Scintilla
+// raises on the way (on Linux its allocations raise through the message) is a text not put.
 bool putText(const Send& send, std::string_view text) {
     send(sci::SetUndoCollection, 0, 0);
-    send(sci::SetTargetRange, 0, send(sci::GetLength, 0, 0));
-    send(sci::ReplaceTarget, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
+    bool put = false;
+    try {
+        send(sci::SetTargetRange, 0, send(sci::GetLength, 0, 0));
+        send(sci::ReplaceTarget, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
+        put = send(sci::GetStatus, 0, 0) == sci::StatusOk;
+        if (put) {
+            send(sci::GotoPos, 0, 0);
+            put = send(sci::GetStatus, 0, 0) == sci::StatusOk;
+        }
+    } catch (...) {
+        put = false;
+    }
     send(sci::SetUndoCollection, 1, 0);
-    const bool put = send(sci::GetStatus, 0, 0) == sci::StatusOk;
     send(sci::SetStatus, sci::StatusOk, 0);
     return put;
 }
 
 // A text Scintilla ran out of room for, part way: the one it had goes back, made again from
-// the one it was to take.
+// the one it was to take. Where the document takes no more edits it is made anew with that
+// text, without the undo history (UndoLostError).
 template <typename MakeAgain>
 void putTextOrTakeBack(const Send& send, std::string_view text, MakeAgain&& makeAgain) {
     if (putText(send, text)) {
-        send(sci::GotoPos, 0, 0);
         return;
     }
     const std::string was = makeAgain();
+    if (renewIfStuck(send, was)) {
+        throw UndoLostError();
+    }
     putText(send, was);
     throw batching::CapacityError();
 }
@@ -204,16 +217,29 @@ void WholeTextSteps::replace(const Send& send, std::string_view text) {
     TextChange change = TextChange::between(textView(send), text);
     // Room for the step before the box changes, so that keeping it cannot fail after.
     steps_.reserve(steps_.size() + 1);
-    putTextOrTakeBack(send, text, [&] { return change.before(text); });
-    const std::intptr_t token = lastToken_ + 1;
-    // A step of its own (no coalescing with the typing before or after it).
-    send(sci::AddUndoAction, static_cast<std::uintptr_t>(token), 0);
-    if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
-        send(sci::SetStatus, sci::StatusOk, 0);
-        // No mark of the step in the undo: the text it replaced goes back.
-        putTextOrTakeBack(send, change.before(text), [&] { return std::string(text); });
-        throw batching::CapacityError();
+    try {
+        putTextOrTakeBack(send, text, [&] { return change.before(text); });
+        const std::intptr_t token = lastToken_ + 1;
+        // A step of its own (no coalescing with the typing before or after it).
+        bool marked = false;
+        try {
+            send(sci::AddUndoAction, static_cast<std::uintptr_t>(token), 0);
+            marked = send(sci::GetStatus, 0, 0) == sci::StatusOk;
+        } catch (...) {
+            marked = false;
+        }
+        if (!marked) {
+            send(sci::SetStatus, sci::StatusOk, 0);
+            // No mark of the step in the undo: the text it replaced goes back.
+            putTextOrTakeBack(send, change.before(text), [&] { return std::string(text); });
+            throw batching::CapacityError();
+        }
+    } catch (const UndoLostError&) {
+        // The steps belonged to the undo history of the document that went.
+        forget();
+        throw;
     }
+    const std::intptr_t token = lastToken_ + 1;
     lastToken_ = token;
     steps_.push_back({token, std::move(change), false});
 }
@@ -251,6 +277,9 @@ void WholeTextSteps::settle(const Send& send) {
             continue;
         try {
             swap(send, *step, noticed.undo);
+        } catch (const UndoLostError&) {
+            forget();
+            throw;
         } catch (...) {
             // Scintilla's undo goes back to where the text is.
             send(noticed.undo ? sci::Redo : sci::Undo, 0, 0);

@@ -676,6 +676,13 @@ class FakeScintilla {
             text_.insert(target_.first, reinterpret_cast<const char*>(lParam), wParam);
             return static_cast<std::intptr_t>(wParam);
         }
+        // The box's try of whether the document still takes an edit, with the undo off.
+        case sci::InsertText:
+            text_.insert(wParam, reinterpret_cast<const char*>(lParam));
+            return 0;
+        case sci::DeleteRange:
+            text_.erase(wParam, static_cast<std::size_t>(lParam));
+            return 0;
         case sci::AddUndoAction:
             if (refuseMark) {
                 refuseMark = false;

@@ -353,18 +353,28 @@ std::vector<SweepCase> sweepCases() {
 
 class AllocationSweep : public testing::TestWithParam<SweepCase> {};
 
-// The record's row of a sweep, where the test run keeps one.
-void record(const SweepCase& c, std::size_t count, std::size_t tried, std::size_t failed,
-            const std::string& lost) {
+// The record's path, where the test run keeps one.
+std::optional<fs::path> recordPath() {
     const char* log = std::getenv("PELLORAN_RELIABILITY_LOG");
     if (log == nullptr || *log == '\0')
+        return std::nullopt;
+    return testing_support::pathOf(log);
+}
+
+// The record's row of a sweep: what was tried, how many failures reached the window (and of
+// them how many once the work was whole), what was kept.
+void record(const SweepCase& c, std::size_t count, std::size_t tried, std::size_t failed,
+            std::size_t afterTheWork, const std::string& lost) {
+    const std::optional<fs::path> path = recordPath();
+    if (!path)
         return;
-    const fs::path path = testing_support::pathOf(log);
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out << "fault\t" << c.tried << ", each of " << tried << " of its " << count
-        << " allocations failed in turn (" << (fullSweep() ? "scripts/fault-sweep" : "a spread")
-        << ")\t" << failed << " failures in the window, each an error box"
+    fs::create_directories(path->parent_path());
+    std::ofstream out(*path, std::ios::binary | std::ios::app);
+    out << "fault\t" << c.tried << (systemEditBox() ? ", in the system edit" : "")
+        << ": allocation failed in turn at " << tried << " of its " << count << " points ("
+        << (fullSweep() ? "`scripts/fault-sweep`" : "a spread, `AllocationSweepTest`") << ")\t"
+        << failed << " failures reached the window, each an error box (" << afterTheWork
+        << " once the work was whole)"
         << "\tMemo1, Memo2, counters, status panels, folder, every list file, no temporary file, "
            "the same action then works\t"
         << lost << "\t0.0\n";
@@ -552,7 +562,7 @@ TEST_P(AllocationSweep, EachFailureIsAnErrorBoxAndChangesNothing) {
         GTEST_SKIP() << "the system's edit pastes with the system's own memory, which the test's "
                         "allocator does not reach";
     EXPECT_GT(inWindow, 0U) << "no allocation of the action failed inside the window";
-    record(c, count, chosen.size(), inWindow,
+    record(c, count, chosen.size(), inWindow, afterTheWork,
            lostCount == 0 ? "none" : std::to_string(lostCount) + " failures changed something");
 }
 
@@ -565,6 +575,9 @@ INSTANTIATE_TEST_SUITE_P(Table, AllocationSweep, testing::ValuesIn(sweepCases())
 
 int main(int argc, char** argv) {
     model::DriverProcess process(argc, argv);
+    // The record holds this run's rows only.
+    if (const std::optional<fs::path> path = recordPath())
+        std::ofstream(*path, std::ios::binary | std::ios::trunc).close();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,7 +65,15 @@ ImportedList importIntoBox(const std::vector<std::string>& paths, Box& box,
         counters.setResumeIndexText(resumeIndex);
         throw;
     }
-    memory.imported(batching::TextLines(box.utf8View()));
+    // The list is in. Out of memory while its lines are remembered, the import goes on: the
+    // lines then count as the user's own, and the question before they are thrown away is asked
+    // as for a paste. Nothing is lost that way; stopping here would leave the counters and the
+    // folder of the list before.
+    try {
+        memory.imported(batching::TextLines(box.utf8View()));
+    } catch (const std::bad_alloc&) {
+        memory.written().forget();
+    }
     // Where the folder cannot be entered the lists go where they went; the panel says where.
     batching::enterWorkingFolder(list.folder);
     return ImportedList{lineCountText(list.lineCount), replacedPlacesNotice(list, paths)};

@@ -76,6 +76,10 @@ class UndoLostError : public std::runtime_error {
     UndoLostError() : std::runtime_error(form::kUndoLostNotice) {}
 };
 
+// After an edit Scintilla raised in: where the document takes no more edits, it is made anew
+// holding `text` (the selection at the start, nothing to undo) and true is returned.
+bool renewIfStuck(const Send& send, std::string_view text);
+
 // Text coming from the clipboard in UTF-16, in place of the selection as one step of undo, a
 // piece at a time: a long list pasted is then held whole only by the clipboard, the box and the
 // box's undo. The caller has made sure the box is writable. Out of memory on the way, the text
