@@ -389,8 +389,21 @@ enum class Outcome {
 };
 
 // The action again in a fresh window with allocation `n` failing, and what it left checked.
+// Whether a check failed since the test had `parts` results: a forked point starts with the
+// results the test had before it.
+bool failedSince(int parts) {
+    const testing::TestResult* result =
+        testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = parts; i < result->total_part_count(); ++i)
+        if (result->GetTestPartResult(i).failed())
+            return true;
+    return false;
+}
+
 Outcome failPointHere(const SweepCase& c, std::size_t n, const Observation& before,
                       const Observation& whole, const std::vector<ShownBox>& wholeBoxes) {
+    const int parts =
+        testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     World w;
     c.prepare(w);
     w.forget();
@@ -462,7 +475,7 @@ Outcome failPointHere(const SweepCase& c, std::size_t n, const Observation& befo
             kept = false;
         }
     }
-    return kept && !testing::Test::HasFailure() ? Outcome::Kept : Outcome::Lost;
+    return kept && !failedSince(parts) ? Outcome::Kept : Outcome::Lost;
 }
 
 // On Linux each point runs in a process of its own, forked from the test: a library that ends
