@@ -1121,11 +1121,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PageKeyCase>& info) { return info.param.name; });
 
 // The written tab order, round and back: the form's controls, then inside the group box Memo1,
-// Button3, Memo2, Button4; the hidden edits are passed over, and no TAB is typed into a box.
+// Button3, Memo2, Button4; the link 作者博客 before 退出; the hidden edits are passed over, and no
+// TAB is typed into a box.
 TEST_F(MainWindow, TabWalksTheWrittenOrder) {
     const std::vector<Control> order = {Control::Memo1,   Control::Button3, Control::Memo2,
-                                        Control::Button4, Control::Button1, Control::Button2,
-                                        Control::Tabs,    Control::Memo1};
+                                        Control::Button4, Control::Label2,  Control::Button1,
+                                        Control::Button2, Control::Tabs,    Control::Memo1};
     driver_->focus(Control::Memo1);
     for (std::size_t i = 1; i < order.size(); ++i) {
         driver_->press("tab");
@@ -1156,6 +1157,19 @@ class WebLinks : public WindowBehaviour, public testing::WithParamInterface<Addr
 TEST_P(WebLinks, OpenTheirAddressWithTheVersion) {
     click(GetParam().control);
     EXPECT_EQ(driver_->openedAddresses(), Names{GetParam().address});
+    EXPECT_TRUE(boxes_.empty());
+}
+
+// The link opens from the keys too, Enter or Space, once Tab has reached it.
+TEST_F(WindowBehaviour, BlogLinkOpensWithEnterAndSpace) {
+    const std::string blog = "http://" PELLORAN_BLOG_HOST "/?qq=Pelloran" PELLORAN_VERSION_TEXT;
+    driver_->focus(Control::Button4);
+    driver_->press("tab");
+    ASSERT_EQ(driver_->focused(), Control::Label2);
+    driver_->press("return");
+    EXPECT_EQ(driver_->openedAddresses(), Names{blog});
+    driver_->press("space");
+    EXPECT_EQ(driver_->openedAddresses(), (Names{blog, blog}));
     EXPECT_TRUE(boxes_.empty());
 }
 

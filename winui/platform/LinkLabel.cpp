@@ -20,11 +20,7 @@ void reportClick(HWND label) {
 
 // The keyboard's place on the link, as the buttons show theirs: the style's focus colour round
 // the caption, or the system's dotted frame.
-void drawFocusMark(HWND label) {
-    const HDC dc = ::GetDC(label);
-    if (dc == nullptr) {
-        return;
-    }
+void drawFocusMark(HWND label, HDC dc) {
     RECT frame{};
     ::GetClientRect(label, &frame);
     if (const Palette* palette = TStyleManager::activePalette()) {
@@ -37,7 +33,6 @@ void drawFocusMark(HWND label) {
     } else {
         ::DrawFocusRect(dc, &frame);
     }
-    ::ReleaseDC(label, dc);
 }
 
 LRESULT CALLBACK linkLabelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -64,7 +59,18 @@ LRESULT CALLBACK linkLabelProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_PAINT: {
             const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
             if (::GetFocus() == window) {
-                drawFocusMark(window);
+                if (const HDC dc = ::GetDC(window); dc != nullptr) {
+                    drawFocusMark(window, dc);
+                    ::ReleaseDC(window, dc);
+                }
+            }
+            return result;
+        }
+        case WM_PRINTCLIENT: {
+            // A picture of the label (PrintWindow) shows the mark as the screen does.
+            const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+            if (::GetFocus() == window) {
+                drawFocusMark(window, reinterpret_cast<HDC>(wParam));
             }
             return result;
         }
