@@ -9,7 +9,8 @@ as the folder it starts in) and every registry value it writes, word for word; s
 program as the shortcut starts it, pastes a list and generates: the list files land in Downloads,
 nothing beside pelloran.exe; opens a list with the installed program the way "Open with" does
 (its own command from the registry, on a list in a folder with a Chinese name and a space) and
-generates beside the list; installs again over a damaged install and finds it whole; installs
+generates beside the list; over an older program another program holds open, the silent setup
+ends with status 3 and changes nothing; installs again over a damaged install and finds it whole; installs
 over it once more with the Downloads folder moved elsewhere, and the shortcut starts there, and
 with the Downloads folder gone, and the shortcut starts in Documents;
 uninstalls with the quiet uninstall command Apps & Features runs, and finds nothing of it left,
@@ -20,13 +21,15 @@ of the user's choosing, where running the setup program again without one upgrad
 whose Windows is in English and who had no .txt settings: the keys made for them go with the
 uninstall.
 
-Usage: WindowsSetupTest.py SETUP PROGRAM PROBE
+Usage: WindowsSetupTest.py SETUP PROGRAM PROBE HOLD_FILE
 SETUP is pelloran-<version>-setup-x64.exe (scripts/package-windows), PROGRAM the pelloran.exe it
-was made from, PROBE the pelloran-probe.exe that reads the program's windows. WINEPREFIX and
+was made from, PROBE the pelloran-probe.exe that reads the program's windows, HOLD_FILE the
+pelloran-hold-file.exe that holds a file open as another program would. WINEPREFIX and
 LOCPATH must be set up as scripts/test-windows does. Exits 77 (skipped) where Wine or the tools
 of the display are missing or the setup program has not been made; under CI=true that fails.
 """
 
+import contextlib
 import os
 import re
 import subprocess
@@ -61,6 +64,8 @@ CLOSE_TO_INSTALL = ("Pelloran 正在运行。请先关闭 Pelloran，再点击�
 CLOSE_TO_UNINSTALL = ("Pelloran 正在运行。请先关闭 Pelloran，再点击“重试”继续卸载；"
                       "点击“取消”则退出卸载，不做任何改动。")
 PROGRAM_RUNS = 2
+# The status of a setup program that could not write one of its files.
+NOT_WRITTEN = 3
 
 
 def with_crlf(data):
@@ -494,6 +499,27 @@ def answer_question(desktop, title, box, button):
                  lambda: not boxes_asking(desktop, title, box["text"]))
 
 
+@contextlib.contextmanager
+def held(wine, holder, windows_path):
+    """The file held open by another program, which lets no one write it, while inside."""
+    with tempfile.TemporaryFile() as output:
+        process = subprocess.Popen(["wine", holder, windows_path], env=wine.env,
+                                   stdin=subprocess.PIPE, stdout=output,
+                                   stderr=subprocess.STDOUT)
+        try:
+            def said():
+                output.seek(0)
+                return process.poll() is not None or output.read().startswith(b"held")
+            e2e.wait_for(f"{windows_path} to be held", said, timeout=60)
+            if process.poll() is not None:
+                output.seek(0)
+                raise Failure(f"{windows_path} could not be held: {output.read()!r}")
+            yield
+        finally:
+            process.stdin.close()
+            process.wait(timeout=60)
+
+
 def unchanged(what, before, after):
     expect([(f"{name} as before {what}: {after[name]!r:.300}, not {before[name]!r:.300}",
              after[name] == before[name]) for name in before])
@@ -618,7 +644,7 @@ def move_downloads(wine, location):
         raise Failure(f"reg add {FOLDERID_DOWNLOADS} {location}: {out}")
 
 
-def scenario(wine, desktop, setup_path, program, root):
+def scenario(wine, desktop, setup_path, program, hold_file, root):
     # The user's own choices for .txt, which neither the setup nor the uninstaller may change.
     for args in (["/ve", "/d", "txtfile"], ["/v", "Other.Text", "/d", ""]):
         key = TXT_KEY if args[0] == "/ve" else TXT_KEY + r"\OpenWithProgids"
@@ -664,14 +690,22 @@ def scenario(wine, desktop, setup_path, program, root):
         APP_KEY + r"\shell\open\command"][""][1]
     kept.update(open_with(desktop.wine_env, desktop, command, root))
 
-    # 4: installing again over an install that has been damaged puts it back whole.
-    (setup.install_dir / "LICENSE.txt").write_bytes(b"old")
+    # 4: an older program another program holds open is not written over: the silent setup
+    # ends with a status other than success and records no new version. Installing again over
+    # the damaged install, once it is let go, puts it back whole.
     (setup.install_dir / "pelloran.exe").write_bytes(b"old")
-    setup.shortcut.unlink()
     status, out = wine.run("reg", "add", UNINSTALL_KEY.replace("HKEY_CURRENT_USER", "HKCU"),
                            "/v", "DisplayVersion", "/d", "0.9", "/f")
     if status != 0:
         raise Failure(f"reg add DisplayVersion: {out}")
+    before = setup.state()
+    with held(wine, hold_file, setup.install + r"\pelloran.exe"):
+        status, out = wine.run(setup.setup, "/S")
+    expect([(f"the silent setup over a held file ended with status {NOT_WRITTEN}, not "
+             f"{status}: {out}", status == NOT_WRITTEN)])
+    unchanged("the silent setup over a held file", before, setup.state())
+    (setup.install_dir / "LICENSE.txt").write_bytes(b"old")
+    setup.shortcut.unlink()
     setup.run_setup()
     setup.check_installed()
 
@@ -728,9 +762,9 @@ def scenario(wine, desktop, setup_path, program, root):
     elsewhere.uninstall(txt_before, kept)
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    setup_path, program, probe = (Path(arg).resolve() for arg in sys.argv[1:])
+    setup_path, program, probe, hold_file = (Path(arg).resolve() for arg in sys.argv[1:])
     shared.require("wine", "winepath", "xdotool", "xclip")
     shared.require_wine_session("DISPLAY")
     if not setup_path.is_file():
@@ -747,7 +781,8 @@ def main():
             # The prefix's Downloads and Documents link to the host's home folder: the lists the
             # program writes there stay in the prefix.
             with shared.own_user_folders(wine.unix_path(wine.variable("USERPROFILE"))):
-                scenario(wine, desktop, str(setup_path), program, Path(temporary))
+                scenario(wine, desktop, str(setup_path), program, str(hold_file),
+                         Path(temporary))
         except Failure as failure:
             print(f"FAILED: {failure}", flush=True)
             return 1
@@ -757,7 +792,8 @@ def main():
           "word for word, the shortcut starting in the Downloads folder; started as the "
           "shortcut starts it, a pasted list's files went to Downloads, none beside the "
           "program; opened a list through its \"Open with\" command and generated beside "
-          "it; installed again over a damaged install and found it whole; with Downloads "
+          "it; over a held program file the silent setup ended with status 3 and changed "
+          "nothing; installed again over a damaged install and found it whole; with Downloads "
           "moved the shortcut starts where it went, without it in Documents; the quiet uninstall left nothing of it, the "
           "user's .txt settings as they were and the user's list files; installed through its "
           "pages, the program its last page started wrote into Downloads after the first "
