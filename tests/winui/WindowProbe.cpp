@@ -16,7 +16,8 @@
 //                         object's role, name, description, states, value (its first
 //                         characters and its length) and the form's name for its window,
 //                         from the window object down; the parts of the frame (title bar,
-//                         system menu, scroll bars) without their own parts
+//                         system menu, scroll bars) without their own parts; and the
+//                         names the form gives the boxes
 //   pelloran-probe screen-reader on|off
 //                         tells Windows a screen reader starts or stops, as one does
 //
@@ -208,9 +209,13 @@ const ControlLayout* layoutOf(int id) {
 }
 
 // The form's name for a control, or null for one it does not name.
-std::string nameOf(HWND control) {
-    const ControlLayout* layout = layoutOf(::GetDlgCtrlID(control));
+std::string nameOfId(int id) {
+    const ControlLayout* layout = layoutOf(id);
     return layout != nullptr ? json(batching::toWide(layout->name)) : "null";
+}
+
+std::string nameOf(HWND control) {
+    return nameOfId(::GetDlgCtrlID(control));
 }
 
 // The window a control's place is measured in: the form's client area or a tab page's.
@@ -506,7 +511,21 @@ int probeTree() {
         }
     }
     ::CoUninitialize();
-    print(out + "\n");
+    // The names the form gives the boxes, which the tree must show.
+    std::string table = ",\"accessible_texts\":{";
+    bool first = true;
+    for (const form::AccessibleText& text : form::kAccessibleTexts) {
+        table += first ? "" : ",";
+        first = false;
+        table += nameOfId(text.id);
+        table += ":{\"name\":";
+        table += json(batching::toWide(text.name));
+        table += ",\"description\":";
+        table += json(batching::toWide(text.description));
+        table += "}";
+    }
+    out.pop_back();
+    print(out + table + "}}\n");
     return 0;
 }
 
