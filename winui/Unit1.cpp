@@ -301,9 +301,13 @@ void TForm1::describeForScreenReaders() {
     window.leavesOutHidden = true;
     window.frame = true;
     accessible::describe(Handle, window);
-    accessible::Description page;
-    page.leavesOutHidden = true;
-    for (HWND sheet : {TabSheet1, TabSheet2}) {
+    // A page by its tab's caption.
+    for (auto [sheet, caption] :
+         {std::pair{TabSheet1, form::kSoftName}, std::pair{TabSheet2, kTabSheet2Caption}}) {
+        accessible::Description page;
+        page.name = batching::toWide(caption);
+        page.role = ROLE_SYSTEM_PROPERTYPAGE;
+        page.leavesOutHidden = true;
         accessible::describe(sheet, page);
     }
     for (auto [box, id] : {std::pair{&Memo1, kMemo1}, std::pair{&Memo2, kMemo2}}) {

@@ -14,6 +14,7 @@
 #include "BuildConfig.h"
 #include "WindowFixture.h"
 #include "batching/WideText.h"
+#include "form/FormText.h"
 
 namespace {
 
@@ -178,6 +179,11 @@ TEST_F(ScreenReaderTree, LeavesOutWhatTheWindowDoesNotShow) {
     }
     EXPECT_FALSE(holds(onPage, form_->Edit1));
     EXPECT_FALSE(holds(onPage, form_->Edit2));
+    // A page reads as one, by its tab's caption.
+    const Read work = readOf(form_->TabSheet1);
+    EXPECT_EQ(work.role, ROLE_SYSTEM_PROPERTYPAGE);
+    EXPECT_EQ(work.name, batching::toWide(form::kSoftName));
+    EXPECT_EQ(readOf(form_->TabSheet2).name, batching::toWide(kTabSheet2Caption));
     // The children listed are as many as the count says, as a screen reader takes them.
     IAccessible* page = objectOf(form_->TabSheet1);
     ASSERT_NE(page, nullptr);
