@@ -12,12 +12,14 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -108,23 +110,45 @@ int runCommand(const std::wstring& name, const std::filesystem::path& list) {
     ::SendMessageW(form->Button4, BM_CLICK, 0, 0);
     const std::size_t bytes = form->Memo1.utf8View().size();
     const double before = workingSetMb();
+    // Windows keeps one peak for the whole process, the import's among it: the command's own is
+    // the working set read every millisecond while it runs.
+    std::atomic<bool> running{true};
+    double sampled = before;
+    std::thread sampler([&] {
+        while (running) {
+            sampled = std::max(sampled, workingSetMb());
+            ::Sleep(1);
+        }
+    });
     const double seconds = secondsOf([&] {
         form->Memo1.runMenuCommand(found->second);
         ::UpdateWindow(form->Handle);
     });
+    running = false;
+    sampler.join();
+    sampled = std::max(sampled, workingSetMb());
     // The peak since the start, the import's among it: an upper bound of the command's own.
     const double peak = peakWorkingSetMb();
-    char line[512];
+    const std::size_t resultBytes = form->Memo1.utf8View().size();
+    // Ctrl+Z, as the user takes the command back.
+    const double undoSeconds = secondsOf([&] {
+        ::SendMessageW(form->Memo1.handle(), SCI_UNDO, 0, 0);
+        ::UpdateWindow(form->Handle);
+    });
+    const bool undone = form->Memo1.utf8View().size() == bytes;
+    char line[640];
     std::snprintf(line, sizeof line,
-                  "command\tlist\tseconds\ttext MB\tresult MB\t(peak - before) / text\tnotice\n"
-                  "%s\t%s\t%.3f\t%.1f\t%.1f\t%.2f\t%s\n",
+                  "command\tlist\tseconds\ttext MB\tresult MB\t(peak - before) / text\t"
+                  "(sampled peak - before) / text\tundo s\tundone\tnotice\n"
+                  "%s\t%s\t%.3f\t%.1f\t%.1f\t%.2f\t%.2f\t%.3f\t%s\t%s\n",
                   batching::toUtf8(name).c_str(), path.filename().string().c_str(), seconds,
                   static_cast<double>(bytes) / (1024.0 * 1024.0),
-                  static_cast<double>(form->Memo1.utf8View().size()) / (1024.0 * 1024.0),
+                  static_cast<double>(resultBytes) / (1024.0 * 1024.0),
                   (peak - before) * 1024.0 * 1024.0 / static_cast<double>(bytes),
-                  batching::toUtf8(box).c_str());
+                  (sampled - before) * 1024.0 * 1024.0 / static_cast<double>(bytes), undoSeconds,
+                  undone ? "yes" : "no", batching::toUtf8(box).c_str());
     print(line);
-    return box.empty() ? 1 : 0;
+    return box.empty() || !undone ? 1 : 0;
 }
 
 } // namespace

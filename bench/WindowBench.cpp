@@ -140,7 +140,12 @@ int runCommand(const QString& inputPath, const QByteArray& name) {
                 static_cast<double>(peak - before) / static_cast<double>(textBytes));
     for (const QString& text : shown)
         std::printf("shown=%s\n", qPrintable(text));
-    form.Memo1->undo();
+    // Ctrl+Z, as the user takes the command back.
+    const double undoSeconds = secondsOf([&] {
+        form.Memo1->undo();
+        QApplication::processEvents();
+    });
+    std::printf("window_command_undo_seconds=%.3f\n", undoSeconds);
     std::printf("window_command_undo_bytes=%zu\n", form.Memo1->utf8View().size());
     // The command's notice and nothing else: the import of a readable list says nothing.
     return shown.size() == 1 ? 0 : 1;

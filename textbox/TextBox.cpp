@@ -269,19 +269,6 @@ std::optional<form::ListCommand> listCommandOf(MenuCommand command) {
     }
 }
 
-void replaceAsOneStep(const Send& send, std::string_view text) {
-    const std::intptr_t length = send(sci::GetLength, 0, 0);
-    send(sci::BeginUndoAction, 0, 0);
-    send(sci::SetTargetRange, 0, length);
-    send(sci::ReplaceTarget, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
-    send(sci::EndUndoAction, 0, 0);
-    if (send(sci::GetStatus, 0, 0) != sci::StatusOk) {
-        takeBackFailedStep(send, length != 0 || send(sci::GetLength, 0, 0) != 0);
-        throw batching::CapacityError();
-    }
-    send(sci::GotoPos, 0, 0);
-}
-
 EditState editState(const Send& send, bool clipboardHasText) {
     const std::intptr_t start = send(sci::GetSelectionStart, 0, 0);
     const std::intptr_t end = send(sci::GetSelectionEnd, 0, 0);

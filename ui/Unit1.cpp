@@ -32,6 +32,7 @@
 #include "form/ImportIntoBox.h"
 #include "form/PageKeys.h"
 #include "form/ShownGroup.h"
+#include "platform/Accessibles.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/ElidedLinkLabel.h"
@@ -45,6 +46,8 @@ QString SoftId;
 QString SoftName;
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
+    // Before any control is asked for its accessible.
+    installAccessibles();
     ui_->setupUi(this);
     StatusBar1 = ui_->StatusBar1;
     Button1 = ui_->Button1;
@@ -98,6 +101,13 @@ void TForm1::placeControls() {
     }
     PageControl1->setTabText(0, QString::fromUtf8(form::kTabSheet1Caption));
     PageControl1->setTabText(1, QString::fromUtf8(form::kTabSheet2Caption));
+    // What a screen reader reads for the boxes, which show no caption of their own.
+    for (const form::AccessibleText& text : form::kAccessibleTexts) {
+        auto* widget = findChild<QWidget*>(QString::fromUtf8(form::formControl(text.id).name));
+        Q_ASSERT(widget);
+        widget->setAccessibleName(QString::fromUtf8(text.name));
+        widget->setAccessibleDescription(QString::fromUtf8(text.description));
+    }
 }
 
 void TForm1::setUpLook() {

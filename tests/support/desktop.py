@@ -28,7 +28,7 @@ from pathlib import Path
 SKIP = 77
 # Where each tool comes from on Debian, for the reason of a skip.
 PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "xclip": "xclip", "wine": "wine",
-            "import": "imagemagick"}
+            "import": "imagemagick", "dbus-run-session": "dbus-daemon"}
 CODE_PAGE = "cp936"
 
 

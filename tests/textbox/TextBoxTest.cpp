@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,10 +20,12 @@
 #include "textbox/ILoader.h"
 #include "textbox/NewText.h"
 #include "textbox/TextBox.h"
+#include "textbox/WholeTextSteps.h"
 
 namespace {
 
 namespace sci = textbox::sci;
+using namespace std::string_literals;
 
 struct Message {
     unsigned message;
@@ -252,9 +255,8 @@ TEST(NewText, HandsOverItsDocumentOnce) {
     EXPECT_EQ(loader.released, 0);
 }
 
-// Scintilla out of room part way through a paste or a command: the step is closed and undone,
-// and only when it changed something; an undo of an unchanged box would take back the user's
-// last edit instead.
+// Scintilla out of room part way through a paste: the step is closed and undone, and only when
+// it changed something; an undo of an unchanged box would take back the user's last edit instead.
 TEST(OutOfRoom, TakesBackOnlyWhatTheStepDid) {
     struct Case {
         const char* name;
@@ -274,15 +276,304 @@ TEST(OutOfRoom, TakesBackOnlyWhatTheStepDid) {
         EXPECT_EQ(control.wasSent(sci::Undo), c.undoExpected);
         EXPECT_TRUE(control.wasSent(sci::EndUndoAction));
     }
-    for (const bool hadText : {true, false}) {
-        SCOPED_TRACE(hadText ? "a command over a text" : "a command over an empty box");
-        FakeControl control;
-        control.answers[sci::GetLength] = hadText ? 10 : 0;
-        control.answers[sci::GetStatus] = 2;
-        EXPECT_THROW(textbox::replaceAsOneStep(control.send(), hadText ? "x" : ""),
-                     batching::CapacityError);
-        EXPECT_EQ(control.wasSent(sci::Undo), hadText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The steps that replace the whole text
+
+// How a text became another, and back: every byte of both, NULs and lone CRs too, and for a
+// command that keeps most lines, far fewer bytes than the text.
+TEST(TextChange, MakesEachTextAgainFromTheOther) {
+    const std::string nul = "a\0b\r\n"s;
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"a repeated line dropped", "http://x/1\r\nhttp://x/2\r\nhttp://x/1\r\nhttp://x/3\r\n",
+         "http://x/1\r\nhttp://x/2\r\nhttp://x/3\r\n"},
+        {"blank lines dropped", "\r\n \t\r\nhttp://x/1\r\n\xE3\x80\x80\r\nhttp://x/2",
+         "http://x/1\r\nhttp://x/2"},
+        {"links taken out of a post, a line break between them",
+         "看这里：http://a.example/get?id=1&amp;type=zip\">下载</a> ed2k://|file|x|/，还有",
+         "http://a.example/get?id=1&type=zip\r\ned2k://|file|x|/\r\n"},
+        {"NULs and lone CRs kept", nul + "c\rd\r\n" + nul + "e\r", nul + "c\rd\r\ne\r"},
+        {"everything dropped", "http://x/1\r\n", ""},
+        {"from nothing", "", "http://x/1\r\n"},
+        {"nothing shared", "abc", "xyz"},
+        {"the same", "http://x/1\r\n", "http://x/1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const textbox::TextChange change = textbox::TextChange::between(c.before, c.after);
+        EXPECT_EQ(change.before(c.after), c.before);
+        EXPECT_EQ(change.after(c.before), c.after);
     }
+
+    // Texts made of few letters, with lines dropped, doubled, changed and put in: every way the
+    // two can part and meet again.
+    std::mt19937 random(28);
+    for (int round = 0; round < 300; ++round) {
+        std::string before;
+        std::string after;
+        const int lines = static_cast<int>(random() % 40);
+        for (int n = 0; n < lines; ++n) {
+            std::string line;
+            for (int k = static_cast<int>(random() % 8); k > 0; --k)
+                line += "ab\r\n\0&"[random() % 6];
+            before += line;
+            switch (random() % 5) {
+            case 0:
+                break;
+            case 1:
+                after += line + line;
+                break;
+            case 2:
+                after += "\r\n" + line;
+                break;
+            default:
+                after += line;
+            }
+        }
+        const textbox::TextChange change = textbox::TextChange::between(before, after);
+        ASSERT_EQ(change.before(after), before) << round;
+        ASSERT_EQ(change.after(before), after) << round;
+    }
+
+    std::string list;
+    std::string cleaned;
+    for (int n = 0; n < 20000; ++n) {
+        const std::string line =
+            "http://example.com/files/" + std::to_string(n % 19000) + ".zip\r\n";
+        list += line;
+        if (n < 19000)
+            cleaned += line;
+    }
+    const textbox::TextChange change = textbox::TextChange::between(list, cleaned);
+    EXPECT_EQ(change.before(cleaned), list);
+    EXPECT_LT(change.heldBytes(), list.size() / 10);
+}
+
+TEST(TextChange, RefusesATextItWasNotMadeWith) {
+    const textbox::TextChange change = textbox::TextChange::between("a\r\nb\r\n", "a\r\n");
+    EXPECT_THROW(change.before("ab\r\n"), std::logic_error);
+    EXPECT_THROW(change.after("a"), std::logic_error);
+}
+
+// A Scintilla document as far as the steps use it: its text, its undo of typing and of the
+// steps' marks, which it tells of from inside its undo and redo, when it takes no edit.
+class FakeScintilla {
+  public:
+    explicit FakeScintilla(textbox::WholeTextSteps& steps, std::string text = {})
+        : steps_(steps), text_(std::move(text)) {}
+
+    textbox::Send send() {
+        return [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+            return handle(message, wParam, lParam);
+        };
+    }
+    const std::string& text() const { return text_; }
+
+    // Typing at the end, as one step of undo.
+    void type(const std::string& typed) {
+        record({Action::Insert, text_.size(), typed});
+        text_ += typed;
+    }
+    // Ctrl+Z and Ctrl+Y: the message, then the window settles the steps.
+    void undo() {
+        handle(sci::Undo, 0, 0);
+        steps_.settle(send());
+    }
+    void redo() {
+        handle(sci::Redo, 0, 0);
+        steps_.settle(send());
+    }
+
+    // What runs out of room next: the whole text put in, the mark of a step.
+    bool refuseText = false;
+    bool refuseMark = false;
+    // An edit tried while the undo was under way.
+    bool editInsideUndo = false;
+    std::size_t marks() const {
+        return static_cast<std::size_t>(
+            std::count_if(actions_.begin(), actions_.end(),
+                          [](const Action& action) { return action.kind == Action::Mark; }));
+    }
+
+  private:
+    struct Action {
+        enum Kind { Insert, Mark } kind;
+        std::size_t at; // the token of a mark
+        std::string text;
+    };
+
+    void record(Action action) {
+        actions_.resize(done_);
+        actions_.push_back(std::move(action));
+        done_ = actions_.size();
+    }
+
+    void step(bool undo) {
+        if (undo ? done_ == 0 : done_ == actions_.size())
+            return;
+        inside_ = true;
+        const Action& action = actions_[undo ? --done_ : done_++];
+        if (action.kind == Action::Insert) {
+            if (undo)
+                text_.erase(action.at, action.text.size());
+            else
+                text_.insert(action.at, action.text);
+        } else {
+            steps_.notice(sci::ModContainer | (undo ? sci::PerformedUndo : sci::PerformedRedo),
+                          static_cast<std::intptr_t>(action.at));
+        }
+        inside_ = false;
+    }
+
+    std::intptr_t handle(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+        switch (message) {
+        case sci::GetLength:
+            return static_cast<std::intptr_t>(text_.size());
+        case sci::GetCharacterPointer:
+            return reinterpret_cast<std::intptr_t>(text_.data());
+        case sci::SetUndoCollection:
+            collecting_ = wParam != 0;
+            return 0;
+        case sci::SetTargetRange:
+            target_ = {wParam, static_cast<std::size_t>(lParam)};
+            return 0;
+        case sci::ReplaceTarget: {
+            if (inside_)
+                editInsideUndo = true;
+            if (collecting_)
+                ADD_FAILURE() << "the whole text replaced into Scintilla's undo";
+            text_.erase(target_.first, target_.second - target_.first);
+            if (refuseText) {
+                refuseText = false;
+                status_ = 2; // the old text gone, the new one not taken: the worst of it
+                return 0;
+            }
+            text_.insert(target_.first, reinterpret_cast<const char*>(lParam), wParam);
+            return static_cast<std::intptr_t>(wParam);
+        }
+        case sci::AddUndoAction:
+            if (refuseMark) {
+                refuseMark = false;
+                status_ = 2;
+                return 0;
+            }
+            record({Action::Mark, wParam, {}});
+            return 0;
+        case sci::GetStatus:
+            return status_;
+        case sci::SetStatus:
+            status_ = static_cast<int>(wParam);
+            return 0;
+        case sci::CanRedo:
+            return done_ < actions_.size() ? 1 : 0;
+        case sci::Undo:
+            step(true);
+            return 0;
+        case sci::Redo:
+            step(false);
+            return 0;
+        default:
+            return 0;
+        }
+    }
+
+    textbox::WholeTextSteps& steps_;
+    std::string text_;
+    std::vector<Action> actions_;
+    std::size_t done_ = 0;
+    bool collecting_ = true;
+    bool inside_ = false;
+    int status_ = 0;
+    std::pair<std::size_t, std::size_t> target_;
+};
+
+// A command between the user's typing: each undo takes back one step, the command's as one,
+// byte for byte, and each redo brings it back; nothing is edited while Scintilla undoes.
+TEST(WholeTextSteps, UndoAndRedoStepThroughTheTypingAroundThem) {
+    textbox::WholeTextSteps steps;
+    const std::string list = "http://x/1\r\n\0\r\nhttp://x/1\r\nlone\rcr\r\n"s;
+    FakeScintilla box(steps, list);
+    box.type("http://x/2\r\n");
+    const std::string typed = box.text();
+    const std::string cleaned = "http://x/1\r\n\0\r\nlone\rcr\r\nhttp://x/2\r\n"s;
+    steps.replace(box.send(), cleaned);
+    EXPECT_EQ(box.text(), cleaned);
+    box.type("http://x/3\r\n");
+    const std::string last = box.text();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        box.undo();
+        EXPECT_EQ(box.text(), cleaned);
+        box.undo();
+        EXPECT_EQ(box.text(), typed);
+        box.undo();
+        EXPECT_EQ(box.text(), list);
+        box.redo();
+        EXPECT_EQ(box.text(), typed);
+        box.redo();
+        EXPECT_EQ(box.text(), cleaned);
+        box.redo();
+        EXPECT_EQ(box.text(), last);
+    }
+    EXPECT_FALSE(box.editInsideUndo);
+    EXPECT_EQ(steps.kept(), 1U);
+}
+
+// What can no longer be redone is let go of: an edit after the undo, or a new document.
+TEST(WholeTextSteps, LetsGoOfWhatCanNoLongerBeRedone) {
+    textbox::WholeTextSteps steps;
+    FakeScintilla box(steps, "a\r\na\r\nb\r\n");
+    steps.replace(box.send(), "a\r\nb\r\n");
+    steps.replace(box.send(), "b\r\n");
+    box.undo();
+    EXPECT_EQ(box.text(), "a\r\nb\r\n");
+    EXPECT_EQ(steps.kept(), 2U);
+    EXPECT_EQ(steps.undone(), 1U);
+    box.type("c");
+    steps.settle(box.send());
+    EXPECT_EQ(steps.kept(), 1U);
+    EXPECT_EQ(steps.undone(), 0U);
+    box.undo();
+    box.undo();
+    EXPECT_EQ(box.text(), "a\r\na\r\nb\r\n");
+    steps.forget();
+    EXPECT_EQ(steps.kept(), 0U);
+}
+
+// Scintilla out of room for the command's text or its mark: the box's text and its undo are as
+// they were, and the error is raised. Out of room for an undo's text: the step is still done, in
+// the text and in Scintilla's undo.
+TEST(WholeTextSteps, OutOfRoomLeavesTheTextAndItsUndoAsTheyWere) {
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark ? "no room for the mark" : "no room for the text");
+        textbox::WholeTextSteps steps;
+        FakeScintilla box(steps, "a\r\na\r\n");
+        box.type("b\r\n");
+        (mark ? box.refuseMark : box.refuseText) = true;
+        EXPECT_THROW(steps.replace(box.send(), "a\r\nb\r\n"), batching::CapacityError);
+        EXPECT_EQ(box.text(), "a\r\na\r\nb\r\n");
+        EXPECT_EQ(box.marks(), 0U);
+        EXPECT_EQ(steps.kept(), 0U);
+        box.undo();
+        EXPECT_EQ(box.text(), "a\r\na\r\n");
+    }
+    textbox::WholeTextSteps steps;
+    FakeScintilla box(steps, "a\r\na\r\n");
+    steps.replace(box.send(), "a\r\n");
+    box.refuseText = true;
+    EXPECT_THROW(box.undo(), batching::CapacityError);
+    EXPECT_EQ(box.text(), "a\r\n");
+    box.undo();
+    EXPECT_EQ(box.text(), "a\r\na\r\n");
+    box.redo();
+    EXPECT_EQ(box.text(), "a\r\n");
 }
 
 } // namespace

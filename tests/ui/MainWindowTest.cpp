@@ -136,19 +136,89 @@ class MainWindowTest : public QObject {
                      QStringLiteral("frame off centre by %1, %2").arg(offset.x()).arg(offset.y())));
     }
 
+    // The focused tab alone shows the focus mark, a dotted white edge, and only while the tab
+    // strip has the keyboard focus: on either page, and under the pointer too.
     void focusedTabIsShown() {
         QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Ruby Graphite")));
         WindowFixture fixture;
         QTabBar* tabs = fixture.form().PageControl1->tabBar();
         QApplication::setActiveWindow(&fixture.form());
         QVERIFY(QTest::qWaitForWindowActive(&fixture.form()));
+        // White pixels on a tab's edge; its margin is on the right and below.
+        const auto marked = [tabs](int index) {
+            const QImage image = tabs->grab().toImage();
+            const QRect face = tabs->tabRect(index).adjusted(0, 0, -2, -2);
+            int count = 0;
+            for (int x = face.left(); x <= face.right(); ++x) {
+                count += image.pixelColor(x, face.top()) == Qt::white;
+                count += image.pixelColor(x, face.bottom()) == Qt::white;
+            }
+            for (int y = face.top() + 1; y < face.bottom(); ++y) {
+                count += image.pixelColor(face.left(), y) == Qt::white;
+                count += image.pixelColor(face.right(), y) == Qt::white;
+            }
+            return count;
+        };
         fixture.form().Button1->setFocus();
         const QImage unfocused = tabs->grab().toImage();
+        const int firstUnfocused = marked(0);
+        const int secondUnfocused = marked(1);
         tabs->setFocus();
         QVERIFY(tabs->hasFocus());
         const bool shown = tabs->grab().toImage() != unfocused;
+        const int firstFocused = marked(0);
+        const int secondBeside = marked(1);
+        QTest::mouseMove(tabs, tabs->tabRect(0).center());
+        const int firstPointed = marked(0);
+        QTest::keyClick(tabs, Qt::Key_Right);
+        const int page = tabs->currentIndex();
+        const int secondFocused = marked(1);
+        const int firstBeside = marked(0);
         qApp->setStyleSheet(QString());
         QVERIFY(shown);
+        QCOMPARE(firstUnfocused, 0);
+        QCOMPARE(secondUnfocused, 0);
+        QVERIFY(firstFocused > 0);
+        QCOMPARE(secondBeside, 0);
+        QVERIFY(firstPointed > 0);
+        QCOMPARE(page, 1);
+        QVERIFY(secondFocused > 0);
+        QCOMPARE(firstBeside, 0);
+    }
+
+    // 作者博客 shows the keyboard's focus as a link does on Windows, with a dotted frame in its
+    // colour round its text, while it has the focus and then no longer.
+    void focusedLinkIsFramed() {
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Ruby Graphite")));
+        WindowFixture fixture;
+        TForm1& form = fixture.form();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QColor linkColour = form.Label2->palette().color(form.Label2->foregroundRole());
+        const auto linkPixels = [&] {
+            const QImage image = form.Label2->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    count += image.pixelColor(x, y) == linkColour;
+                }
+            }
+            return count;
+        };
+        form.Button4->setFocus(Qt::OtherFocusReason);
+        const int unfocused = linkPixels();
+        QTest::keyClick(form.Button4, Qt::Key_Tab);
+        QWidget* reached = QApplication::focusWidget();
+        const int focused = linkPixels();
+        QTest::keyClick(form.Label2, Qt::Key_Tab);
+        QWidget* after = QApplication::focusWidget();
+        const int left = linkPixels();
+        qApp->setStyleSheet(QString());
+        QCOMPARE(reached, form.Label2);
+        QCOMPARE(after, form.Button1);
+        // A frame round the text, dotted: some tens of pixels, not a stray one.
+        QVERIFY(focused > unfocused + 20);
+        QCOMPARE(left, unfocused);
     }
 
     // The ruby edge marks the focused button alone: with the pointer resting on 退出 and the

@@ -292,18 +292,32 @@ std::vector<ListCommandCase> listCommandCases() {
          "找到 3 条链接。"},
         {"NoLinks", "提取链接", "只有文字，没有链接。\r\n", "只有文字，没有链接。\r\n",
          "没有找到链接。"},
+        // The lines as the line rule reads them, a lone CR ending one; the undo, which Scintilla
+        // does not hold, brings back every byte, NULs and lone CRs too.
+        {"KeepsNulsAndLoneCrs", "删除重复行",
+         std::string("http://x/1\0\r\nhttp://x/\r2\r\nhttp://x/1\0\r\n\r\r\n", 42),
+         std::string("http://x/1\0\r\nhttp://x/\r\n2\r\n\r\n", 29),
+         "删除了 2 行重复行，剩余 4 行。"},
     };
 }
 
 class ListCommand : public WindowBehaviour, public testing::WithParamInterface<ListCommandCase> {};
 
-// Each command says what it did, changes the text as one step of undo (or not at all), and the
-// next run writes exactly what the box then holds.
+// Each command says what it did, changes the text as one step of undo (or not at all) among the
+// user's typing before and after it, and the next run writes exactly what the box then holds.
 TEST_P(ListCommand, SaysWhatItDidUndoesInOneStepAndTheRunWritesTheResult) {
     if (systemEditBox())
         GTEST_SKIP() << "the system's edit keeps its own menu";
     const ListCommandCase& c = GetParam();
     driver_->setMemo1(c.before);
+    // Typing at the end, one step for the letter and one for its Backspace.
+    const auto typeAndTakeBack = [&](const std::string& text) {
+        UiStep toEnd = step(UiStep::Op::CaretToEnd);
+        toEnd.caret = toEnd.anchor = text.size();
+        perform({toEnd, step(UiStep::Op::Type, "z"), key("backspace")});
+        ASSERT_EQ(seen().memo1, text);
+    };
+    typeAndTakeBack(c.before);
     const std::string counted = counters();
     UiStep choose = key("menu");
     choose.menuItem = c.item;
@@ -318,6 +332,18 @@ TEST_P(ListCommand, SaysWhatItDidUndoesInOneStepAndTheRunWritesTheResult) {
         EXPECT_EQ(seen().memo1, c.before);
         perform({key("ctrl-y")});
         EXPECT_EQ(seen().memo1, c.after);
+        typeAndTakeBack(c.after);
+        // Back through the typing after it, the command, and the typing before it; then forward.
+        const std::vector<std::string> texts = {c.after,  c.after + "z",  c.after,
+                                                c.before, c.before + "z", c.before};
+        for (std::size_t n = 1; n < texts.size(); ++n) {
+            perform({key("ctrl-z")});
+            EXPECT_EQ(seen().memo1, texts[n]) << "undo " << n;
+        }
+        for (std::size_t n = texts.size() - 1; n-- > 0;) {
+            perform({key("ctrl-y")});
+            EXPECT_EQ(seen().memo1, texts[n]) << "redo to " << n;
+        }
     }
     boxes_.clear();
     generate();
@@ -352,6 +378,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, FocusedButton, testing::Values("return", "keypad-
                              return name == "return"         ? std::string("Enter")
                                     : name == "keypad-enter" ? std::string("KeypadEnter")
                                                              : std::string("Space");
+                         });
+
+// 作者博客 is a link the keyboard opens too: Enter or Space while it has the focus, as a click.
+class FocusedLink : public WindowBehaviour, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FocusedLink, KeysOpenTheBlog) {
+    driver_->focus(Control::Label2);
+    ASSERT_EQ(driver_->focused(), Control::Label2);
+    driver_->press(GetParam());
+    perform({});
+    EXPECT_EQ(driver_->openedAddresses(),
+              Names{"http://" PELLORAN_BLOG_HOST "/?qq=Pelloran" PELLORAN_VERSION_TEXT});
+    EXPECT_TRUE(boxes_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FocusedLink, testing::Values("return", "space"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "return" ? std::string("Enter")
+                                                                        : std::string("Space");
                          });
 
 // After a run over 2500 lines (0-2.downlist, counters 2 and 1998) the user changes Memo1 and
@@ -1121,8 +1166,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PageKeyCase>& info) { return info.param.name; });
 
 // The written tab order, round and back: the form's controls, then inside the group box Memo1,
-// Button3, Memo2, Button4; the link 作者博客 before 退出; the hidden edits are passed over, and no
-// TAB is typed into a box.
+// Button3, Memo2, Button4, then the link 作者博客; the hidden edits are passed over, and no TAB is
+// typed into a box.
 TEST_F(MainWindow, TabWalksTheWrittenOrder) {
     const std::vector<Control> order = {Control::Memo1,   Control::Button3, Control::Memo2,
                                         Control::Button4, Control::Label2,  Control::Button1,
@@ -1157,19 +1202,6 @@ class WebLinks : public WindowBehaviour, public testing::WithParamInterface<Addr
 TEST_P(WebLinks, OpenTheirAddressWithTheVersion) {
     click(GetParam().control);
     EXPECT_EQ(driver_->openedAddresses(), Names{GetParam().address});
-    EXPECT_TRUE(boxes_.empty());
-}
-
-// The link opens from the keys too, Enter or Space, once Tab has reached it.
-TEST_F(WindowBehaviour, BlogLinkOpensWithEnterAndSpace) {
-    const std::string blog = "http://" PELLORAN_BLOG_HOST "/?qq=Pelloran" PELLORAN_VERSION_TEXT;
-    driver_->focus(Control::Button4);
-    driver_->press("tab");
-    ASSERT_EQ(driver_->focused(), Control::Label2);
-    driver_->press("return");
-    EXPECT_EQ(driver_->openedAddresses(), Names{blog});
-    driver_->press("space");
-    EXPECT_EQ(driver_->openedAddresses(), (Names{blog, blog}));
     EXPECT_TRUE(boxes_.empty());
 }
 

@@ -9,10 +9,13 @@
 #include <Scintilla.h>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "WindowFixture.h"
@@ -292,6 +295,293 @@ TEST_F(Boxes, MenuOffersTheEditsItemsWhereTheyWork) {
     form_->Memo1.runMenuCommand(MemoBox::MenuCommand::Paste);
     EXPECT_EQ(form_->Memo1.utf8View(), "abab");
 }
+
+// The ways a user opens a box's menu; and the message the keyboard's ways make, with its -1
+// and -1 in the low words only, as a 64-bit lParam may carry them.
+enum class MenuWay { RightClick, MenuKey, ShiftF10, KeyboardsMessage };
+
+INPUT keyInput(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0U) | (key == VK_APPS ? KEYEVENTF_EXTENDEDKEY : 0U);
+    return input;
+}
+
+// The pointer moved to a point of the screen and a button pressed and let go there, as the mouse
+// gives them.
+void clickAt(POINT at, DWORD down, DWORD up) {
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+    }
+    // The middle of the pixel, in the 0 to 65,535 the whole screen is given as.
+    const auto along = [](LONG pixel, int metric) {
+        const int pixels = ::GetSystemMetrics(metric);
+        return static_cast<LONG>((2 * pixel + 1) * 65536LL / (2LL * pixels));
+    };
+    inputs[0].mi.dx = along(at.x, SM_CXSCREEN);
+    inputs[0].mi.dy = along(at.y, SM_CYSCREEN);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = down;
+    inputs[2].mi.dwFlags = up;
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+// The keyboard's and the mouse's own input, as the focused window and the window under the
+// pointer get it: messages posted to the box skip what the system makes of real keys.
+void openMenuBy(MenuWay way, HWND box, POINT pointer) {
+    switch (way) {
+    case MenuWay::KeyboardsMessage:
+        ::PostMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box),
+                       static_cast<LPARAM>(0xFFFFFFFFUL));
+        break;
+    case MenuWay::RightClick:
+        clickAt(pointer, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+        break;
+    case MenuWay::MenuKey: {
+        INPUT keys[] = {keyInput(VK_APPS, false), keyInput(VK_APPS, true)};
+        ::SendInput(2, keys, sizeof(INPUT));
+        break;
+    }
+    case MenuWay::ShiftF10: {
+        INPUT keys[] = {keyInput(VK_SHIFT, false), keyInput(VK_F10, false), keyInput(VK_F10, true),
+                        keyInput(VK_SHIFT, true)};
+        ::SendInput(4, keys, sizeof(INPUT));
+        break;
+    }
+    }
+}
+
+// The popup menu the thread shows next, read as it is shown and one of its items clicked, as a
+// user chooses it. The menu window is caught as it is made; a message posted to it then reaches
+// the menu's own loop once the menu is up, which hands it to the thread's message filter, where
+// the menu is read. Nothing waits on the clock: a bound ends the menu, or the wait for one, and
+// counts as a failure.
+class MenuChoice {
+  public:
+    explicit MenuChoice(std::wstring caption) : caption_(std::move(caption)) {
+        current_ = this;
+        made_ = ::SetWindowsHookExW(WH_CBT, onWindowMade, nullptr, ::GetCurrentThreadId());
+        filter_ = ::SetWindowsHookExW(WH_MSGFILTER, onMenuMessage, nullptr, ::GetCurrentThreadId());
+    }
+    MenuChoice(const MenuChoice&) = delete;
+    MenuChoice& operator=(const MenuChoice&) = delete;
+    ~MenuChoice() {
+        ::UnhookWindowsHookEx(filter_);
+        ::UnhookWindowsHookEx(made_);
+        current_ = nullptr;
+    }
+
+    // Runs the thread's messages until the menu has been read and has closed; false where the
+    // bound ended it first or no menu came.
+    bool run() {
+        const UINT_PTR bound = ::SetTimer(nullptr, 0, kBoundMilliseconds, onBound);
+        while (!read_ && !outOfBounds_) {
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            testing_support::runPostedMessages();
+        }
+        ::KillTimer(nullptr, bound);
+        return read_ && !outOfBounds_;
+    }
+
+    // Each item as menuItems gives it: its caption, "(off)" after a greyed one, "-" a separator.
+    std::vector<std::wstring> items;
+    // Where the menu showed, on the screen.
+    RECT place{};
+    int menusShown = 0;
+
+  private:
+    static constexpr UINT kMenuUp = WM_APP + 0x28;
+    static constexpr UINT kBoundMilliseconds = 10000;
+
+    static LRESULT CALLBACK onWindowMade(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND && current_ != nullptr) {
+            wchar_t name[16] = {};
+            ::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 16);
+            // The class every popup menu's window is of.
+            if (std::wstring_view(name) == L"#32768") {
+                ++current_->menusShown;
+                ::PostMessageW(reinterpret_cast<HWND>(wParam), kMenuUp, 0, 0);
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static LRESULT CALLBACK onMenuMessage(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* message = reinterpret_cast<const MSG*>(lParam);
+        if (code == MSGF_MENU && current_ != nullptr && message->message == kMenuUp) {
+            current_->readAndChoose(message->hwnd);
+            return TRUE;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static void CALLBACK onBound(HWND, UINT, UINT_PTR, DWORD) {
+        if (current_ != nullptr) {
+            current_->outOfBounds_ = true;
+        }
+        ::EndMenu();
+    }
+
+    void readAndChoose(HWND window) {
+        read_ = true;
+        ::GetWindowRect(window, &place);
+        const auto menu = reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0));
+        int chosen = -1;
+        const int count = ::GetMenuItemCount(menu);
+        for (int index = 0; index < count; ++index) {
+            wchar_t caption[64] = {};
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+            info.dwTypeData = caption;
+            info.cch = static_cast<UINT>(std::size(caption));
+            ::GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info);
+            if ((info.fType & MFT_SEPARATOR) != 0) {
+                items.emplace_back(L"-");
+                continue;
+            }
+            const bool greyed = (info.fState & MFS_GRAYED) != 0;
+            items.push_back(caption + std::wstring(greyed ? L"(off)" : L""));
+            if (caption_ == caption && !greyed) {
+                chosen = index;
+            }
+        }
+        RECT item{};
+        if (chosen < 0 || !::GetMenuItemRect(nullptr, menu, static_cast<UINT>(chosen), &item)) {
+            ::EndMenu();
+            return;
+        }
+        clickAt({(item.left + item.right) / 2, (item.top + item.bottom) / 2}, MOUSEEVENTF_LEFTDOWN,
+                MOUSEEVENTF_LEFTUP);
+    }
+
+    static inline MenuChoice* current_ = nullptr;
+    std::wstring caption_;
+    HHOOK made_ = nullptr;
+    HHOOK filter_ = nullptr;
+    bool read_ = false;
+    bool outOfBounds_ = false;
+};
+
+struct MenuWayCase {
+    const char* name;
+    MenuWay way;
+    enum { InSight, ScrolledAway, AtTheScreensFoot } caret;
+};
+
+void PrintTo(const MenuWayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Scintilla's box: the system's edit keeps the system's own menu.
+class MenuOpenedAsAUserDoes : public WindowFixture,
+                              public testing::WithParamInterface<MenuWayCase> {
+  protected:
+    MenuOpenedAsAUserDoes() : WindowFixture(MemoBox::Kind::Scintilla) {}
+};
+
+// The real popup menu, opened each way with the keyboard's and the mouse's own input on the
+// window in front: the items menuItems gives, in order and enabled as it says, and 删除空行
+// chosen from it with the mouse runs on the box and says what it did. From the keyboard the menu
+// opens under the caret's line, above it where there is no room below on the screen, and at the
+// box's edge where the caret is scrolled out of sight.
+TEST_P(MenuOpenedAsAUserDoes, ShowsTheBoxsItemsAndRunsTheOneChosen) {
+    const MenuWayCase& c = GetParam();
+    std::string text;
+    std::string kept;
+    for (int line = 0; line < 200; ++line) {
+        const std::string link = "http://example.com/" + std::to_string(line) + "\r\n";
+        text += link + (line % 2 == 0 ? "\r\n" : " \t\r\n");
+        kept += link;
+    }
+    setMemo1(text);
+    MemoBox& memo = form_->Memo1;
+    form_->Show();
+    ::SetForegroundWindow(form_->Handle);
+    ::SetFocus(memo.handle());
+    // A selection on the fifth line: the items on a selection are enabled, undo and paste not.
+    const bool scrolledAway = c.caret == MenuWayCase::ScrolledAway;
+    const auto lineStart = memo.call(SCI_POSITIONFROMLINE, scrolledAway ? 0 : 4);
+    memo.call(SCI_SETSEL, static_cast<WPARAM>(lineStart), lineStart + 7);
+    if (scrolledAway) {
+        memo.call(SCI_SETFIRSTVISIBLELINE, 150);
+    }
+    const auto caret = memo.call(SCI_GETCURRENTPOS);
+    const auto caretLine = [&] {
+        POINT top{static_cast<LONG>(memo.call(SCI_POINTXFROMPOSITION, 0, caret)),
+                  static_cast<LONG>(memo.call(SCI_POINTYFROMPOSITION, 0, caret))};
+        ::ClientToScreen(memo.handle(), &top);
+        return RECT{top.x, top.y, top.x + 1,
+                    top.y + static_cast<LONG>(memo.call(SCI_TEXTHEIGHT, 0))};
+    };
+    if (c.caret == MenuWayCase::AtTheScreensFoot) {
+        // The caret's line a little above the screen's foot, with no room for the menu below.
+        RECT frame{};
+        ::GetWindowRect(form_->Handle, &frame);
+        const LONG down = ::GetSystemMetrics(SM_CYSCREEN) - 20 - caretLine().bottom;
+        ::SetWindowPos(form_->Handle, nullptr, frame.left, frame.top + down, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER);
+    }
+    putOnClipboard(form_->Handle, L"");
+    testing_support::runPostedMessages();
+    ASSERT_EQ(::GetForegroundWindow(), form_->Handle);
+    ASSERT_EQ(::GetFocus(), memo.handle());
+    const std::vector<std::wstring> offered = labelsOf(memo.menuItems());
+    ASSERT_EQ(offered.back(), L"提取链接");
+
+    RECT box{};
+    ::GetClientRect(memo.handle(), &box);
+    ::MapWindowPoints(memo.handle(), nullptr, reinterpret_cast<POINT*>(&box), 2);
+    const POINT pointer{box.left + 120, box.top + 90};
+    const RECT line = caretLine();
+
+    MenuChoice choice(L"删除空行");
+    openMenuBy(c.way, memo.handle(), pointer);
+    ASSERT_TRUE(choice.run()) << (choice.menusShown == 0 ? "no menu opened" : "the menu stayed");
+    EXPECT_EQ(choice.menusShown, 1);
+    EXPECT_EQ(choice.items, offered);
+
+    const RECT& opened = choice.place;
+    const auto closeTo = [](LONG at, LONG expected) { return std::abs(at - expected) <= 1; };
+    if (c.way == MenuWay::RightClick) {
+        EXPECT_TRUE(closeTo(opened.left, pointer.x) && closeTo(opened.top, pointer.y))
+            << opened.left << "," << opened.top;
+    } else {
+        EXPECT_TRUE(closeTo(opened.left, line.left)) << opened.left << " for " << line.left;
+        switch (c.caret) {
+        case MenuWayCase::InSight:
+            EXPECT_TRUE(closeTo(opened.top, line.bottom)) << opened.top << " for " << line.bottom;
+            break;
+        case MenuWayCase::ScrolledAway:
+            EXPECT_EQ(opened.top, box.top) << "the box's edge nearest the caret";
+            break;
+        case MenuWayCase::AtTheScreensFoot:
+            EXPECT_TRUE(closeTo(opened.bottom, line.top)) << opened.bottom << " for " << line.top;
+            break;
+        }
+    }
+
+    EXPECT_EQ(memo.utf8View(), kept);
+    ASSERT_EQ(boxes_.size(), 1U);
+    EXPECT_EQ(boxes_[0].kind, MessageKind::Notice);
+    EXPECT_EQ(boxes_[0].text, L"删除了 200 行空行，剩余 200 行。");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuOpenedAsAUserDoes,
+    testing::Values(
+        MenuWayCase{"RightClick", MenuWay::RightClick, MenuWayCase::InSight},
+        MenuWayCase{"MenuKey", MenuWay::MenuKey, MenuWayCase::InSight},
+        MenuWayCase{"ShiftF10", MenuWay::ShiftF10, MenuWayCase::InSight},
+        MenuWayCase{"MenuKeyWithTheCaretOutOfSight", MenuWay::MenuKey, MenuWayCase::ScrolledAway},
+        MenuWayCase{"ShiftF10WithTheCaretOutOfSight", MenuWay::ShiftF10, MenuWayCase::ScrolledAway},
+        MenuWayCase{"MenuKeyAtTheScreensFoot", MenuWay::MenuKey, MenuWayCase::AtTheScreensFoot},
+        MenuWayCase{"KeyboardsMessageInTheLowWords", MenuWay::KeyboardsMessage,
+                    MenuWayCase::InSight}),
+    [](const testing::TestParamInfo<MenuWayCase>& info) { return info.param.name; });
 
 std::string styleFont(const MemoBox& box) {
     char font[64] = {};

@@ -4,15 +4,21 @@
 
 #include <QLabel>
 
-// A label that reports clicks, for the labels that act as links.
+// A label that acts as a link: a click opens it, and so do Enter and Space when it has the
+// keyboard focus, which it shows with a dotted frame around its text.
 class LinkLabel : public QLabel {
     Q_OBJECT
   public:
     using QLabel::QLabel;
+
+    // Opens the link as a click would (for the keys and a screen reader's press).
+    void activate() { emit clicked(); }
 
   signals:
     void clicked();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

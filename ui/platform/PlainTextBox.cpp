@@ -139,6 +139,10 @@ PlainTextBox::PlainTextBox(QWidget* parent) : QsciScintilla(parent) {
     }();
     Q_UNUSED(quietAccessibleInstalled);
     QAccessible::installActivationObserver(this);
+    // Scintilla's notice of a whole-text step undone or redone, which comes while it undoes.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int modificationType, const char*, int, int, int, int, int, int token,
+                   int) { wholeTextSteps_.notice(modificationType, token); });
     useChangeNotices();
 }
 
@@ -201,11 +205,13 @@ void PlainTextBox::useChangeNotices() {
     bool wanted = screenReaderListens;
     for (const QMetaMethod& signal : changeSignals)
         wanted = wanted || isSignalConnected(signal);
-    // QScintilla itself listens to the raw notice; another receiver wants it too.
+    // QScintilla itself and the box's whole-text steps listen to the raw notice; another
+    // receiver wants it too.
     wanted = wanted || receivers(SIGNAL(SCN_MODIFIED(int, int, const char*, int, int, int, int, int,
-                                                     int, int))) > 1;
-    SendScintilla(SCI_SETMODEVENTMASK,
-                  wanted ? static_cast<unsigned long>(SC_MODEVENTMASKALL) : 0UL);
+                                                     int, int))) > 2;
+    // The whole-text steps' marks are told of always: one notice an undo or redo of them.
+    SendScintilla(SCI_SETMODEVENTMASK, wanted ? static_cast<unsigned long>(SC_MODEVENTMASKALL)
+                                              : static_cast<unsigned long>(SC_MOD_CONTAINER));
 }
 
 void PlainTextBox::accessibilityActiveChanged(bool active) {
@@ -247,6 +253,7 @@ std::intptr_t PlainTextBox::HiddenBox::send(unsigned message, std::uintptr_t wPa
 // never hands its document to another.
 void PlainTextBox::useNewText(NewText& text) {
     textbox::useDocument(send(), text.takeDocument(), isReadOnly());
+    wholeTextSteps_.forget();
 }
 
 std::string_view PlainTextBox::utf8View() const {
@@ -255,6 +262,7 @@ std::string_view PlainTextBox::utf8View() const {
 
 void PlainTextBox::setUtf8Text(std::string_view text) {
     textbox::setText(send(), text);
+    wholeTextSteps_.forget();
 }
 
 std::size_t PlainTextBox::lineCount() const {
@@ -356,7 +364,29 @@ void PlainTextBox::keyPressEvent(QKeyEvent* event) {
     default:
         QsciScintilla::keyPressEvent(event);
         keepOneStreamSelection();
+        // Ctrl+Z and Ctrl+Y step through the whole-text steps too, and typing after an undo
+        // ends what could be redone.
+        TApplication::handle([this] { settleWholeTextSteps(); });
     }
+}
+
+void PlainTextBox::inputMethodEvent(QInputMethodEvent* event) {
+    QsciScintilla::inputMethodEvent(event);
+    TApplication::handle([this] { settleWholeTextSteps(); });
+}
+
+void PlainTextBox::settleWholeTextSteps() {
+    wholeTextSteps_.settle(send());
+}
+
+void PlainTextBox::undo() {
+    QsciScintilla::undo();
+    settleWholeTextSteps();
+}
+
+void PlainTextBox::redo() {
+    QsciScintilla::redo();
+    settleWholeTextSteps();
 }
 
 void PlainTextBox::mousePressEvent(QMouseEvent* event) {
@@ -409,6 +439,7 @@ void PlainTextBox::cut() {
         return;
     copy();
     removeSelectedText();
+    settleWholeTextSteps();
 }
 
 void PlainTextBox::paste() {
@@ -423,6 +454,7 @@ void PlainTextBox::insertText(const QMimeData* data) {
     textbox::insertPieces(send(),
                           std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                               static_cast<std::size_t>(text.size())));
+    settleWholeTextSteps();
 }
 
 PlainTextBox::SelectionSource PlainTextBox::setSelectionSource(SelectionSource source) {
@@ -474,7 +506,7 @@ std::vector<textbox::MenuItem> PlainTextBox::menuItems() const {
 }
 
 void PlainTextBox::replaceAsOneStep(std::string_view text) {
-    textbox::replaceAsOneStep(send(), text);
+    wholeTextSteps_.replace(send(), text);
 }
 
 // Cut, copy and paste go through the box's own, which keep a NUL.
@@ -499,6 +531,7 @@ void PlainTextBox::runMenuCommand(textbox::MenuCommand command) {
         break;
     case textbox::MenuCommand::Delete:
         removeSelectedText();
+        settleWholeTextSteps();
         break;
     case textbox::MenuCommand::SelectAll:
         selectAll();

@@ -17,6 +17,7 @@
 #include "textbox/Messages.h"
 #include "textbox/NewText.h"
 #include "textbox/TextBox.h"
+#include "textbox/WholeTextSteps.h"
 
 class QsciScintillaBase;
 
@@ -93,12 +94,17 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     // Memo1's menu has the commands on the list too: choosing one hands it to the window.
     using ListCommands = std::function<void(form::ListCommand)>;
     void setListCommands(ListCommands handler) { listCommands_ = std::move(handler); }
-    // The whole text replaced as one step of undo (textbox::replaceAsOneStep).
+    // The whole text replaced as one step of undo (textbox::WholeTextSteps).
     void replaceAsOneStep(std::string_view text);
+
+    // Undo and redo, with the whole-text steps' texts put back once Scintilla has stepped.
+    void undo() override;
+    void redo() override;
 
   protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -121,8 +127,11 @@ class PlainTextBox : public QsciScintilla, private QAccessible::ActivationObserv
     std::string_view selectedView() const;
     void insertText(const QMimeData* data);
     void pasteSelectionAt(QPoint point);
+    // After a message that may have undone, redone or edited: see WholeTextSteps::settle.
+    void settleWholeTextSteps();
 
     ListCommands listCommands_;
+    textbox::WholeTextSteps wholeTextSteps_;
     QColor paper_{Qt::white};
     QColor text_{Qt::black};
     QColor caret_{Qt::black};

@@ -83,6 +83,7 @@ class ScintillaMemoBox final : public MemoBox::Impl {
     void showMenu(LPARAM at);
     static LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                     UINT_PTR, DWORD_PTR);
+    static LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 class SystemEditMemoBox final : public MemoBox::Impl {

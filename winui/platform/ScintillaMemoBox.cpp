@@ -20,6 +20,7 @@
 #include "StyleManager.h"
 #include "batching/WideText.h"
 #include "form/FormLayout.h"
+#include "textbox/WholeTextSteps.h"
 
 // The shared box's message numbers are this Scintilla's.
 #define PELLORAN_TEXTBOX_CHECK(name, scintillaName, number)                                        \
@@ -40,6 +41,29 @@ LPARAM opaque(COLORREF colour) {
 
 // The font the box was given, for WM_GETFONT.
 constexpr wchar_t kFontProperty[] = L"Pelloran.MemoBox.Font";
+// The box's whole-text steps of undo (textbox::WholeTextSteps), its own from its making to its
+// destruction.
+constexpr wchar_t kStepsProperty[] = L"Pelloran.MemoBox.WholeTextSteps";
+
+textbox::WholeTextSteps* wholeTextStepsOf(HWND box) {
+    return static_cast<textbox::WholeTextSteps*>(::GetPropW(box, kStepsProperty));
+}
+
+// Scintilla tells its parent of changes: the notice of a whole-text step undone or redone goes to
+// the steps of the box it came from, named by the subclass's number.
+LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR box,
+                            DWORD_PTR) {
+    if (message == WM_NOTIFY) {
+        const auto* notice = reinterpret_cast<const SCNotification*>(lParam);
+        if (notice->nmhdr.hwndFrom == reinterpret_cast<HWND>(box) &&
+            notice->nmhdr.code == SCN_MODIFIED) {
+            if (textbox::WholeTextSteps* steps = wholeTextStepsOf(reinterpret_cast<HWND>(box))) {
+                steps->notice(notice->modificationType, notice->token);
+            }
+        }
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
 
 // The modifiers held now, as the key table names them.
 int modifiersHeld() {
@@ -73,8 +97,9 @@ textbox::Send scintillaMessages(HWND control) {
 ScintillaMemoBox::ScintillaMemoBox(HWND box) : Impl(box) {
     // GDI draws Chinese where DirectWrite, under Wine, draws black boxes.
     call(SCI_SETTECHNOLOGY, SC_TECHNOLOGY_DEFAULT);
-    // Nobody listens to the change notices; each would cost a message per key.
-    call(SCI_SETMODEVENTMASK, 0);
+    // Nobody listens to the change notices, each of which would cost a message per key, but the
+    // whole-text steps' marks: one notice an undo or redo of them.
+    call(SCI_SETMODEVENTMASK, SC_MOD_CONTAINER);
     call(SCI_SETCOMMANDEVENTS, FALSE);
     const textbox::Send messages = send();
     textbox::setUp(messages);
@@ -104,6 +129,10 @@ ScintillaMemoBox::ScintillaMemoBox(HWND box) : Impl(box) {
     // Files dropped on a box go to the window, which imports them: Scintilla's own drop target
     // takes text only.
     ::RevokeDragDrop(box_);
+    if (wholeTextStepsOf(box_) == nullptr) {
+        ::SetPropW(box_, kStepsProperty, static_cast<HANDLE>(new textbox::WholeTextSteps));
+    }
+    ::SetWindowSubclass(::GetParent(box_), parentProc, reinterpret_cast<UINT_PTR>(box_), 0);
     ::SetWindowSubclass(box_, boxProc, 1, 0);
 }
 
@@ -157,10 +186,12 @@ std::string_view ScintillaMemoBox::utf8View() const {
 
 void ScintillaMemoBox::setUtf8Text(std::string_view utf8) {
     textbox::setText(send(), utf8);
+    wholeTextStepsOf(box_)->forget();
 }
 
 void ScintillaMemoBox::useDocument(void* document, HWND) {
     textbox::useDocument(send(), document, readOnly());
+    wholeTextStepsOf(box_)->forget();
 }
 
 // Scintilla's own paste reads the clipboard's text as a C string, which ends at the first NUL: a
@@ -288,17 +319,44 @@ void ScintillaMemoBox::runMenuCommand(MemoBox::MenuCommand command) {
 }
 
 void ScintillaMemoBox::replaceAsOneStep(std::string_view utf8) {
-    textbox::replaceAsOneStep(send(), utf8);
+    wholeTextStepsOf(box_)->replace(send(), utf8);
 }
 
 void ScintillaMemoBox::showMenu(LPARAM at) {
     POINT where{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    // From the keyboard: at the caret.
-    if (at == -1) {
+    // From the keyboard both are -1, in the low words, which a 64-bit lParam need not carry
+    // sign-extended. The menu then opens at the caret, off its line, which stays in sight; where
+    // the caret is scrolled out of the box, at the box's edge nearest it rather than off the box
+    // or at the screen's.
+    TPMPARAMS keepInSight{sizeof keepInSight, {}};
+    const bool fromTheKeyboard = where.x == -1 && where.y == -1;
+    UINT upwards = 0;
+    if (fromTheKeyboard) {
         const LRESULT caret = call(SCI_GETCURRENTPOS);
-        where = {static_cast<LONG>(call(SCI_POINTXFROMPOSITION, 0, caret)),
-                 static_cast<LONG>(call(SCI_POINTYFROMPOSITION, 0, caret))};
-        ::ClientToScreen(box_, &where);
+        const LRESULT line = call(SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
+        RECT client{};
+        ::GetClientRect(box_, &client);
+        const auto within = [](LRESULT point, LONG start, LONG end) {
+            return static_cast<LONG>(std::max<LRESULT>(start, std::min<LRESULT>(point, end - 1)));
+        };
+        const LRESULT top = call(SCI_POINTYFROMPOSITION, 0, caret);
+        RECT& caretLine = keepInSight.rcExclude;
+        caretLine.left = within(call(SCI_POINTXFROMPOSITION, 0, caret), client.left, client.right);
+        caretLine.right = caretLine.left + 1;
+        caretLine.top = within(top, client.top, client.bottom);
+        caretLine.bottom = within(top + call(SCI_TEXTHEIGHT, static_cast<WPARAM>(line)), client.top,
+                                  client.bottom);
+        ::MapWindowPoints(box_, nullptr, reinterpret_cast<POINT*>(&caretLine), 2);
+        where = {caretLine.left, caretLine.bottom};
+        // Below the line, or above it where the screen has more room above. Windows keeps the
+        // menu off the line by itself where it has to move it; Wine moves it up over the line.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (::GetMonitorInfoW(::MonitorFromPoint(where, MONITOR_DEFAULTTONEAREST), &monitor) &&
+            monitor.rcWork.bottom - caretLine.bottom < caretLine.top - monitor.rcWork.top) {
+            where.y = caretLine.top;
+            upwards = TPM_BOTTOMALIGN;
+        }
     }
     const HMENU menu = ::CreatePopupMenu();
     for (const textbox::MenuItem& item :
@@ -311,8 +369,9 @@ void ScintillaMemoBox::showMenu(LPARAM at) {
                           batching::toWide(item.label).c_str());
         }
     }
-    const auto chosen = static_cast<UINT>(::TrackPopupMenu(
-        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, where.x, where.y, 0, box_, nullptr));
+    const auto chosen = static_cast<UINT>(::TrackPopupMenuEx(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_VERTICAL | upwards, where.x,
+        where.y, box_, fromTheKeyboard ? &keepInSight : nullptr));
     ::DestroyMenu(menu);
     if (chosen != 0) {
         runMenuCommand(static_cast<MemoBox::MenuCommand>(chosen));
@@ -323,79 +382,93 @@ LRESULT CALLBACK ScintillaMemoBox::boxProc(HWND window, UINT message, WPARAM wPa
                                            UINT_PTR, DWORD_PTR) {
     // Nothing it raises may unwind into the system's code that called it.
     return TApplication::procedure([&]() -> LRESULT {
-        ScintillaMemoBox box(window, Existing{});
-        switch (message) {
-        case WM_GETDLGCODE:
-            // Scintilla asks for every key.
-            return leavingTabAndEscapeToTheForm(::DefSubclassProc(window, message, wParam, lParam),
-                                                lParam);
-        case WM_KEYDOWN:
-            // The clipboard keys go through the box's own paste, copy and cut.
-            switch (textbox::commandOfKey(tableKeyOf(wParam), modifiersHeld()).value_or(0)) {
-            case textbox::sci::Paste:
-                box.paste();
-                return 0;
-            case textbox::sci::Copy:
-                box.copy();
-                return 0;
-            case textbox::sci::Cut:
-                box.cut();
-                return 0;
-            default:
-                break;
-            }
-            break;
-        case EM_SETSEL:
-            // The box's own selections go through SCI_SETSEL; an edit's message here comes from
-            // outside and counts UTF-16 units, which Scintilla would take for bytes.
-            return 0;
-        case WM_COPY:
-        case SCI_COPY:
-            box.copy();
-            return 0;
-        case WM_CUT:
-        case SCI_CUT:
-            box.cut();
-            return 0;
-        case WM_CHAR:
-            // Control characters are keys with Ctrl the edit has no command for: they type nothing.
-            if (wParam < 0x20 || wParam == 0x7F) {
-                return 0;
-            }
-            break;
-        case WM_PASTE:
-        case SCI_PASTE:
+        const LRESULT result = handleMessage(window, message, wParam, lParam);
+        // Once the message has returned, Scintilla takes edits again: an undo or redo of a
+        // whole-text step puts its text back, and an edit after an undo ends what could be
+        // redone.
+        if (textbox::WholeTextSteps* steps = wholeTextStepsOf(window)) {
+            steps->settle(scintillaMessages(window));
+        }
+        return result;
+    });
+}
+
+LRESULT ScintillaMemoBox::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ScintillaMemoBox box(window, Existing{});
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Scintilla asks for every key.
+        return leavingTabAndEscapeToTheForm(::DefSubclassProc(window, message, wParam, lParam),
+                                            lParam);
+    case WM_KEYDOWN:
+        // The clipboard keys go through the box's own paste, copy and cut.
+        switch (textbox::commandOfKey(tableKeyOf(wParam), modifiersHeld()).value_or(0)) {
+        case textbox::sci::Paste:
             box.paste();
             return 0;
-        case WM_MOUSEWHEEL:
-            // Scintilla zooms with Ctrl; a plain edit does not.
-            if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) {
-                return 0;
-            }
-            break;
-        case WM_RBUTTONDOWN:
-            // The selection stays as it was for the menu.
-            ::SetFocus(window);
+        case textbox::sci::Copy:
+            box.copy();
             return 0;
-        case WM_CONTEXTMENU:
-            box.showMenu(lParam);
+        case textbox::sci::Cut:
+            box.cut();
             return 0;
-        case WM_SETFONT:
-            ::SetPropW(window, kFontProperty, reinterpret_cast<HANDLE>(wParam));
-            box.useFont(reinterpret_cast<HFONT>(wParam));
-            if (LOWORD(lParam) != 0) {
-                ::InvalidateRect(window, nullptr, TRUE);
-            }
-            return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(::GetPropW(window, kFontProperty));
-        case WM_NCDESTROY:
-            ::RemovePropW(window, kFontProperty);
-            forgetListCommands(window);
-            break;
         default:
             break;
         }
-        return ::DefSubclassProc(window, message, wParam, lParam);
-    });
+        break;
+    case EM_SETSEL:
+        // The box's own selections go through SCI_SETSEL; an edit's message here comes from
+        // outside and counts UTF-16 units, which Scintilla would take for bytes.
+        return 0;
+    case WM_COPY:
+    case SCI_COPY:
+        box.copy();
+        return 0;
+    case WM_CUT:
+    case SCI_CUT:
+        box.cut();
+        return 0;
+    case WM_CHAR:
+        // Control characters are keys with Ctrl the edit has no command for: they type nothing.
+        if (wParam < 0x20 || wParam == 0x7F) {
+            return 0;
+        }
+        break;
+    case WM_PASTE:
+    case SCI_PASTE:
+        box.paste();
+        return 0;
+    case WM_MOUSEWHEEL:
+        // Scintilla zooms with Ctrl; a plain edit does not.
+        if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) {
+            return 0;
+        }
+        break;
+    case WM_RBUTTONDOWN:
+        // The selection stays as it was for the menu.
+        ::SetFocus(window);
+        return 0;
+    case WM_CONTEXTMENU:
+        box.showMenu(lParam);
+        return 0;
+    case WM_SETFONT:
+        ::SetPropW(window, kFontProperty, reinterpret_cast<HANDLE>(wParam));
+        box.useFont(reinterpret_cast<HFONT>(wParam));
+        if (LOWORD(lParam) != 0) {
+            ::InvalidateRect(window, nullptr, TRUE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(::GetPropW(window, kFontProperty));
+    case WM_NCDESTROY:
+        ::RemovePropW(window, kFontProperty);
+        forgetListCommands(window);
+        ::RemoveWindowSubclass(::GetParent(window), parentProc, reinterpret_cast<UINT_PTR>(window));
+        delete wholeTextStepsOf(window);
+        ::RemovePropW(window, kStepsProperty);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
 }

@@ -14,9 +14,11 @@
 #define PELLORAN_TEXTBOX_MESSAGES(X)                                                               \
     X(AddRefDocument, SCI_ADDREFDOCUMENT, 2376)                                                    \
     X(AddText, SCI_ADDTEXT, 2001)                                                                  \
+    X(AddUndoAction, SCI_ADDUNDOACTION, 2560)                                                      \
     X(Allocate, SCI_ALLOCATE, 2446)                                                                \
     X(AssignCmdKey, SCI_ASSIGNCMDKEY, 2070)                                                        \
     X(BeginUndoAction, SCI_BEGINUNDOACTION, 2078)                                                  \
+    X(CanRedo, SCI_CANREDO, 2016)                                                                  \
     X(CanUndo, SCI_CANUNDO, 2174)                                                                  \
     X(ClearAllCmdKeys, SCI_CLEARALLCMDKEYS, 2072)                                                  \
     X(CreateDocument, SCI_CREATEDOCUMENT, 2375)                                                    \
@@ -99,6 +101,9 @@
 // The values those messages take and give.
 #define PELLORAN_TEXTBOX_VALUES(X)                                                                 \
     X(EolCrLf, SC_EOL_CRLF, 0)                                                                     \
+    X(ModContainer, SC_MOD_CONTAINER, 0x40000)                                                     \
+    X(PerformedUndo, SC_PERFORMED_UNDO, 0x20)                                                      \
+    X(PerformedRedo, SC_PERFORMED_REDO, 0x40)                                                      \
     X(PopUpNever, SC_POPUP_NEVER, 0)                                                               \
     X(StatusOk, SC_STATUS_OK, 0)                                                                   \
     X(StylesNone, SC_DOCUMENTOPTION_STYLES_NONE, 1)                                                \

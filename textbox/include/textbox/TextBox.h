@@ -73,10 +73,6 @@ bool readOnly(const Send& send);
 // Scintilla ran out).
 void insertPieces(const Send& send, std::u16string_view text);
 
-// The whole text replaced by `text` (CR LF breaks) as one step of undo, the caret at the start.
-// Text the box cannot hold throws batching::CapacityError and leaves the box's text as it was.
-void replaceAsOneStep(const Send& send, std::string_view text);
-
 // The right-click menu: the edit's items, each enabled only where it would do something. The
 // commands are the Scintilla commands of the same name, Delete being SCI_CLEAR. Memo1's menu
 // has the commands on the list below them (form/ListCommands.h), numbered apart from
