@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "BuildConfig.h"
 #include "FormNames.h"
@@ -24,6 +26,7 @@
 #include "form/PageKeys.h"
 #include "form/Replaceable.h"
 #include "form/ShownGroup.h"
+#include "platform/Accessible.h"
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dpi.h"
@@ -282,11 +285,40 @@ void TForm1::createControls(HINSTANCE) {
                             Handle, page, kTabSheet2);
     Label1 = makeControl(L"STATIC", captionOf(kLabel1).c_str(), child | SS_NOPREFIX, 0, TabSheet2,
                          at(kLabel1, dpi_), kLabel1);
-    Label2 = makeControl(L"STATIC", captionOf(kLabel2).c_str(), child | SS_NOTIFY, 0, Handle,
-                         at(kLabel2, dpi_), kLabel2);
+    Label2 = makeControl(L"STATIC", captionOf(kLabel2).c_str(), child | WS_TABSTOP | SS_NOTIFY, 0,
+                         Handle, at(kLabel2, dpi_), kLabel2);
     makeLinkLabel(Label2);
     ::SetWindowPos(TabSheet2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::SetWindowPos(TabSheet1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // 作者博客 comes after the page's controls and before 退出 in the Tab order.
+    ::SetWindowPos(Label2, TabSheet2, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    describeForScreenReaders();
+}
+
+void TForm1::describeForScreenReaders() {
+    // The window by its caption; what it keeps out of sight is not read out.
+    accessible::Description window;
+    window.leavesOutHidden = true;
+    window.frame = true;
+    accessible::describe(Handle, window);
+    // A page by its tab's caption.
+    for (auto [sheet, caption] :
+         {std::pair{TabSheet1, form::kSoftName}, std::pair{TabSheet2, kTabSheet2Caption}}) {
+        accessible::Description page;
+        page.name = batching::toWide(caption);
+        page.role = ROLE_SYSTEM_PROPERTYPAGE;
+        page.leavesOutHidden = true;
+        accessible::describe(sheet, page);
+    }
+    for (auto [box, id] : {std::pair{&Memo1, kMemo1}, std::pair{&Memo2, kMemo2}}) {
+        const form::AccessibleText& text = form::accessibleText(id);
+        box->setAccessibleText(batching::toWide(text.name), batching::toWide(text.description));
+    }
+    accessible::Description link;
+    link.role = ROLE_SYSTEM_LINK;
+    link.addedStates = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_LINKED;
+    link.defaultAction = L"打开";
+    accessible::describe(Label2, link);
 }
 
 void TForm1::useFonts() {
@@ -708,6 +740,9 @@ void TForm1::onCommand(int id, int code, HWND) {
         if (const HWND focused = ::GetFocus();
             focused == Button1 || focused == Button2 || focused == Button3 || focused == Button4) {
             ::SendMessageW(focused, BM_CLICK, 0, 0);
+        } else if (focused == Label2) {
+            // A link opens with Enter as with a click.
+            Label2Click();
         }
         break;
     default:

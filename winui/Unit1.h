@@ -49,7 +49,7 @@ class TForm1 {
     HWND Edit1 = nullptr;        // hidden: ListNumber, the number of the next list file
     HWND Edit2 = nullptr;        // hidden: ResumeIndex, the line the next run starts at
     HWND Button4 = nullptr;      // 导入下载列表: import a list from a file
-    HWND Label2 = nullptr;       // 作者博客: opens the blog
+    HWND Label2 = nullptr;       // 作者博客: the link to the blog, by click, Enter or Space
     HWND Label3 = nullptr;       // what the program does, in one line
     std::unique_ptr<TOpenDialog> OpenDialog1; // chooses the file to import
 
@@ -92,6 +92,9 @@ class TForm1 {
 
   private:
     void createControls(HINSTANCE instance);
+    // What a screen reader reads of the window beside the system's own: the boxes' names, the
+    // link, the window without its hidden controls.
+    void describeForScreenReaders();
     void setUpLook();
     // Fonts made for the window's scale, handed to every control; the ones they replace go.
     void useFonts();

@@ -222,6 +222,52 @@ TEST_F(StyledTabs, FocusedTabShowsItsFrame) {
     EXPECT_EQ(framePixels(), 0);
 }
 
+// 作者博客 shows it has the keys, as the buttons do: the style's focus colour round its caption.
+TEST_F(StyledTabs, FocusedLinkShowsTheFocusColour) {
+    ASSERT_NE(palette_, nullptr);
+    const auto marked = [&] {
+        const Printed image = printed(form_->Label2);
+        return std::count_if(image.pixels.begin(), image.pixels.end(), [&](std::uint32_t pixel) {
+            return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) ==
+                   palette_->buttonFocusEdge;
+        });
+    };
+    EXPECT_EQ(marked(), 0);
+    ::SetFocus(form_->Label2);
+    ASSERT_EQ(::GetFocus(), form_->Label2);
+    RECT label{};
+    ::GetClientRect(form_->Label2, &label);
+    // The whole edge, and nothing inside it.
+    EXPECT_EQ(marked(), 2 * (label.right + label.bottom) - 4);
+    ::SetFocus(form_->Button1);
+    EXPECT_EQ(marked(), 0);
+}
+
+// In the system's look the link's mark is the system's dotted frame, along its edge only.
+TEST_F(MainWindow, FocusedLinkShowsTheDottedFrame) {
+    form_->Show();
+    const Printed unfocused = printed(form_->Label2);
+    ASSERT_FALSE(unfocused.pixels.empty());
+    ::SetFocus(form_->Label2);
+    ASSERT_EQ(::GetFocus(), form_->Label2);
+    const Printed focused = printed(form_->Label2);
+    ASSERT_EQ(focused.pixels.size(), unfocused.pixels.size());
+    int onEdge = 0;
+    int inside = 0;
+    for (int y = 0; y < focused.height; ++y) {
+        for (int x = 0; x < focused.width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == focused.width - 1 || y == focused.height - 1;
+            if (focused.at(x, y) != unfocused.at(x, y)) {
+                ++(edge ? onEdge : inside);
+            }
+        }
+    }
+    EXPECT_GT(onEdge, focused.width / 2);
+    EXPECT_EQ(inside, 0);
+    ::SetFocus(form_->Button1);
+    EXPECT_EQ(printed(form_->Label2).pixels, unfocused.pixels);
+}
+
 // The ruby edge marks the focused button alone. With the pointer resting on 退出, Tab moves the
 // focus on: 退出 shows only its lit face, and the button the keys would now press has the edge,
 // under the pointer too.

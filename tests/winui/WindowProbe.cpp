@@ -12,12 +12,21 @@
 //                         TITLE (the setup program's windows and boxes): their text, icon,
 //                         buttons and the text of their edits
 //   pelloran-probe close  asks the main window to close, as its close button does
+//   pelloran-probe tree   what a screen reader reads of the main window through MSAA: each
+//                         object's role, name, description, states, value (its first
+//                         characters and its length) and the form's name for its window,
+//                         from the window object down; the parts of the frame (title bar,
+//                         system menu, scroll bars) without their own parts; and the
+//                         names the form gives the boxes
+//   pelloran-probe screen-reader on|off
+//                         tells Windows a screen reader starts or stops, as one does
 //
 // Prints one JSON object in UTF-8. It reads the windows in physical pixels, aware of the display
 // scale as the program is.
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -200,9 +209,13 @@ const ControlLayout* layoutOf(int id) {
 }
 
 // The form's name for a control, or null for one it does not name.
-std::string nameOf(HWND control) {
-    const ControlLayout* layout = layoutOf(::GetDlgCtrlID(control));
+std::string nameOfId(int id) {
+    const ControlLayout* layout = layoutOf(id);
     return layout != nullptr ? json(batching::toWide(layout->name)) : "null";
+}
+
+std::string nameOf(HWND control) {
+    return nameOfId(::GetDlgCtrlID(control));
 }
 
 // The window a control's place is measured in: the form's client area or a tab page's.
@@ -333,6 +346,196 @@ int probeBoxes(const wchar_t* title, bool titlePrefix) {
     return 0;
 }
 
+// The roles and states a screen reader announces, by the names MSAA gives them.
+std::string roleName(long role) {
+    static const std::pair<long, const char*> kRoles[] = {
+        {ROLE_SYSTEM_TITLEBAR, "title bar"},
+        {ROLE_SYSTEM_MENUBAR, "menu bar"},
+        {ROLE_SYSTEM_SCROLLBAR, "scroll bar"},
+        {ROLE_SYSTEM_GRIP, "grip"},
+        {ROLE_SYSTEM_WINDOW, "window"},
+        {ROLE_SYSTEM_CLIENT, "client"},
+        {ROLE_SYSTEM_TOOLTIP, "tooltip"},
+        {ROLE_SYSTEM_DIALOG, "dialog"},
+        {ROLE_SYSTEM_GROUPING, "grouping"},
+        {ROLE_SYSTEM_STATUSBAR, "status bar"},
+        {ROLE_SYSTEM_LINK, "link"},
+        {ROLE_SYSTEM_PAGETAB, "page tab"},
+        {ROLE_SYSTEM_PROPERTYPAGE, "page"},
+        {ROLE_SYSTEM_STATICTEXT, "static text"},
+        {ROLE_SYSTEM_TEXT, "text"},
+        {ROLE_SYSTEM_PUSHBUTTON, "push button"},
+        {ROLE_SYSTEM_PAGETABLIST, "page tab list"},
+        {ROLE_SYSTEM_PANE, "pane"},
+    };
+    for (const auto& [value, name] : kRoles) {
+        if (value == role) {
+            return name;
+        }
+    }
+    return std::to_string(role);
+}
+
+std::string stateNames(long state) {
+    static const std::pair<long, const char*> kStates[] = {
+        {STATE_SYSTEM_UNAVAILABLE, "unavailable"}, {STATE_SYSTEM_SELECTED, "selected"},
+        {STATE_SYSTEM_FOCUSED, "focused"},         {STATE_SYSTEM_PRESSED, "pressed"},
+        {STATE_SYSTEM_READONLY, "read-only"},      {STATE_SYSTEM_DEFAULT, "default"},
+        {STATE_SYSTEM_INVISIBLE, "invisible"},     {STATE_SYSTEM_OFFSCREEN, "offscreen"},
+        {STATE_SYSTEM_FOCUSABLE, "focusable"},     {STATE_SYSTEM_SELECTABLE, "selectable"},
+        {STATE_SYSTEM_LINKED, "linked"},           {STATE_SYSTEM_PROTECTED, "protected"},
+        {STATE_SYSTEM_HOTTRACKED, "hot-tracked"},  {STATE_SYSTEM_MULTISELECTABLE, "multi"},
+    };
+    std::string out = "[";
+    for (const auto& [flag, name] : kStates) {
+        if ((state & flag) != 0) {
+            out += (out.size() > 1 ? ",\"" : "\"") + std::string(name) + "\"";
+        }
+    }
+    return out + "]";
+}
+
+std::wstring taken(BSTR text) {
+    std::wstring out = text != nullptr ? std::wstring(text, ::SysStringLen(text)) : L"";
+    ::SysFreeString(text);
+    return out;
+}
+
+// One object, the parent's child `child` (CHILDID_SELF for the object itself), with its own
+// children where it has any and is not a part of the frame.
+std::string accessibleTree(IAccessible* object, long child, int depth) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = child;
+    VARIANT role{};
+    VARIANT state{};
+    object->get_accRole(self, &role);
+    object->get_accState(self, &state);
+    BSTR name = nullptr;
+    BSTR description = nullptr;
+    BSTR value = nullptr;
+    object->get_accName(self, &name);
+    object->get_accDescription(self, &description);
+    object->get_accValue(self, &value);
+    const long roleValue = role.vt == VT_I4 ? role.lVal : -1;
+    const std::wstring valueText = taken(value);
+    std::string out = "{\"role\":" + json(batching::toWide(roleName(roleValue))) +
+                      ",\"name\":" + json(taken(name)) +
+                      ",\"description\":" + json(taken(description)) +
+                      ",\"state\":" + stateNames(state.vt == VT_I4 ? state.lVal : 0) +
+                      ",\"value\":" + json(valueText.substr(0, 40)) +
+                      ",\"value_length\":" + std::to_string(valueText.size());
+    ::VariantClear(&role);
+    ::VariantClear(&state);
+    HWND window = nullptr;
+    if (child == CHILDID_SELF && ::WindowFromAccessibleObject(object, &window) == S_OK) {
+        out += ",\"control\":" + nameOf(window);
+    }
+    const bool framePart = roleValue == ROLE_SYSTEM_TITLEBAR || roleValue == ROLE_SYSTEM_MENUBAR ||
+                           roleValue == ROLE_SYSTEM_SCROLLBAR || roleValue == ROLE_SYSTEM_GRIP;
+    long count = 0;
+    if (child != CHILDID_SELF || framePart || depth > 12 ||
+        object->get_accChildCount(&count) != S_OK || count <= 0) {
+        return out + "}";
+    }
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
+    long obtained = 0;
+    ::AccessibleChildren(object, 0, count, children.data(), &obtained);
+    out += ",\"children\":[";
+    for (long i = 0; i < obtained; ++i) {
+        VARIANT& item = children[static_cast<std::size_t>(i)];
+        out += i == 0 ? "" : ",";
+        if (item.vt == VT_DISPATCH && item.pdispVal != nullptr) {
+            IAccessible* inner = nullptr;
+            if (item.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&inner)) == S_OK) {
+                // A child window is read as its client area, which holds what it is: Windows
+                // puts a window object around it (with the frame's parts), Wine a stub.
+                HWND window = nullptr;
+                IAccessible* client = nullptr;
+                if (::WindowFromAccessibleObject(inner, &window) == S_OK && window != nullptr &&
+                    window != ::GetAncestor(window, GA_ROOT) &&
+                    ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                                 __uuidof(IAccessible),
+                                                 reinterpret_cast<void**>(&client)) == S_OK &&
+                    client != nullptr) {
+                    inner->Release();
+                    inner = client;
+                }
+                out += accessibleTree(inner, CHILDID_SELF, depth + 1);
+                inner->Release();
+            } else {
+                out += "null";
+            }
+        } else if (item.vt == VT_I4) {
+            out += accessibleTree(object, item.lVal, depth + 1);
+        } else {
+            out += "null";
+        }
+        ::VariantClear(&item);
+    }
+    return out + "]}";
+}
+
+int probeTree() {
+    const std::vector<HWND> windows = topLevel(L"TForm1", nullptr);
+    if (windows.empty()) {
+        print("{\"tree\":null}\n");
+        return 0;
+    }
+    ::CoInitialize(nullptr);
+    // From the window object, as a screen reader starts; where the system has none that answers
+    // (Wine's is a stub), from the client area's.
+    std::string out = "{\"tree\":null}";
+    for (const LONG part : {OBJID_WINDOW, OBJID_CLIENT}) {
+        IAccessible* root = nullptr;
+        if (::AccessibleObjectFromWindow(windows.front(), static_cast<DWORD>(part),
+                                         __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&root)) != S_OK ||
+            root == nullptr) {
+            continue;
+        }
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT role{};
+        const bool answers = root->get_accRole(self, &role) == S_OK;
+        ::VariantClear(&role);
+        if (answers) {
+            out = std::string("{\"from\":\"") + (part == OBJID_WINDOW ? "window" : "client") +
+                  "\",\"tree\":" + accessibleTree(root, CHILDID_SELF, 0) + "}";
+        }
+        root->Release();
+        if (answers) {
+            break;
+        }
+    }
+    ::CoUninitialize();
+    // The names the form gives the boxes, which the tree must show.
+    std::string table = ",\"accessible_texts\":{";
+    bool first = true;
+    for (const form::AccessibleText& text : form::kAccessibleTexts) {
+        table += first ? "" : ",";
+        first = false;
+        table += nameOfId(text.id);
+        table += ":{\"name\":";
+        table += json(batching::toWide(text.name));
+        table += ",\"description\":";
+        table += json(batching::toWide(text.description));
+        table += "}";
+    }
+    out.pop_back();
+    print(out + table + "}}\n");
+    return 0;
+}
+
+int probeScreenReader(bool on) {
+    const bool told = ::SystemParametersInfoW(SPI_SETSCREENREADER, on ? TRUE : FALSE, nullptr,
+                                              SPIF_SENDCHANGE) != 0;
+    print(std::string("{\"screen_reader\":") + (told ? (on ? "true" : "false") : "null") + "}\n");
+    return told ? 0 : 1;
+}
+
 int probeClose() {
     const std::vector<HWND> windows = topLevel(L"TForm1", nullptr);
     for (const HWND main : windows) {
@@ -356,6 +559,12 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"close") {
         return probeClose();
     }
-    print("usage: pelloran-probe main|boxes [TITLE]|close\n");
+    if (what == L"tree") {
+        return probeTree();
+    }
+    if (what == L"screen-reader" && argc > 2) {
+        return probeScreenReader(std::wstring(argv[2]) == L"on");
+    }
+    print("usage: pelloran-probe main|boxes [TITLE]|close|tree|screen-reader on|off\n");
     return 2;
 }

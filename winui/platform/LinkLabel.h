@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
-// A static text that clicks like a link: the hand-point cursor over it, and a click reported to
-// its parent (SS_NOTIFY's STN_CLICKED).
+// A static text that works like a link: the hand-point cursor over it, a click reported to its
+// parent (SS_NOTIFY's STN_CLICKED), and as a Tab stop the same report for Space (Enter comes as
+// the dialog's IDOK), with a focus mark while it has the focus.
 void makeLinkLabel(HWND label);

@@ -110,6 +110,12 @@ void MemoBox::setListCommands(ListCommands handler) {
     publishListCommands();
 }
 
+void MemoBox::setAccessibleText(std::wstring name, std::wstring description) {
+    accessible_.name = std::move(name);
+    accessible_.description = std::move(description);
+    accessible::describe(handle(), accessible_);
+}
+
 void MemoBox::publishListCommands() const {
     // The system's edit shows its own menu.
     if (impl_ != nullptr && listCommands_ != nullptr && kind() == Kind::Scintilla) {

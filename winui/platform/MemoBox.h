@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "Accessible.h"
 #include "textbox/NewText.h"
 #include "textbox/TextBox.h"
 
@@ -102,6 +104,10 @@ class MemoBox {
     // The whole text replaced as one step of undo (textbox::replaceAsOneStep).
     void replaceAsOneStep(std::string_view utf8);
 
+    // What a screen reader reads of the box beside its text, kept when it is made again in the
+    // other kind.
+    void setAccessibleText(std::wstring name, std::wstring description);
+
     // A message to the box's control.
     LRESULT call(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
@@ -114,4 +120,5 @@ class MemoBox {
 
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<ListCommands> listCommands_;
+    accessible::Description accessible_;
 };

@@ -63,8 +63,11 @@ bool MemoBox::remakeInKindToMake() {
         ::SetFocus(made);
     }
     std::unique_ptr<ListCommands> listCommands = std::move(listCommands_);
+    accessible::Description described = std::move(accessible_);
     *this = std::move(remade);
     listCommands_ = std::move(listCommands);
     publishListCommands();
+    accessible_ = std::move(described);
+    accessible::describe(made, accessible_);
     return true;
 }
