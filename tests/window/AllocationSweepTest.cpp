@@ -386,6 +386,7 @@ enum class Outcome {
     Kept,         // an error box, and everything kept
     AfterTheWork, // an error box once the action's work was whole, nothing lost
     Lost,         // something the checks name was not kept
+    Ended,        // the process ended (Linux, where each point has a process of its own)
 };
 
 // The action again in a fresh window with allocation `n` failing, and what it left checked.
@@ -505,7 +506,7 @@ Outcome failPoint(const SweepCase& c, std::size_t n, const Observation& before,
     if (WIFSIGNALED(status)) {
         ADD_FAILURE() << "the process ended on signal " << WTERMSIG(status)
                       << (WTERMSIG(status) == SIGABRT ? " (std::terminate or abort)" : "");
-        return Outcome::Lost;
+        return Outcome::Ended;
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code < 0 || code > static_cast<int>(Outcome::Lost)) {
@@ -549,6 +550,7 @@ TEST_P(AllocationSweep, EachFailureIsAnErrorBoxAndChangesNothing) {
         chosen = {std::stoul(one)};
     std::size_t inWindow = 0;
     std::size_t afterTheWork = 0;
+    std::size_t ended = 0;
     std::size_t lostCount = 0;
     for (const std::size_t n : chosen) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
@@ -566,6 +568,10 @@ TEST_P(AllocationSweep, EachFailureIsAnErrorBoxAndChangesNothing) {
             ++inWindow;
             ++lostCount;
             break;
+        case Outcome::Ended:
+            ++inWindow;
+            ++ended;
+            break;
         }
     }
     std::cout << "  " << c.name << ": " << chosen.size() << " of " << count
@@ -575,8 +581,12 @@ TEST_P(AllocationSweep, EachFailureIsAnErrorBoxAndChangesNothing) {
         GTEST_SKIP() << "the system's edit pastes with the system's own memory, which the test's "
                         "allocator does not reach";
     EXPECT_GT(inWindow, 0U) << "no allocation of the action failed inside the window";
-    record(c, count, chosen.size(), inWindow, afterTheWork,
-           lostCount == 0 ? "none" : std::to_string(lostCount) + " failures changed something");
+    std::string lost =
+        lostCount == 0 ? "" : std::to_string(lostCount) + " failures changed something";
+    if (ended != 0)
+        lost += (lost.empty() ? "" : "; ") + std::string("the process ended at ") +
+                std::to_string(ended) + " points, and with it what the window held";
+    record(c, count, chosen.size(), inWindow, afterTheWork, lost.empty() ? "none" : lost);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AllocationSweep, testing::ValuesIn(sweepCases()),
