@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -566,8 +567,19 @@ void TForm1::ImportFiles(const std::vector<std::wstring>& fileNames) {
                 return listLoader.call(form::readLinkLists, all, sink);
             });
     }
-    setStatusPanelText(0, batching::toWide(list.lineCount));
-    showOutputFolder();
+    // The list is in and the folder entered: the panels must say so. Out of memory on the way
+    // they are set once more, or they would name the folder the lists no longer go to; a second
+    // failure is the error box's.
+    const auto showList = [&] {
+        setStatusPanelText(0, batching::toWide(list.lineCount));
+        showOutputFolder();
+    };
+    try {
+        showList();
+    } catch (const std::bad_alloc&) {
+        showList();
+        throw;
+    }
     // The list is in and usable; the user is only told where to look for what was lost.
     if (list.notice) {
         ShowMessage(batching::toWide(*list.notice));
