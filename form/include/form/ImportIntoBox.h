@@ -55,6 +55,9 @@ ImportedList importIntoBox(const std::vector<std::string>& paths, Box& box,
     typename Box::NewText text(expectedBytes(paths));
     const batching::LinkListReport list =
         load(paths, [&text](std::string_view piece) { text.append(piece); });
+    // What the window shows once the list is in, made before the box changes: once it has, what
+    // is left must not run out of memory.
+    ImportedList shown{lineCountText(list.lineCount), replacedPlacesNotice(list, paths)};
     const std::string listNumber = counters.listNumberText();
     const std::string resumeIndex = counters.resumeIndexText();
     batching::applySourceReplaced(counters, list.folder);
@@ -74,9 +77,17 @@ ImportedList importIntoBox(const std::vector<std::string>& paths, Box& box,
     } catch (const std::bad_alloc&) {
         memory.written().forget();
     }
-    // Where the folder cannot be entered the lists go where they went; the panel says where.
-    batching::enterWorkingFolder(list.folder);
-    return ImportedList{lineCountText(list.lineCount), replacedPlacesNotice(list, paths)};
+    // Where the folder cannot be entered the lists go where they went; the panel says where. A
+    // try that ran out of memory (the path made the system's) is made once more first.
+    try {
+        batching::enterWorkingFolder(list.folder);
+    } catch (const std::bad_alloc&) {
+        try {
+            batching::enterWorkingFolder(list.folder);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return shown;
 }
 
 } // namespace form
