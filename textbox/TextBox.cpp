@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +22,51 @@ constexpr int kCtrl = sci::ModCtrl;
 
 std::intptr_t pointer(const void* value) {
     return reinterpret_cast<std::intptr_t>(value);
+}
+
+// Letting go of a document can allocate: QScintilla's line index makes itself anew, empty, in its
+// destructor, with room for its last growth step (up to a third of the document's lines). A
+// failure there cannot be caught and ends the process. So a document is let go with a reserve at
+// hand, which the new-handler gives back for that allocation to be tried again.
+class ReserveForLettingGo {
+  public:
+    // Room for the line index of a document of `lines` lines; the reserve is never touched, so
+    // it costs address space only.
+    explicit ReserveForLettingGo(std::intptr_t lines) : previous_(std::get_new_handler()) {
+        const auto bytes = static_cast<std::size_t>(std::max<std::intptr_t>(lines, 0)) * 4 + kSlack;
+        reserve_ = new char[bytes];
+        std::set_new_handler(giveBack);
+    }
+    ~ReserveForLettingGo() {
+        std::set_new_handler(previous_);
+        delete[] reserve_;
+        reserve_ = nullptr;
+    }
+    ReserveForLettingGo(const ReserveForLettingGo&) = delete;
+    ReserveForLettingGo& operator=(const ReserveForLettingGo&) = delete;
+
+  private:
+    static constexpr std::size_t kSlack = 64 * 1024;
+
+    static void giveBack() {
+        if (reserve_ == nullptr) {
+            throw std::bad_alloc();
+        }
+        delete[] reserve_;
+        reserve_ = nullptr;
+    }
+
+    static inline thread_local char* reserve_ = nullptr;
+    std::new_handler previous_;
+};
+
+// The reserve where it can be had; without it the document is let go all the same.
+std::optional<ReserveForLettingGo> reserveForLettingGo(std::intptr_t lines) noexcept {
+    try {
+        return std::optional<ReserveForLettingGo>(std::in_place, lines);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -139,6 +186,7 @@ void useDocument(const Send& send, void* document, bool readOnly) {
     // Scintilla's switch of documents raises part way where memory runs out, and the box must then
     // still show what it showed: its own document is held until the new one is in place whole.
     const std::intptr_t old = send(sci::GetDocPointer, 0, 0);
+    const std::intptr_t oldLines = send(sci::GetLineCount, 0, 0);
     const std::intptr_t anchor = send(sci::GetAnchor, 0, 0);
     const std::intptr_t caret = send(sci::GetCurrentPos, 0, 0);
     send(sci::AddRefDocument, 0, old);
@@ -164,11 +212,16 @@ void useDocument(const Send& send, void* document, bool readOnly) {
     } catch (...) {
         send(sci::SetStatus, sci::StatusOk, 0);
         forgetMeasures(send);
-        if (!taken) {
-            send(sci::ReleaseDocument, 0, pointer(document));
+        {
+            // The new document goes here, and it may be as long as the box's line count says.
+            const auto reserve =
+                reserveForLettingGo(std::max(oldLines, send(sci::GetLineCount, 0, 0)));
+            if (!taken) {
+                send(sci::ReleaseDocument, 0, pointer(document));
+            }
+            // The box's own document again, which lets the new one go.
+            send(sci::SetDocPointer, 0, old);
         }
-        // The box's own document again, which lets the new one go.
-        send(sci::SetDocPointer, 0, old);
         send(sci::ReleaseDocument, 0, old);
         send(sci::SetSel, static_cast<std::uintptr_t>(anchor), caret);
         send(sci::SetStatus, sci::StatusOk, 0);
@@ -177,7 +230,9 @@ void useDocument(const Send& send, void* document, bool readOnly) {
     // The new text is in. An old document Scintilla could not let go of for want of memory stays
     // allocated, which loses nothing.
     try {
-        send(sci::ReleaseDocument, 0, old);
+        if (const auto reserve = reserveForLettingGo(oldLines)) {
+            send(sci::ReleaseDocument, 0, old);
+        }
     } catch (...) {
         send(sci::SetStatus, sci::StatusOk, 0);
     }

@@ -17,14 +17,21 @@ std::atomic<std::size_t> made{0};
 std::atomic<std::size_t> toFail{0};
 std::atomic<bool> hasFailed{false};
 
-// Counts the allocation while counting, and fails it where it is the chosen one.
+// Counts the allocation while counting, and fails it where it is the chosen one. A failure goes
+// first to the new-handler, as the system's allocation does, and the allocation is tried again
+// (as the next one) when it returns.
 void countOrFail() {
-    if (counting.load(std::memory_order_relaxed)) {
+    while (counting.load(std::memory_order_relaxed)) {
         const std::size_t number = made.fetch_add(1) + 1;
-        if (number == toFail.load()) {
-            hasFailed = true;
+        if (number != toFail.load()) {
+            return;
+        }
+        hasFailed = true;
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) {
             throw std::bad_alloc();
         }
+        handler();
     }
 }
 

@@ -44,8 +44,8 @@ using model::Observation;
 using model::ShownBox;
 using model::UiStep;
 
-// The allocations failed of each action in the ordinary run, and at least those of a large one
-// in the full sweep.
+// The ordinary run fails every allocation of the small actions (a few hundred each, some seconds
+// in all) and this spread of a large one's; the full sweep at least kLargeSpread of a large one.
 constexpr std::size_t kSpread = 12;
 constexpr std::size_t kLargeSpread = 200;
 // An action with more allocations than this is large: the full sweep fails a spread of them.
@@ -542,8 +542,8 @@ TEST_P(AllocationSweep, EachFailureIsAnErrorBoxAndChangesNothing) {
         ASSERT_TRUE(w.problems().empty()) << w.problems().front();
     }
     ASSERT_GT(count, 0U);
-    const std::size_t most =
-        fullSweep() ? (c.large && count > kEveryOneUpTo ? kLargeSpread : 0) : kSpread;
+    const std::size_t most = fullSweep() ? (c.large && count > kEveryOneUpTo ? kLargeSpread : 0)
+                                         : (c.large ? kSpread : 0);
     std::vector<std::size_t> chosen = testing_support::allocationsToFail(count, most);
     // One point alone, to look into what it does (PELLORAN_FAIL_ALLOCATION=N).
     if (const char* one = std::getenv("PELLORAN_FAIL_ALLOCATION"))

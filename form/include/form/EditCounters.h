@@ -33,10 +33,20 @@ template <typename Edit> class EditCounters : public batching::CounterStore {
             counters_.resumeIndex_.hold();
             counters_.held_ = true;
         }
-        ~Held() {
+        // The counters to the edits; raises where an edit cannot take its text, and what is not
+        // written yet is tried again at the end.
+        void release() {
             counters_.held_ = false;
             counters_.listNumber_.release();
             counters_.resumeIndex_.release();
+        }
+        // A destructor that raised would end the process, and the edits must still learn the
+        // counters where the window could not give them their text a moment ago.
+        ~Held() {
+            try {
+                release();
+            } catch (...) {
+            }
         }
         Held(const Held&) = delete;
         Held& operator=(const Held&) = delete;
@@ -67,7 +77,7 @@ template <typename Edit> class EditCounters : public batching::CounterStore {
         void release() {
             if (changed) {
                 setEditText(edit, kept);
-                changed = false;
+                changed = false; // only once the edit has it
             }
         }
     };
@@ -85,5 +95,11 @@ typename EditCounters<Edit>::Held holdCounters(EditCounters<Edit>& counters) {
 inline int holdCounters(batching::CounterStore&) {
     return 0;
 }
+
+// The held counters to their edits, once the pass is over.
+template <typename Held> void releaseCounters(Held& held) {
+    held.release();
+}
+inline void releaseCounters(int) {}
 
 } // namespace form

@@ -64,8 +64,9 @@ template <typename Box, typename Counters>
 std::optional<std::string> runShownPass(const batching::TextLines& source, Box& box,
                                         Counters& counters, batching::WrittenLines& written,
                                         std::vector<std::int64_t>* writtenNumbers = nullptr) {
-    // Released after the group is shown, failed pass or not.
-    [[maybe_unused]] const auto held = holdCounters(counters);
+    // Released before the group is shown, failed pass or not: the counters say which files are
+    // written, and must reach the edits even where showing the group fails.
+    auto held = holdCounters(counters);
     ShownGroup<Box> group(box);
     std::optional<std::string> notice;
     try {
@@ -73,9 +74,11 @@ std::optional<std::string> runShownPass(const batching::TextLines& source, Box& 
             source, group, counters, written, [&] { notice.emplace(kCompletionNotice); },
             writtenNumbers);
     } catch (...) {
+        releaseCounters(held);
         group.show();
         throw;
     }
+    releaseCounters(held);
     group.show();
     return notice;
 }

@@ -32,6 +32,7 @@
     X(GetDocPointer, SCI_GETDOCPOINTER, 2357)                                                      \
     X(GetLayoutCache, SCI_GETLAYOUTCACHE, 2273)                                                    \
     X(GetLength, SCI_GETLENGTH, 2006)                                                              \
+    X(GetLineCount, SCI_GETLINECOUNT, 2154)                                                        \
     X(GetModEventMask, SCI_GETMODEVENTMASK, 2378)                                                  \
     X(GetPositionCache, SCI_GETPOSITIONCACHE, 2515)                                                \
     X(GetReadOnly, SCI_GETREADONLY, 2140)                                                          \
