@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Action.h"
@@ -72,6 +73,19 @@ struct UiStep {
     // Key: the key opens Memo1's menu ("menu", "shift-f10"), and this item of it is chosen.
     std::string menuItem;
 };
+
+// A step with its text (a key's name, the clipboard's or the typed text), the rest as it starts.
+inline UiStep uiStep(UiStep::Op op, std::string text = {}) {
+    UiStep step;
+    step.op = op;
+    step.text = std::move(text);
+    return step;
+}
+
+// The key of that name pressed.
+inline UiStep keyStep(const std::string& name) {
+    return uiStep(UiStep::Op::Key, name);
+}
 
 // One list file a run is to write.
 struct PlannedFile {

@@ -40,13 +40,21 @@ namespace {
 
 namespace fs = std::filesystem;
 using model::Control;
+using model::keyStep;
 using model::Observation;
 using model::ShownBox;
 using model::UiStep;
+using model::uiStep;
 
-// The ordinary run fails every allocation of the small actions (a few hundred each, some seconds
-// in all) and this spread of a large one's; the full sweep at least kLargeSpread of a large one.
+// The ordinary run fails this spread of each action's allocations; on Linux, where a point is a
+// forked process of a few milliseconds, every allocation of the small actions (some seconds in
+// all). The full sweep fails every one, and at least kLargeSpread of a large one's.
 constexpr std::size_t kSpread = 12;
+#ifdef _WIN32
+constexpr bool kEveryPointOfSmallActions = false;
+#else
+constexpr bool kEveryPointOfSmallActions = true;
+#endif
 constexpr std::size_t kLargeSpread = 200;
 // An action with more allocations than this is large: the full sweep fails a spread of them.
 constexpr std::size_t kEveryOneUpTo = 2000;
@@ -147,19 +155,8 @@ class World {
     std::vector<std::string> problems_;
 };
 
-UiStep step(UiStep::Op op, std::string text = {}) {
-    UiStep s;
-    s.op = op;
-    s.text = std::move(text);
-    return s;
-}
-
-UiStep key(const std::string& name) {
-    return step(UiStep::Op::Key, name);
-}
-
 UiStep caretToEnd(std::size_t end) {
-    UiStep s = step(UiStep::Op::CaretToEnd);
+    UiStep s = uiStep(UiStep::Op::CaretToEnd);
     s.caret = s.anchor = end;
     return s;
 }
@@ -291,18 +288,18 @@ std::vector<SweepCase> sweepCases() {
                  [=](World& w) {
                      w.driver().setMemo1(typed);
                      w.perform(
-                         {step(UiStep::Op::SetClipboard, list.memo), caretToEnd(typed.size())});
+                         {uiStep(UiStep::Op::SetClipboard, list.memo), caretToEnd(typed.size())});
                  },
-                 [](World& w) { w.perform({key("ctrl-v")}); }, false, false, large, true});
+                 [](World& w) { w.perform({keyStep("ctrl-v")}); }, false, false, large, true});
         }
     }
     const std::string others = links(600, "http://other.example/");
     cases.push_back({"PasteOverTheList", "ctrl+a, ctrl+v of 600 lines over a list of 1,200",
                      [=](World& w) {
                          w.driver().setMemo1(links(1200));
-                         w.perform({step(UiStep::Op::SetClipboard, others), key("ctrl-a")});
+                         w.perform({uiStep(UiStep::Op::SetClipboard, others), keyStep("ctrl-a")});
                      },
-                     [](World& w) { w.perform({key("ctrl-v")}); }, false, false, false, true});
+                     [](World& w) { w.perform({keyStep("ctrl-v")}); }, false, false, false, true});
     cases.push_back({"GenerateIntoAnEmptyFolder",
                      "按组(999条)生成下载列表 of 2,500 lines into an empty folder",
                      [](World& w) { w.driver().setMemo1(links(2500)); },
@@ -326,7 +323,7 @@ std::vector<SweepCase> sweepCases() {
         cases.push_back({name, std::string(item) + " on a list of 1,206 lines",
                          [=](World& w) { w.driver().setMemo1(messy); },
                          [item = std::string(item)](World& w) {
-                             UiStep choose = key("menu");
+                             UiStep choose = keyStep("menu");
                              choose.menuItem = item;
                              w.perform({choose});
                          },
@@ -343,7 +340,7 @@ std::vector<SweepCase> sweepCases() {
                          w.driver().setMemo1(typed);
                      },
                      [](World& w) {
-                         UiStep s = step(UiStep::Op::ClickImport, "first/a.txt");
+                         UiStep s = uiStep(UiStep::Op::ClickImport, "first/a.txt");
                          s.dropOn = "memo1";
                          s.moreFiles = {"second/b.txt"};
                          w.perform({s});
@@ -458,7 +455,7 @@ Outcome failPointHere(const SweepCase& c, std::size_t n, const Observation& befo
     if (undoLost) {
         // The new document takes the next key.
         w.forget();
-        w.perform({caretToEnd(now.memo1.size()), step(UiStep::Op::Type, "x")});
+        w.perform({caretToEnd(now.memo1.size()), uiStep(UiStep::Op::Type, "x")});
         if (w.seen().memo1 != now.memo1 + "x") {
             ADD_FAILURE() << "the box takes no key";
             kept = false;
@@ -543,7 +540,7 @@ TEST_P(AllocationSweep, EachFailureIsAnErrorBoxAndChangesNothing) {
     }
     ASSERT_GT(count, 0U);
     const std::size_t most = fullSweep() ? (c.large && count > kEveryOneUpTo ? kLargeSpread : 0)
-                                         : (c.large ? kSpread : 0);
+                                         : (c.large || !kEveryPointOfSmallActions ? kSpread : 0);
     std::vector<std::size_t> chosen = testing_support::allocationsToFail(count, most);
     // One point alone, to look into what it does (PELLORAN_FAIL_ALLOCATION=N).
     if (const char* one = std::getenv("PELLORAN_FAIL_ALLOCATION"))

@@ -32,9 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using model::Control;
+using model::keyStep;
 using model::Observation;
 using model::ShownBox;
 using model::UiStep;
+using model::uiStep;
 using Names = std::vector<std::string>;
 
 const std::string kNotice = form::kCompletionNotice;
@@ -60,17 +62,6 @@ std::string linesOf(const std::string& text, int first, int last) {
     for (int i = first; i < last; ++i)
         bytes += std::string(lines.line(static_cast<std::size_t>(i))) + "\r\n";
     return bytes;
-}
-
-UiStep step(UiStep::Op op, std::string text = {}) {
-    UiStep s;
-    s.op = op;
-    s.text = std::move(text);
-    return s;
-}
-
-UiStep key(const std::string& name) {
-    return step(UiStep::Op::Key, name);
 }
 
 // The Win32 window's run with the system edit a screen reader's user gets instead of Scintilla.
@@ -127,7 +118,7 @@ class WindowBehaviour : public testing::Test {
         click(Control::Button4);
     }
     void drop(const std::string& on, const std::vector<std::string>& files) {
-        UiStep s = step(UiStep::Op::ClickImport, files.front());
+        UiStep s = uiStep(UiStep::Op::ClickImport, files.front());
         s.dropOn = on;
         s.moreFiles.assign(files.begin() + 1, files.end());
         s.answerNo = !questionsYes_;
@@ -136,12 +127,12 @@ class WindowBehaviour : public testing::Test {
     // Pasted as the user pastes: at the end, or over everything.
     void pasteAtEnd(const std::string& text) {
         const std::size_t end = driver_->observe().memo1.size() + text.size();
-        UiStep toEnd = step(UiStep::Op::CaretToEnd);
+        UiStep toEnd = uiStep(UiStep::Op::CaretToEnd);
         toEnd.caret = toEnd.anchor = end - text.size();
-        perform({step(UiStep::Op::SetClipboard, text), toEnd, key("ctrl-v")});
+        perform({uiStep(UiStep::Op::SetClipboard, text), toEnd, keyStep("ctrl-v")});
     }
     void pasteOver(const std::string& text) {
-        perform({step(UiStep::Op::SetClipboard, text), key("ctrl-a"), key("ctrl-v")});
+        perform({uiStep(UiStep::Op::SetClipboard, text), keyStep("ctrl-a"), keyStep("ctrl-v")});
     }
     void answerQuestions(bool yes) {
         questionsYes_ = yes;
@@ -312,14 +303,14 @@ TEST_P(ListCommand, SaysWhatItDidUndoesInOneStepAndTheRunWritesTheResult) {
     driver_->setMemo1(c.before);
     // Typing at the end, one step for the letter and one for its Backspace.
     const auto typeAndTakeBack = [&](const std::string& text) {
-        UiStep toEnd = step(UiStep::Op::CaretToEnd);
+        UiStep toEnd = uiStep(UiStep::Op::CaretToEnd);
         toEnd.caret = toEnd.anchor = text.size();
-        perform({toEnd, step(UiStep::Op::Type, "z"), key("backspace")});
+        perform({toEnd, uiStep(UiStep::Op::Type, "z"), keyStep("backspace")});
         ASSERT_EQ(seen().memo1, text);
     };
     typeAndTakeBack(c.before);
     const std::string counted = counters();
-    UiStep choose = key("menu");
+    UiStep choose = keyStep("menu");
     choose.menuItem = c.item;
     perform({choose});
     ASSERT_EQ(notices().size(), 1U);
@@ -328,20 +319,20 @@ TEST_P(ListCommand, SaysWhatItDidUndoesInOneStepAndTheRunWritesTheResult) {
     EXPECT_EQ(seen().memo1, c.after);
     EXPECT_EQ(counters(), counted);
     if (c.after != c.before) {
-        perform({key("ctrl-z")});
+        perform({keyStep("ctrl-z")});
         EXPECT_EQ(seen().memo1, c.before);
-        perform({key("ctrl-y")});
+        perform({keyStep("ctrl-y")});
         EXPECT_EQ(seen().memo1, c.after);
         typeAndTakeBack(c.after);
         // Back through the typing after it, the command, and the typing before it; then forward.
         const std::vector<std::string> texts = {c.after,  c.after + "z",  c.after,
                                                 c.before, c.before + "z", c.before};
         for (std::size_t n = 1; n < texts.size(); ++n) {
-            perform({key("ctrl-z")});
+            perform({keyStep("ctrl-z")});
             EXPECT_EQ(seen().memo1, texts[n]) << "undo " << n;
         }
         for (std::size_t n = texts.size() - 1; n-- > 0;) {
-            perform({key("ctrl-y")});
+            perform({keyStep("ctrl-y")});
             EXPECT_EQ(seen().memo1, texts[n]) << "redo to " << n;
         }
     }
@@ -421,7 +412,7 @@ std::size_t lineStart(int n) {
 }
 
 UiStep caretTo(UiStep::Op op, int line) {
-    UiStep s = step(op);
+    UiStep s = uiStep(op);
     s.line = static_cast<std::size_t>(line);
     s.caret = lineStart(line);
     return s;
@@ -434,37 +425,42 @@ std::vector<ChangedListCase> changedListCases() {
     toLine16.anchor = lineStart(6);
     UiStep toLine5 = caretTo(UiStep::Op::CaretToLineStart, 5);
     toLine5.anchor = toLine5.caret;
-    UiStep toEnd = step(UiStep::Op::CaretToEnd);
+    UiStep toEnd = uiStep(UiStep::Op::CaretToEnd);
     toEnd.caret = toEnd.anchor = lineStart(2500);
     return {
         {"Unchanged", {}, {{"2.downlist", {1998, 2500}}}, "2/1998", 2},
         {"Appended",
-         {step(UiStep::Op::SetClipboard, numberedLines(600, kOther)), toEnd, key("ctrl-v")},
+         {uiStep(UiStep::Op::SetClipboard, numberedLines(600, kOther)), toEnd, keyStep("ctrl-v")},
          {{"2.downlist", {1998, 2997}}, {"3.downlist", {2997, 3100}}},
          "3/2997",
          2},
         {"ReplacedByAShorterPaste",
-         {step(UiStep::Op::SetClipboard, numberedLines(500, kOther)), key("ctrl-a"), key("ctrl-v")},
+         {uiStep(UiStep::Op::SetClipboard, numberedLines(500, kOther)), keyStep("ctrl-a"),
+          keyStep("ctrl-v")},
          {{"3.downlist", {0, 500}}},
          "3/0",
          2},
         {"ReplacedByALongerPaste",
-         {step(UiStep::Op::SetClipboard, numberedLines(2100, kOther)), key("ctrl-a"),
-          key("ctrl-v")},
+         {uiStep(UiStep::Op::SetClipboard, numberedLines(2100, kOther)), keyStep("ctrl-a"),
+          keyStep("ctrl-v")},
          {{"3.downlist", {0, 999}}, {"4.downlist", {999, 1998}}, {"5.downlist", {1998, 2100}}},
          "5/1998",
          2},
         {"ShortenedAboveTheResumePoint",
-         {toLine6, toLine16, key("delete")},
+         {toLine6, toLine16, keyStep("delete")},
          {{"3.downlist", {0, 999}}, {"4.downlist", {999, 1998}}, {"5.downlist", {1998, 2490}}},
          "5/1998",
          2},
         {"EditedAboveTheResumePoint",
-         {toLine5, step(UiStep::Op::Type, "x")},
+         {toLine5, uiStep(UiStep::Op::Type, "x")},
          {{"3.downlist", {0, 999}}, {"4.downlist", {999, 1998}}, {"5.downlist", {1998, 2500}}},
          "5/1998",
          2},
-        {"EmptiedNothingIsWrittenAndNothingMoves", {key("ctrl-a"), key("delete")}, {}, "2/1998", 1},
+        {"EmptiedNothingIsWrittenAndNothingMoves",
+         {keyStep("ctrl-a"), keyStep("delete")},
+         {},
+         "2/1998",
+         1},
     };
 }
 
@@ -700,9 +696,9 @@ TEST_F(Importing, ListRefusedInItsLastPieceChangesNothing) {
     write("start/first.txt", numberedLines(1200));
     importFile("start/first.txt");
     generate();
-    UiStep toEnd = step(UiStep::Op::CaretToEnd);
+    UiStep toEnd = uiStep(UiStep::Op::CaretToEnd);
     toEnd.caret = toEnd.anchor = numberedLines(1200).size();
-    perform({toEnd, step(UiStep::Op::Type, "typed")});
+    perform({toEnd, uiStep(UiStep::Op::Type, "typed")});
     const Observation before = seen();
     ASSERT_TRUE(before.canUndo);
     boxes_.clear();
@@ -722,7 +718,7 @@ TEST_F(Importing, ListRefusedInItsLastPieceChangesNothing) {
     EXPECT_TRUE(after.memo1 == before.memo1);
     EXPECT_EQ(after.caret, before.caret);
     EXPECT_EQ(stateOf(after), stateOf(before));
-    perform({key("ctrl-z")});
+    perform({keyStep("ctrl-z")});
     EXPECT_TRUE(seen().memo1 == numberedLines(1200));
 }
 
@@ -744,13 +740,13 @@ TEST_F(Importing, LoadedListIsTheCoreReadingAndUndoStopsAtIt) {
     EXPECT_TRUE(after.memo1 == expected.text);
     EXPECT_EQ(after.panel, "共200000条");
     EXPECT_FALSE(after.canUndo);
-    perform({key("ctrl-z")});
+    perform({keyStep("ctrl-z")});
     EXPECT_TRUE(seen().memo1 == expected.text);
-    UiStep toEnd = step(UiStep::Op::CaretToEnd);
+    UiStep toEnd = uiStep(UiStep::Op::CaretToEnd);
     toEnd.caret = toEnd.anchor = expected.text.size();
-    perform({toEnd, step(UiStep::Op::Type, "x")});
+    perform({toEnd, uiStep(UiStep::Op::Type, "x")});
     EXPECT_TRUE(seen().memo1 == expected.text + "x");
-    perform({key("ctrl-z")});
+    perform({keyStep("ctrl-z")});
     after = seen();
     EXPECT_TRUE(after.memo1 == expected.text);
     EXPECT_FALSE(after.canUndo);
@@ -979,9 +975,9 @@ TEST_P(Leaving, AsksFirstOverLinksNoFileHolds) {
     importFile("start/first.txt");
     generate();
     pasteAtEnd(numberedLines(600, "http://p/"));
-    UiStep toEnd = step(UiStep::Op::CaretToEnd);
+    UiStep toEnd = uiStep(UiStep::Op::CaretToEnd);
     toEnd.caret = toEnd.anchor = seen().memo1.size();
-    perform({toEnd, step(UiStep::Op::Type, "x")});
+    perform({toEnd, uiStep(UiStep::Op::Type, "x")});
     const Observation before = seen();
     ASSERT_TRUE(before.canUndo);
     boxes_.clear();
@@ -998,7 +994,7 @@ TEST_P(Leaving, AsksFirstOverLinksNoFileHolds) {
     EXPECT_EQ(stateOf(seen()), stateOf(before));
     // The undo history is the box's still: 撤销 takes back the typed link, and in the system
     // edit, which keeps one insertion, the paste it follows with it.
-    perform({key("ctrl-z")});
+    perform({keyStep("ctrl-z")});
     const std::string undone = seen().memo1;
     EXPECT_TRUE(undone == numberedLines(1200) + numberedLines(600, "http://p/") ||
                 (systemEditBox() && undone == numberedLines(1200)))
