@@ -383,19 +383,11 @@ void TForm1::ImportFiles(const std::vector<std::string>& paths) {
         repaint();
         list = form::importIntoBox(paths, *Memo1, *counters_, memory_);
     }
-    // The list is in and the folder entered: the panels must say so. Out of memory on the way
-    // they are set once more, or they would name the folder the lists no longer go to; a second
-    // failure is the error box's.
-    const auto showList = [&] {
+    // The list is in and the folder entered: the panels say so.
+    form::showImportedList([&] {
         StatusPanel0->setText(QString::fromStdString(list.lineCount));
         showWhereListsGo();
-    };
-    try {
-        showList();
-    } catch (const std::bad_alloc&) {
-        showList();
-        throw;
-    }
+    });
     // The list is in and usable; the user is only told where to look for what was lost.
     if (list.notice)
         ShowMessage(QString::fromStdString(*list.notice));

@@ -567,19 +567,11 @@ void TForm1::ImportFiles(const std::vector<std::wstring>& fileNames) {
                 return listLoader.call(form::readLinkLists, all, sink);
             });
     }
-    // The list is in and the folder entered: the panels must say so. Out of memory on the way
-    // they are set once more, or they would name the folder the lists no longer go to; a second
-    // failure is the error box's.
-    const auto showList = [&] {
+    // The list is in and the folder entered: the panels say so.
+    form::showImportedList([&] {
         setStatusPanelText(0, batching::toWide(list.lineCount));
         showOutputFolder();
-    };
-    try {
-        showList();
-    } catch (const std::bad_alloc&) {
-        showList();
-        throw;
-    }
+    });
     // The list is in and usable; the user is only told where to look for what was lost.
     if (list.notice) {
         ShowMessage(batching::toWide(*list.notice));

@@ -90,4 +90,16 @@ ImportedList importIntoBox(const std::vector<std::string>& paths, Box& box,
     return shown;
 }
 
+// The panels after a list is in must say so: out of memory on the way they are set once more, or
+// they would name the folder the lists no longer go to. A second failure is the error box's, and
+// the first is raised all the same.
+template <typename ShowList> void showImportedList(ShowList&& showList) {
+    try {
+        showList();
+    } catch (const std::bad_alloc&) {
+        showList();
+        throw;
+    }
+}
+
 } // namespace form
