@@ -238,17 +238,26 @@ void useDocument(const Send& send, void* document, bool readOnly) {
     }
 }
 
-void setText(const Send& send, std::string_view text) {
-    const bool wasReadOnly = readOnly(send);
-    // A fresh document without style storage (a style byte beside every byte of text that a box
-    // of one style never reads) and without undo (a second copy of a list that may be hundreds
-    // of megabytes), with room for the whole text at once and the typing after it.
-    auto* loader = reinterpret_cast<ILoader*>(
-        send(sci::CreateLoader, text.size() + kTypingRoom, sci::StylesNone));
-    const bool filled =
-        loader != nullptr &&
-        (text.empty() ||
-         loader->AddData(text.data(), static_cast<std::ptrdiff_t>(text.size())) == sci::StatusOk);
+namespace {
+
+// A fresh document made of the pieces in place of the box's own: without style storage (a style
+// byte beside every byte of text that a box of one style never reads) and without undo (a second
+// copy of a list that may be hundreds of megabytes), with room for the whole text at once and the
+// typing after it.
+void loadPieces(const Send& send, std::initializer_list<std::string_view> pieces, bool readOnly) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    auto* loader =
+        reinterpret_cast<ILoader*>(send(sci::CreateLoader, size + kTypingRoom, sci::StylesNone));
+    bool filled = loader != nullptr;
+    for (const std::string_view piece : pieces) {
+        filled =
+            filled && (piece.empty() ||
+                       loader->AddData(piece.data(), static_cast<std::ptrdiff_t>(piece.size())) ==
+                           sci::StatusOk);
+    }
     if (!filled) {
         if (loader != nullptr) {
             loader->Release();
@@ -265,7 +274,13 @@ void setText(const Send& send, std::string_view text) {
         send(sci::SetStatus, sci::StatusOk, 0);
         throw batching::CapacityError();
     }
-    useDocument(send, loader->ConvertToDocument(), wasReadOnly);
+    useDocument(send, loader->ConvertToDocument(), readOnly);
+}
+
+} // namespace
+
+void setText(const Send& send, std::string_view text) {
+    loadPieces(send, {text}, readOnly(send));
 }
 
 std::string_view textView(const Send& send) {
@@ -327,23 +342,7 @@ bool takesEdits(const Send& send) {
 // by the caller's pieces, which name the text to keep.
 void renewDocument(const Send& send, std::initializer_list<std::string_view> pieces,
                    std::size_t anchor, std::size_t caret) {
-    std::size_t size = 0;
-    for (const std::string_view piece : pieces) {
-        size += piece.size();
-    }
-    auto* loader =
-        reinterpret_cast<ILoader*>(send(sci::CreateLoader, size + kTypingRoom, sci::StylesNone));
-    if (loader == nullptr) {
-        throw batching::CapacityError();
-    }
-    for (const std::string_view piece : pieces) {
-        if (!piece.empty() && loader->AddData(piece.data(), static_cast<std::ptrdiff_t>(
-                                                                piece.size())) != sci::StatusOk) {
-            loader->Release();
-            throw batching::CapacityError();
-        }
-    }
-    useDocument(send, loader->ConvertToDocument(), readOnly(send));
+    loadPieces(send, pieces, readOnly(send));
     send(sci::SetSel, anchor, static_cast<std::intptr_t>(caret));
     send(sci::ScrollCaret, 0, 0);
 }
