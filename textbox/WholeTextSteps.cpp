@@ -217,9 +217,9 @@ void WholeTextSteps::replace(const Send& send, std::string_view text) {
     TextChange change = TextChange::between(textView(send), text);
     // Room for the step before the box changes, so that keeping it cannot fail after.
     steps_.reserve(steps_.size() + 1);
+    const std::intptr_t token = lastToken_ + 1;
     try {
         putTextOrTakeBack(send, text, [&] { return change.before(text); });
-        const std::intptr_t token = lastToken_ + 1;
         // A step of its own (no coalescing with the typing before or after it).
         bool marked = false;
         try {
@@ -239,7 +239,6 @@ void WholeTextSteps::replace(const Send& send, std::string_view text) {
         forget();
         throw;
     }
-    const std::intptr_t token = lastToken_ + 1;
     lastToken_ = token;
     steps_.push_back({token, std::move(change), false});
 }
