@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "WindowText.h"
 
 namespace accessible {
 namespace {
@@ -31,13 +32,6 @@ HRESULT answerText(const std::wstring& text, BSTR* out) {
     }
     *out = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
-}
-
-std::wstring windowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 // A child window hidden by its own style, whatever its parent's: a page not chosen, an edit the

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "WindowText.h"
 #include "batching/LineRule.h"
 #include "batching/TextCapacity.h"
 #include "batching/WideText.h"
@@ -48,13 +49,6 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     });
 }
 
-std::wstring wideText(HWND edit) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
-    const int copied = ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
-}
-
 std::size_t utf8Offset(const std::wstring& text, DWORD wideOffset) {
     return batching::toUtf8(text.substr(0, wideOffset)).size();
 }
@@ -71,7 +65,7 @@ void setUp(HWND edit) {
 }
 
 std::string utf8Text(HWND edit) {
-    return batching::toUtf8(wideText(edit));
+    return batching::toUtf8(windowText(edit));
 }
 
 // The text as the edit takes it. The edit ends its text at a NUL: the lines after it would be lost
@@ -109,7 +103,7 @@ void selection(HWND edit, std::size_t& anchor, std::size_t& caret) {
     DWORD end = 0;
     ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
-    const std::wstring text = wideText(edit);
+    const std::wstring text = windowText(edit);
     // The edit does not say which end the caret is at; it is taken to be the end.
     anchor = utf8Offset(text, start);
     caret = utf8Offset(text, end);

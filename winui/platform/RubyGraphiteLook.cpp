@@ -10,6 +10,7 @@
 
 #include "Application.h"
 #include "Dpi.h"
+#include "WindowText.h"
 #include "form/FormLayout.h"
 
 namespace look {
@@ -81,13 +82,6 @@ void drawCaption(HDC dc, HWND control, const RECT& r, const std::wstring& text, 
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     ::SelectObject(dc, oldFont);
-}
-
-std::wstring windowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
